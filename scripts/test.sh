@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The test command: builds the native and the Windows programs and runs every test, natively
+# and under Wine (with a Wine prefix and an Xvfb display of the project's own).
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+jobs=$(nproc 2>/dev/null || echo 2)
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j "$jobs"
+ctest --test-dir build --output-on-failure -j "$jobs"
+
+# shellcheck source=wine-env
+source scripts/wine-env
+volmira_wine_prefix
+started_display=
+if [ -z "${VOLMIRA_DISPLAY:-}" ]; then started_display=1; fi
+volmira_display
+trap '[ -n "$started_display" ] && volmira_display_stop' EXIT
+
+cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build-win -j "$jobs"
+ctest --test-dir build-win --output-on-failure -j "$(( jobs > 4 ? 4 : jobs ))"
+echo "test.sh: all tests passed"

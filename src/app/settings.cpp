@@ -1,0 +1,195 @@
+#include "app/settings.h"
+
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+#include "navdata/files_platform.h"
+#include "navdata/text.h"
+
+namespace volmira {
+namespace {
+
+// One physical line of the file: its text and its end ("\r\n", "\n" or "" for a last line).
+struct RawLine {
+    std::string text;
+    std::string end;
+};
+
+bool ReadRaw(const std::string& path, std::vector<RawLine>& lines) {
+    lines.clear();
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    std::string all;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) all.append(buf, n);
+    std::fclose(f);
+    size_t pos = 0;
+    while (pos < all.size()) {
+        size_t lf = all.find('\n', pos);
+        RawLine line;
+        if (lf == std::string::npos) {
+            line.text = all.substr(pos);
+            pos = all.size();
+        } else {
+            line.text = all.substr(pos, lf - pos);
+            line.end = "\n";
+            pos = lf + 1;
+            if (!line.text.empty() && line.text.back() == '\r') {
+                line.text.pop_back();
+                line.end = "\r\n";
+            }
+        }
+        lines.push_back(std::move(line));
+    }
+    return true;
+}
+
+bool EqualNoCase(const std::string& a, const std::string& b) {
+    return Upper(a) == Upper(b);
+}
+
+// The section a line opens, if it is a section line.
+std::optional<std::string> SectionOf(const std::string& text) {
+    std::string t = TrimLeft(text);
+    if (t.empty() || t[0] != '[') return std::nullopt;
+    size_t close = t.find(']');
+    std::string name = close == std::string::npos ? t.substr(1) : t.substr(1, close - 1);
+    return Trim(name);
+}
+
+// Key and value of a key line; nullopt for comments and lines without a key.
+struct KeyLine {
+    std::string key;
+    std::string value;
+};
+
+std::optional<KeyLine> KeyOf(const std::string& text) {
+    std::string t = TrimLeft(text);
+    if (t.empty() || t[0] == ';') return std::nullopt;
+    size_t eq = t.find('=');
+    if (eq == std::string::npos) return std::nullopt;
+    KeyLine k{Trim(t.substr(0, eq)), Trim(t.substr(eq + 1))};
+    if (k.key.empty()) return std::nullopt;
+    return k;
+}
+
+struct Found {
+    int sectionLine = -1;  // line index of the first matching section header
+    int lastLine = -1;     // last non-blank line of that section (its header when empty)
+    int keyLine = -1;      // line index of the first matching key within it
+    std::string value;
+};
+
+Found Find(const std::vector<RawLine>& lines, const std::string& section, const std::string& key) {
+    Found f;
+    bool inside = false;
+    for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+        const std::string& text = lines[i].text;
+        if (auto s = SectionOf(text)) {
+            if (inside) break;  // the first matching section is the one that counts
+            if (EqualNoCase(*s, section)) {
+                inside = true;
+                f.sectionLine = f.lastLine = i;
+            }
+            continue;
+        }
+        if (!inside) continue;
+        if (!Trim(text).empty()) f.lastLine = i;
+        if (f.keyLine < 0) {
+            if (auto k = KeyOf(text); k && EqualNoCase(k->key, key)) {
+                f.keyLine = i;
+                f.value = k->value;
+            }
+        }
+    }
+    return f;
+}
+
+std::string StripQuotes(const std::string& v) {
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        return v.substr(1, v.size() - 2);
+    return v;
+}
+
+}  // namespace
+
+int32_t SettingsIntegerValue(const std::string& text) {
+    std::string t = Trim(text);
+    size_t i = 0;
+    bool negative = false;
+    if (i < t.size() && t[i] == '-') negative = true, ++i;
+    uint32_t value = 0;
+    for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i)
+        value = value * 10u + static_cast<uint32_t>(t[i] - '0');
+    if (negative) value = 0u - value;
+    return static_cast<int32_t>(value);
+}
+
+std::string Settings::ReadString(const std::string& section, const std::string& key,
+                                 const std::string& def) const {
+    std::vector<RawLine> lines;
+    std::string value = def;
+    if (ReadRaw(path_, lines)) {
+        Found f = Find(lines, section, key);
+        if (f.keyLine >= 0) value = StripQuotes(f.value);
+    }
+    if (value.size() > kMaxText) value.resize(kMaxText);
+    return value;
+}
+
+int32_t Settings::ReadInteger(const std::string& section, const std::string& key,
+                              int32_t def) const {
+    std::vector<RawLine> lines;
+    if (!ReadRaw(path_, lines)) return def;
+    Found f = Find(lines, section, key);
+    if (f.keyLine < 0) return def;
+    return SettingsIntegerValue(StripQuotes(f.value));
+}
+
+bool Settings::WriteString(const std::string& section, const std::string& key,
+                           const std::string& value) {
+    if (path_.empty()) return false;
+    std::vector<RawLine> lines;
+    ReadRaw(path_, lines);
+    std::string eol = "\r\n";
+    for (const RawLine& l : lines)
+        if (!l.end.empty()) {
+            eol = l.end;
+            break;
+        }
+    Found f = Find(lines, section, key);
+    if (f.keyLine >= 0) {
+        // Keep the key as it is spelt in the file, and whatever ends the line.
+        std::string t = TrimLeft(lines[f.keyLine].text);
+        std::string name = Trim(t.substr(0, t.find('=')));
+        lines[f.keyLine].text = name + "=" + value;
+    } else if (f.sectionLine >= 0) {
+        RawLine added{key + "=" + value, eol};
+        if (lines[f.lastLine].end.empty()) lines[f.lastLine].end = eol;
+        lines.insert(lines.begin() + f.lastLine + 1, added);
+    } else {
+        if (!lines.empty() && lines.back().end.empty()) lines.back().end = eol;
+        lines.push_back({"[" + section + "]", eol});
+        lines.push_back({key + "=" + value, eol});
+    }
+    std::string temp = path_ + ".new";
+    std::FILE* out = std::fopen(temp.c_str(), "wb");
+    if (!out) return false;
+    bool ok = true;
+    for (const RawLine& l : lines) {
+        if (std::fwrite(l.text.data(), 1, l.text.size(), out) != l.text.size()) ok = false;
+        if (std::fwrite(l.end.data(), 1, l.end.size(), out) != l.end.size()) ok = false;
+    }
+    if (std::fclose(out) != 0) ok = false;
+    if (ok) ok = MoveReplacing(temp, path_);
+    if (!ok) std::remove(temp.c_str());
+    return ok;
+}
+
+bool Settings::WriteInteger(const std::string& section, const std::string& key, int32_t value) {
+    return WriteString(section, key, std::to_string(value));
+}
+
+}  // namespace volmira

@@ -1,0 +1,39 @@
+// Volmira.ini: one initialisation file of sections and keys, read straight from the disk at
+// every read (nothing is cached) and changed key by key in place.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace volmira {
+
+class Settings {
+public:
+    Settings() = default;
+    explicit Settings(std::string path) : path_(std::move(path)) {}
+
+    void SetPath(std::string path) { path_ = std::move(path); }
+    const std::string& Path() const { return path_; }
+
+    // Section and key without regard to case; blanks around the value are not part of it.
+    // Integers: optional leading "-", digits up to the first other character; no digits read 0.
+    // The default applies only when the file, the section or the key is missing.
+    int32_t ReadInteger(const std::string& section, const std::string& key, int32_t def) const;
+    // At most 254 characters of the value.
+    std::string ReadString(const std::string& section, const std::string& key,
+                           const std::string& def) const;
+    // Creates the file, the section or the key as needed; the rest of the file stays as it was.
+    // A failed write is silent (false is returned for the tests).
+    bool WriteString(const std::string& section, const std::string& key, const std::string& value);
+    bool WriteInteger(const std::string& section, const std::string& key, int32_t value);
+
+    static constexpr size_t kMaxText = 254;
+
+private:
+    std::string path_;
+};
+
+// The integer of an integer key's text by the rule above.
+int32_t SettingsIntegerValue(const std::string& text);
+
+}  // namespace volmira

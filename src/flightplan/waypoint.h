@@ -1,0 +1,104 @@
+// The flight plan: aircraft profile, departure and arrival, up to 512 waypoints with the legs
+// that end at them, and the route values that display, guidance and times derive from it.
+// Two instances live for the whole run: the active plan and the modified plan.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace volmira {
+
+inline constexpr int kMaxWaypoints = 512;
+
+struct ScreenPoint {
+    int32_t x = 0;  // pixels, to the right
+    int32_t y = 0;  // pixels, downwards
+};
+
+template <typename T>
+using WaypointArray = std::array<T, kMaxWaypoints>;
+
+class clsWaypoint {
+public:
+    clsWaypoint();  // texts empty, ResetPlan, ndScale 4.0, centre (119, 185)
+    virtual ~clsWaypoint();
+
+    // Aircraft profile (the AIRCRAFT values).
+    std::string model;
+    std::string navData;              // the plan's name, also its file name
+    double climbSpeed = 0;            // kt, or Mach when between 0 and 1
+    int32_t climbVs = 0;              // ft/min
+    double cruiseSpeed = 0;           // kt or Mach
+    int32_t cruiseAltitude = 0;       // ft
+    double descentSpeed = 0;          // kt or Mach
+    int32_t descentVs = 0;            // ft/min, held negative
+    int32_t restrictionSpeed = 0;     // kt
+    int32_t restrictionAltitude = 0;  // ft
+
+    // Departure (from an apt.txt runway record).
+    std::string depIdent;  // 4 characters
+    std::string depName;   // 24 characters
+    std::string depRunway; // 3 characters
+    double depLat = 0, depLon = 0;  // degrees; 0, 0 when none
+    int32_t depRunwayHeading = 0;   // degrees (a 16-bit value)
+    int32_t depRunwayLength = 0;    // ft
+    std::string depIlsFreq;
+    int32_t depIlsCourse = 0;       // degrees
+    std::string sidName;
+
+    // Arrival.
+    std::string arrIdent;
+    std::string arrName;
+    double arrLat = 0, arrLon = 0;
+    std::string arrRunway;
+    int32_t arrRunwayHeading = 0;
+    int32_t arrRunwayLength = 0;
+    std::string arrIlsFreq;
+    int16_t arrIlsCourse = 0;
+    std::string starName;
+
+    // Runway display points: 10 NM before the threshold, threshold, far end, 10 NM beyond.
+    std::array<ScreenPoint, 4> depRunwayScreenPts{};
+    std::array<ScreenPoint, 4> arrRunwayScreenPts{};
+
+    // Waypoints: element i is waypoint i and the leg that ends at it.
+    WaypointArray<std::string> wptIdent;
+    WaypointArray<std::string> wptName;
+    WaypointArray<std::string> wptKind;
+    WaypointArray<double> wptLat{};
+    WaypointArray<double> wptLon{};
+    WaypointArray<ScreenPoint> wptScreenPos{};
+    WaypointArray<double> wptBearing{};    // true course from the projection reference, degrees
+    WaypointArray<double> wptRange{};      // distance from the projection reference, NM
+    WaypointArray<double> wptSpeed{};      // kt or Mach; -1 none
+    WaypointArray<double> wptAltitude{};   // whole feet; -1 none
+    WaypointArray<std::string> wptFreq;
+    WaypointArray<std::string> wptSegment;  // "WPT", "SID", "STA"
+    WaypointArray<double> legMagCourse{};   // whole degrees, not brought into (0, 360]
+    WaypointArray<double> legDistance{};    // NM
+    WaypointArray<uint8_t> wptPredicted{};
+    WaypointArray<double> legTrueCourse{};  // whole degrees
+    WaypointArray<std::string> wptSourceKind;
+
+    // Route state and derived values.
+    int32_t wptCount = 0;
+    int32_t activeIndex = -1;
+    double activeRange = 0;
+    int32_t pageIndex = 0;
+    std::string lastIdent, lastAltitudeText, lastTimeText;
+    double toRange = 0;
+    std::string toEtaText;
+    double nextRange = 0;
+    std::string nextEtaText;
+    double routeDistance = 0;
+    std::string destEtaText;
+    double tcDistance = 0;
+    int32_t tcLegIndex = -1, tcScreenX = 0, tcScreenY = 0;
+    double tdDistance = 0;
+    int32_t tdLegIndex = -1, tdScreenX = 0, tdScreenY = 0;
+    double ndScale = 4.0;  // pixels per NM
+    int32_t ndCentreX = 119, ndCentreY = 185;
+};
+
+}  // namespace volmira

@@ -1,0 +1,58 @@
+// Files as the system uses them: paths relative to the program directory, a search by
+// pattern (wildcards, without regard to letter case), and text read line by line.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace volmira {
+
+#ifdef _WIN32
+inline constexpr char kPathSeparator = '\\';
+#else
+inline constexpr char kPathSeparator = '/';
+#endif
+
+// a + separator + b; with an empty a, just b.
+std::string JoinPath(const std::string& a, const std::string& b);
+
+// True when a file or directory of that name (wildcards * and ? allowed in the last part) exists.
+bool FileExists(const std::string& path);
+
+// The names (without directory) that match the pattern's last part in its directory, as a
+// directory search reports them, "." and ".." included when they match. Letter case is ignored.
+std::vector<std::string> FindFiles(const std::string& pattern);
+
+// A name that stays inside the directory it is joined to: not empty, no separator of either
+// system, no drive colon, not "." or "..".
+bool IsPlainFileName(const std::string& name);
+
+// Reads a text file line by line: LF or CR LF ends a line (neither is part of it), a final line
+// without its end counts, and a line longer than 255 characters keeps its first 255.
+class TextLineReader {
+public:
+    TextLineReader() = default;
+    ~TextLineReader();
+    TextLineReader(const TextLineReader&) = delete;
+    TextLineReader& operator=(const TextLineReader&) = delete;
+
+    bool Open(const std::string& path);
+    bool IsOpen() const { return file_ != nullptr; }
+    bool ReadLine(std::string& line);  // false at the end of the file
+    void Close();
+
+    static constexpr size_t kMaxLine = 255;
+
+private:
+    std::FILE* file_ = nullptr;
+};
+
+// All lines of a text file (as TextLineReader reads them); false when it cannot be opened.
+bool ReadTextLines(const std::string& path, std::vector<std::string>& lines);
+
+// Writes the lines, each ended by CR LF, to a new file beside the target and then replaces the
+// target with it, so that a failed write leaves the old file as it was. False on any failure.
+bool WriteTextFileReplacing(const std::string& path, const std::vector<std::string>& lines);
+
+}  // namespace volmira
