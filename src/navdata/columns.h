@@ -1,0 +1,53 @@
+// Fixed-column records: a field is (first column, width), 1-based. Readers take Mid(line, first,
+// width); writers put the fields one after another in table order, so a value wider than its
+// field shifts the rest of the line, as the formats allow.
+#pragma once
+
+#include <string>
+
+#include "navdata/text.h"
+
+namespace volmira {
+
+struct Column {
+    int first;  // 1-based
+    int width;
+    int end() const { return first + width; }  // the column after the field
+};
+
+inline std::string Field(const std::string& line, Column c) { return Mid(line, c.first, c.width); }
+
+// DATA\apt.txt: one line per runway of an airport.
+namespace apt {
+inline constexpr Column kIdent{1, 4};
+inline constexpr Column kName{5, 24};
+inline constexpr Column kRunway{29, 3};
+inline constexpr Column kLat{32, 10};
+inline constexpr Column kLon{42, 11};
+inline constexpr Column kHeading{53, 3};
+inline constexpr Column kLength{56, 5};
+inline constexpr Column kIlsFreq{61, 6};
+inline constexpr Column kIlsCourse{67, 3};
+inline constexpr int kLineLength = 69;
+}  // namespace apt
+
+// DATA\nav.txt (radio navaids) and DATA\fix.txt (fixes: the first four fields).
+namespace nav {
+inline constexpr Column kIdent{1, 5};
+inline constexpr Column kName{6, 24};
+inline constexpr Column kLat{30, 10};
+inline constexpr Column kLon{40, 11};
+inline constexpr Column kFreq{51, 6};
+inline constexpr Column kKind{57, 3};
+inline constexpr int kLineLength = 59;
+inline constexpr int kFixLineLength = 50;
+}  // namespace nav
+
+// A leg line of a SID or STAR file: the navaid columns, then the constraints.
+namespace leg {
+inline constexpr Column kSpeed{60, 6};
+inline constexpr Column kAltitude{66, 5};
+inline constexpr int kMinLength = 70;
+}  // namespace leg
+
+}  // namespace volmira
