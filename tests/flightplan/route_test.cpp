@@ -174,7 +174,9 @@ TEST(Route, LegsAreTheGreatCircleValuesOfEveryPair) {
         double d = GreatCircleDistance(fromLat, fromLon, r.plan.wptLat[i], r.plan.wptLon[i]);
         ASSERT_EQ(r.plan.legDistance[i], d) << i;
         ASSERT_EQ(r.plan.legMagCourse[i], static_cast<int>(c - 16.5)) << i;
-        if (i > 0) ASSERT_EQ(r.plan.legTrueCourse[i], static_cast<int>(c)) << i;
+        if (i > 0) {
+            ASSERT_EQ(r.plan.legTrueCourse[i], static_cast<int>(c)) << i;
+        }
         total += d;
         fromLat = r.plan.wptLat[i];
         fromLon = r.plan.wptLon[i];
