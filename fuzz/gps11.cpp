@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ProcedureLegCounts counts;
     PagedList pages;
     try {
-        int result = ImportGps11Plan(fuzzing::RunDir() + "/FLPN", "R.TXT", plan, counts, aircraft, pages);
+        int result =
+            ImportGps11Plan(fuzzing::RunDir() + "/FLPN", "R.TXT", plan, counts, aircraft, pages);
         if (result > kLoadBadLine && plan.wptCount != 0) __builtin_trap();
         if (result == kLoadOk && plan.navData != "R") __builtin_trap();
     } catch (const ConversionError&) {

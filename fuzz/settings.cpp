@@ -9,8 +9,11 @@ using namespace volmira;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Settings s(fuzzing::WriteInput("Volmira.ini", data, size));
-    const char* keys[][2] = {{"COMMON", "INTERVAL1"}, {"COMMON", "FS6DIR"}, {"FMS", "FMSX"},
-                             {"AIRCRAFT", "CLBSPD"}, {"A", "X"}};
+    const char* keys[][2] = {{"COMMON", "INTERVAL1"},
+                             {"COMMON", "FS6DIR"},
+                             {"FMS", "FMSX"},
+                             {"AIRCRAFT", "CLBSPD"},
+                             {"A", "X"}};
     for (auto& k : keys) {
         std::string text = s.ReadString(k[0], k[1], "default");
         if (text.size() > Settings::kMaxText) __builtin_trap();

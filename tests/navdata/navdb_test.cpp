@@ -86,6 +86,14 @@ TEST(FindAirport, SortsWithoutRegardToLetterCase) {
               (std::vector<std::string>{"KSEAalpha", "KSEABravo", "KSEAcharlie", "KSEA_under"}));
 }
 
+TEST(FindAirport, TheLastLineCountsWithoutItsLineEnd) {
+    Database d;
+    WriteFile(d.dir / "DATA/apt.txt", k34R + "\r\n" + k16L);
+    PagedList list;
+    ASSERT_TRUE(d.db.FindAirport("KSEA", list));
+    EXPECT_EQ(list.items, (std::vector<std::string>{k16L, k34R}));
+}
+
 TEST(FindAirport, MissingOrEmptyFilesFindNothing) {
     Database d;
     PagedList list;
@@ -143,6 +151,10 @@ TEST(FindWaypoint, AnIdentifierOfANavaidAndAFixGivesTheSelectionWithTheFixFirst)
 TEST(FindWaypoint, NothingFoundInMissingFilesOrShortLines) {
     Database d;
     Route r;
+    EXPECT_EQ(d.db.FindWaypoint("SEA", 0, r.plan, r.aircraft, r.selection),
+              WaypointLookup::NotFound);
+    d.Write("nav.txt", {});
+    d.Write("fix.txt", {});
     EXPECT_EQ(d.db.FindWaypoint("SEA", 0, r.plan, r.aircraft, r.selection),
               WaypointLookup::NotFound);
     d.Write("nav.txt", {"SEA", "SE", ""});  // shorter than the identifier field

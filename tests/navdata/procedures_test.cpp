@@ -174,6 +174,13 @@ TEST(LoadProcedure, AFileThatCannotBeReadChangesNothing) {
     }
 }
 
+TEST(LoadProcedure, TheLastLegCountsWithoutItsLineEnd) {
+    Fixture f;
+    WriteFile(f.dir.Dir("DATA/STAR/KPDX") + "/END.txt", kSeaLeg + "\n" + kHarobLeg);
+    ASSERT_TRUE(f.Load(ProcedureKind::Star, "END.txt"));
+    EXPECT_EQ(f.Route(), "STA:SEA STA:HAROB");
+}
+
 TEST(LoadProcedure, AnEmptyFileRemovesTheOldLegsAndGivesTheName) {
     Fixture f;
     f.Write("SID/KSEA/ALPHA1.txt", {kSeaLeg});
