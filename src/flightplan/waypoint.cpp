@@ -1,11 +1,17 @@
 #include "flightplan/waypoint.h"
 
+#include "app/settings.h"
+#include "flightplan/plan.h"
+
 namespace volmira {
 
-// Starts as a reset plan without aircraft profile (the settings are not known yet).
+// Built before the settings file is known: the reset reads the defaults of the profile (a
+// settings object without a path finds no file). Start-up resets again with the real file.
 clsWaypoint::clsWaypoint() {
-    wptSpeed.fill(-1.0);
-    wptAltitude.fill(-1.0);
+    ResetPlan(*this, Settings());
+    ndScale = 4.0;
+    ndCentreX = 119;
+    ndCentreY = 185;
 }
 
 clsWaypoint::~clsWaypoint() = default;
