@@ -20,8 +20,9 @@ constexpr uint64_t kLongFile = 4u << 20;
 
 // An input file being read, with its progress shown while it is long.
 class Reading {
-public:
-    Reading(const Console& console, std::string label) : console_(console), label_(std::move(label)) {}
+  public:
+    Reading(const Console& console, std::string label)
+        : console_(console), label_(std::move(label)) {}
     bool Open(const std::string& path) { return file_.Open(path); }
     LineReader& Lines() { return file_.Lines(); }
     ProgressTick Tick() {
@@ -38,18 +39,21 @@ public:
         if (shown_ >= 0) console_.progress("");
     }
 
-private:
+  private:
     const Console& console_;
     std::string label_;
     InputFile file_;
     int shown_ = -1;
 };
 
-std::string Described(const Tally& t) { return t.Text(); }
+std::string Described(const Tally& t) {
+    return t.Text();
+}
 
 void Summarise(const Console& c, const std::string& file, const DataFileLines& d,
                const std::string& what) {
-    std::string head = Format("%s: %d %s written", file, static_cast<int64_t>(d.lines.size()), what);
+    std::string head =
+        Format("%s: %d %s written", file, static_cast<int64_t>(d.lines.size()), what);
     std::string kinds;
     for (const auto& [label, n] : d.written.Items())
         if (label != what) kinds += (kinds.empty() ? "" : ", ") + Format("%d ", n) + label;
@@ -103,7 +107,8 @@ int BuildFromXPlane(const BuildDbOptions& o, const Console& c) {
         in.path = FindInput(o.inputDir, XPlaneCandidates(in.base));
         if (in.path.empty()) {
             c.line(Format("volnav: no %s.dat in %s; looked for:", in.base, o.inputDir));
-            for (const std::string& rel : XPlaneCandidates(in.base)) c.line("  " + rel);
+            for (const std::string& rel : XPlaneCandidates(in.base))
+                c.line("  " + rel);
             return 2;
         }
     }
@@ -202,16 +207,25 @@ std::vector<std::string> XPlaneCandidates(const std::string& base) {
     const std::string sep(1, kPathSeparator);
     auto in = [&](std::initializer_list<const char*> dirs, const std::string& name) {
         std::string p;
-        for (const char* d : dirs) p += std::string(d) + sep;
+        for (const char* d : dirs)
+            p += std::string(d) + sep;
         return p + name;
     };
     if (base == "apt") {
-        return {dat, dat + ".gz", in({"Airports"}, dat), in({"Airports"}, dat + ".gz"),
+        return {dat,
+                dat + ".gz",
+                in({"Airports"}, dat),
+                in({"Airports"}, dat + ".gz"),
                 in({"Custom Scenery", "Global Airports", "Earth nav data"}, dat),
                 in({"Resources", "default scenery", "default apt dat", "Earth nav data"}, dat)};
     }
-    return {dat, dat + ".gz", earth, in({"Navaids"}, dat), in({"Navaids"}, dat + ".gz"),
-            in({"Custom Data"}, earth), in({"Resources", "default data"}, earth)};
+    return {dat,
+            dat + ".gz",
+            earth,
+            in({"Navaids"}, dat),
+            in({"Navaids"}, dat + ".gz"),
+            in({"Custom Data"}, earth),
+            in({"Resources", "default data"}, earth)};
 }
 
 int BuildDatabase(const BuildDbOptions& options, const Console& console) {

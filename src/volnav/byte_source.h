@@ -12,29 +12,29 @@ namespace volmira::volnav {
 
 // A file that cannot be read or whose compressed data is damaged; the message names the cause.
 class InputError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class ByteSource {
-public:
+  public:
     virtual ~ByteSource() = default;
     // Up to n bytes into dst; 0 only at the end.
     virtual size_t Read(uint8_t* dst, size_t n) = 0;
 };
 
 class MemorySource : public ByteSource {
-public:
+  public:
     explicit MemorySource(std::string_view bytes) : bytes_(bytes) {}
     size_t Read(uint8_t* dst, size_t n) override;
 
-private:
+  private:
     std::string_view bytes_;
     size_t pos_ = 0;
 };
 
 class FileSource : public ByteSource {
-public:
+  public:
     FileSource() = default;
     ~FileSource() override;
     FileSource(const FileSource&) = delete;
@@ -45,7 +45,7 @@ public:
     uint64_t Size() const { return size_; }
     uint64_t Position() const { return position_; }
 
-private:
+  private:
     std::FILE* file_ = nullptr;
     uint64_t size_ = 0;
     uint64_t position_ = 0;

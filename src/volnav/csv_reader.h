@@ -10,24 +10,24 @@
 namespace volmira::volnav {
 
 class CsvReader {
-public:
+  public:
     explicit CsvReader(LineReader& lines) : lines_(lines) {}
     // The next record; false at the end. Throws InputError for a quote left open at the end.
     bool Next(std::vector<std::string>& fields);
     int64_t RecordLine() const { return recordLine_; }  // the line the record began on
 
-private:
+  private:
     LineReader& lines_;
     int64_t recordLine_ = 0;
 };
 
 // The positions of named columns in the header record; -1 for a name that is missing.
 class CsvColumns {
-public:
+  public:
     explicit CsvColumns(const std::vector<std::string>& header) : header_(header) {}
     int Find(const std::string& name) const;
 
-private:
+  private:
     std::vector<std::string> header_;
 };
 

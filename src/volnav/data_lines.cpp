@@ -10,7 +10,7 @@ namespace {
 
 // Builds a record field by field in the order of its column table.
 class LineBuilder {
-public:
+  public:
     // Left-aligned text, cut or padded to the field.
     void Text(Column c, const std::string& text) {
         Place(c);
@@ -25,20 +25,28 @@ public:
     }
     std::string Take() { return std::move(line_); }
 
-private:
+  private:
     void Place(Column c) { line_.resize(static_cast<size_t>(c.first - 1), ' '); }
     std::string line_;
 };
 
 // Degrees with six decimals: the readers take the field without its leading blanks.
-std::string Degrees(double v) { return Format("%.6f", v); }
+std::string Degrees(double v) {
+    return Format("%.6f", v);
+}
 
-bool Fits(const std::string& text, Column c) { return Length(text) <= c.width; }
+bool Fits(const std::string& text, Column c) {
+    return Length(text) <= c.width;
+}
 
 }  // namespace
 
-std::string VhfFrequencyText(int32_t tenKhz) { return Format("%d.%02d", tenKhz / 100, tenKhz % 100); }
-std::string NdbFrequencyText(int32_t khz) { return Format("%d", khz); }
+std::string VhfFrequencyText(int32_t tenKhz) {
+    return Format("%d.%02d", tenKhz / 100, tenKhz % 100);
+}
+std::string NdbFrequencyText(int32_t khz) {
+    return Format("%d", khz);
+}
 
 std::optional<std::string> AptLine(const RunwayEndRecord& r, std::string& why, bool& nameCut) {
     if (r.airport.empty() || !Fits(r.airport, apt::kIdent)) {

@@ -11,11 +11,11 @@ namespace volmira::volnav {
 
 struct RunwayEndRecord {
     std::string airport, name, runway;
-    LatLon position;       // threshold
-    int headingTrue = 0;   // whole degrees, 1 to 360
+    LatLon position;      // threshold
+    int headingTrue = 0;  // whole degrees, 1 to 360
     int lengthFt = 0;
-    std::string ilsFreq;   // "110.30", empty when none
-    int ilsCourseTrue = 0; // whole degrees; written only with a frequency
+    std::string ilsFreq;    // "110.30", empty when none
+    int ilsCourseTrue = 0;  // whole degrees; written only with a frequency
 };
 
 struct NavaidRecord {

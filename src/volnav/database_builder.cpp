@@ -13,8 +13,12 @@ namespace {
 
 // VOR and localiser frequencies lie from 108.00 to 117.95 MHz, NDB frequencies from 190 to
 // 1750 kHz.
-bool VhfNavBand(int32_t tenKhz) { return tenKhz >= 10800 && tenKhz <= 11795; }
-bool NdbBand(int32_t khz) { return khz >= 190 && khz <= 1750; }
+bool VhfNavBand(int32_t tenKhz) {
+    return tenKhz >= 10800 && tenKhz <= 11795;
+}
+bool NdbBand(int32_t khz) {
+    return khz >= 190 && khz <= 1750;
+}
 
 bool Keep(DataFileLines& out, std::optional<std::string> line, const std::string& why, bool nameCut,
           const std::string& sort, Column nameColumn) {
@@ -51,7 +55,8 @@ void AddRunwayEnds(const std::vector<SourceAirport>& airports,
             continue;
         }
         IlsSlot& slot = ils[l.airport + ' ' + RunwayKey(l.runway)];
-        if (!slot.localiser || (!slot.localiser->withGlideSlope && l.withGlideSlope)) slot.localiser = &l;
+        if (!slot.localiser || (!slot.localiser->withGlideSlope && l.withGlideSlope))
+            slot.localiser = &l;
     }
     for (const SourceAirport& a : airports) {
         if (a.runways.empty()) {
@@ -76,7 +81,8 @@ void AddRunwayEnds(const std::vector<SourceAirport>& airports,
                 double length = 0;
                 if (other.position) {
                     length = DistanceFeet(*end.position, *other.position);
-                    if (length >= 1.0) rec.headingTrue = WholeDegrees(TrueCourse(*end.position, *other.position));
+                    if (length >= 1.0)
+                        rec.headingTrue = WholeDegrees(TrueCourse(*end.position, *other.position));
                 } else if (r.lengthFt && end.headingTrue) {
                     length = *r.lengthFt;
                     rec.headingTrue = WholeDegrees(*end.headingTrue);
@@ -120,8 +126,8 @@ void AddNavaids(const std::vector<SourceStation>& stations, DataFileLines& nav) 
         for (auto it = from; it != to; ++it) {
             const SourceStation& d = stations[it->second];
             if (s.type == StationType::Vor && d.frequency != s.frequency) continue;
-            if (GreatCircleDistance(s.position.lat, s.position.lon, d.position.lat, d.position.lon) >
-                kCollocatedNm)
+            if (GreatCircleDistance(s.position.lat, s.position.lon, d.position.lat,
+                                    d.position.lon) > kCollocatedNm)
                 continue;
             paired[it->second] = true;
             return true;

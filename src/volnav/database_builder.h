@@ -14,9 +14,9 @@ namespace volmira::volnav {
 
 struct DataFileLines {
     std::vector<std::string> lines;
-    Tally written;   // what the lines are, by sort ("VOR", "runway ends with an ILS")
-    Tally leftOut;   // what was not written, by reason
-    Tally notes;     // changes to what was written ("names cut to 24 characters")
+    Tally written;  // what the lines are, by sort ("VOR", "runway ends with an ILS")
+    Tally leftOut;  // what was not written, by reason
+    Tally notes;    // changes to what was written ("names cut to 24 characters")
 };
 
 struct Database {

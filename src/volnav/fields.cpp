@@ -8,9 +8,11 @@ void SplitFields(std::string_view line, std::vector<std::string_view>& fields) {
     fields.clear();
     size_t i = 0, n = line.size();
     while (i < n) {
-        while (i < n && (line[i] == ' ' || line[i] == '\t')) ++i;
+        while (i < n && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
         size_t start = i;
-        while (i < n && line[i] != ' ' && line[i] != '\t') ++i;
+        while (i < n && line[i] != ' ' && line[i] != '\t')
+            ++i;
         if (i > start) fields.push_back(line.substr(start, i - start));
     }
 }
@@ -20,16 +22,22 @@ std::string_view RestFrom(std::string_view line, const std::vector<std::string_v
     if (first >= fields.size()) return {};
     size_t offset = static_cast<size_t>(fields[first].data() - line.data());
     std::string_view rest = line.substr(offset);
-    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.remove_suffix(1);
+    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t'))
+        rest.remove_suffix(1);
     return rest;
 }
 
-double Decimal(std::string_view field) { return ToDecimal(std::string(field)); }
-int32_t Integer(std::string_view field) { return ToInteger(std::string(field)); }
+double Decimal(std::string_view field) {
+    return ToDecimal(std::string(field));
+}
+int32_t Integer(std::string_view field) {
+    return ToInteger(std::string(field));
+}
 
 int32_t WholeNumber(std::string_view field) {
     double v = Decimal(field);
-    if (!(v > -1e9 && v < 1e9)) throw ConversionError("'" + std::string(field) + "' is out of range");
+    if (!(v > -1e9 && v < 1e9))
+        throw ConversionError("'" + std::string(field) + "' is out of range");
     return static_cast<int32_t>(v);
 }
 
@@ -53,10 +61,14 @@ char FromCodePoint(char32_t cp) {
 size_t Utf8Sequence(std::string_view s, size_t p, char32_t& cp) {
     unsigned char c = static_cast<unsigned char>(s[p]);
     size_t n;
-    if (c >= 0xC2 && c <= 0xDF) n = 2, cp = c & 0x1F;
-    else if (c >= 0xE0 && c <= 0xEF) n = 3, cp = c & 0x0F;
-    else if (c >= 0xF0 && c <= 0xF4) n = 4, cp = c & 0x07;
-    else return 0;
+    if (c >= 0xC2 && c <= 0xDF)
+        n = 2, cp = c & 0x1F;
+    else if (c >= 0xE0 && c <= 0xEF)
+        n = 3, cp = c & 0x0F;
+    else if (c >= 0xF0 && c <= 0xF4)
+        n = 4, cp = c & 0x07;
+    else
+        return 0;
     if (p + n > s.size()) return 0;
     for (size_t k = 1; k < n; ++k) {
         unsigned char d = static_cast<unsigned char>(s[p + k]);

@@ -11,27 +11,30 @@ namespace {
 
 constexpr int kMaxBits = 15;
 constexpr int kFastBits = 10;
-constexpr size_t kWindow = 32768;          // the farthest a match can reach back
-constexpr size_t kChunk = 256 * 1024;      // output produced between two reads by the caller
+constexpr size_t kWindow = 32768;      // the farthest a match can reach back
+constexpr size_t kChunk = 256 * 1024;  // output produced between two reads by the caller
 constexpr size_t kMaxMatch = 258;
 constexpr size_t kInput = 64 * 1024;
 
-constexpr uint16_t kLengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                      31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr uint16_t kLengthBase[29] = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                      15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
+                                      67, 83, 99, 115, 131, 163, 195, 227, 258};
 constexpr uint8_t kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                       2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr uint16_t kDistBase[30] = {1,    2,    3,    4,    5,    7,     9,     13,    17,  25,
-                                    33,   49,   65,   97,   129,  193,   257,   385,   513, 769,
-                                    1025, 1537, 2049, 3073, 4097, 6145,  8193,  12289, 16385, 24577};
+constexpr uint16_t kDistBase[30] = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                    33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
+                                    1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
 constexpr uint8_t kDistExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                     6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
-constexpr uint8_t kCodeLengthOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+constexpr uint8_t kCodeLengthOrder[19] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
+                                          11, 4,  12, 3, 13, 2, 14, 1, 15};
 
 std::array<uint32_t, 256> MakeCrcTable() {
     std::array<uint32_t, 256> t{};
     for (uint32_t i = 0; i < 256; ++i) {
         uint32_t c = i;
-        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
         t[i] = c;
     }
     return t;
@@ -40,7 +43,8 @@ const std::array<uint32_t, 256> kCrcTable = MakeCrcTable();
 
 uint32_t UpdateCrc(uint32_t crc, const uint8_t* p, size_t n) {
     crc = ~crc;
-    for (size_t i = 0; i < n; ++i) crc = kCrcTable[(crc ^ p[i]) & 0xFF] ^ (crc >> 8);
+    for (size_t i = 0; i < n; ++i)
+        crc = kCrcTable[(crc ^ p[i]) & 0xFF] ^ (crc >> 8);
     return ~crc;
 }
 
@@ -57,7 +61,8 @@ struct Huffman {
     void Build(const uint8_t* lengths, int n) {
         std::memset(count, 0, sizeof count);
         std::memset(fast, 0, sizeof fast);
-        for (int i = 0; i < n; ++i) ++count[lengths[i]];
+        for (int i = 0; i < n; ++i)
+            ++count[lengths[i]];
         int left = 1;
         for (int len = 1; len <= kMaxBits; ++len) {
             left = left * 2 - count[len];
@@ -65,7 +70,8 @@ struct Huffman {
         }
         uint16_t offset[kMaxBits + 2];
         offset[1] = 0;
-        for (int len = 1; len <= kMaxBits; ++len) offset[len + 1] = offset[len] + count[len];
+        for (int len = 1; len <= kMaxBits; ++len)
+            offset[len + 1] = offset[len] + count[len];
         uint16_t next[kMaxBits + 2];
         std::memcpy(next, offset, sizeof next);
         for (int i = 0; i < n; ++i)
@@ -77,7 +83,8 @@ struct Huffman {
         for (int len = 1; len <= kFastBits; ++len) {
             for (int k = 0; k < count[len]; ++k, ++index, ++code) {
                 uint32_t reversed = 0;
-                for (int b = 0; b < len; ++b) reversed |= ((code >> b) & 1u) << (len - 1 - b);
+                for (int b = 0; b < len; ++b)
+                    reversed |= ((code >> b) & 1u) << (len - 1 - b);
                 uint16_t entry = static_cast<uint16_t>((symbol[index] << 4) | len);
                 for (uint32_t fill = reversed; fill < (1u << kFastBits); fill += 1u << len)
                     fast[fill] = entry;
@@ -190,10 +197,12 @@ struct GzipSource::State {
         }
         if (Bits(8) != 8) throw InputError("unknown compression method");
         uint32_t flags = Bits(8);
-        for (int i = 0; i < 6; ++i) Bits(8);  // time, extra flags, system
+        for (int i = 0; i < 6; ++i)
+            Bits(8);  // time, extra flags, system
         if (flags & 4) {
             uint32_t n = Bits(16);
-            for (uint32_t i = 0; i < n; ++i) Bits(8);
+            for (uint32_t i = 0; i < n; ++i)
+                Bits(8);
         }
         if (flags & 8)
             while (Bits(8) != 0) {
@@ -227,7 +236,8 @@ struct GzipSource::State {
         int ncode = static_cast<int>(Bits(4)) + 4;
         if (nlen > 286 || ndist > 30) Damaged("bad table sizes");
         uint8_t lengths[320] = {};
-        for (int i = 0; i < ncode; ++i) lengths[kCodeLengthOrder[i]] = static_cast<uint8_t>(Bits(3));
+        for (int i = 0; i < ncode; ++i)
+            lengths[kCodeLengthOrder[i]] = static_cast<uint8_t>(Bits(3));
         Huffman lencode;
         lencode.Build(lengths, 19);
         std::memset(lengths, 0, sizeof lengths);
@@ -250,7 +260,8 @@ struct GzipSource::State {
                 times = 11 + static_cast<int>(Bits(7));
             }
             if (i + times > nlen + ndist) Damaged("too many lengths");
-            while (times-- > 0) lengths[i++] = repeat;
+            while (times-- > 0)
+                lengths[i++] = repeat;
         }
         if (lengths[256] == 0) Damaged("no end-of-block code");
         lit.Build(lengths, nlen);
@@ -260,12 +271,17 @@ struct GzipSource::State {
     void FixedTables() {
         uint8_t lengths[320];
         int i = 0;
-        for (; i < 144; ++i) lengths[i] = 8;
-        for (; i < 256; ++i) lengths[i] = 9;
-        for (; i < 280; ++i) lengths[i] = 7;
-        for (; i < 288; ++i) lengths[i] = 8;
+        for (; i < 144; ++i)
+            lengths[i] = 8;
+        for (; i < 256; ++i)
+            lengths[i] = 9;
+        for (; i < 280; ++i)
+            lengths[i] = 7;
+        for (; i < 288; ++i)
+            lengths[i] = 8;
         lit.Build(lengths, 288);
-        for (i = 0; i < 30; ++i) lengths[i] = 5;
+        for (i = 0; i < 30; ++i)
+            lengths[i] = 5;
         dist.Build(lengths, 30);
     }
 
@@ -328,7 +344,8 @@ struct GzipSource::State {
             if (d > memberOut || d > outPos) Damaged("distance too far back");
             const uint8_t* from = out.data() + outPos - d;
             uint8_t* to = out.data() + outPos;
-            for (size_t k = 0; k < len; ++k) to[k] = from[k];  // overlapping copies repeat
+            for (size_t k = 0; k < len; ++k)
+                to[k] = from[k];  // overlapping copies repeat
             outPos += len;
             memberOut += len;
         }
@@ -346,13 +363,22 @@ struct GzipSource::State {
         while (outPos < limit && mode != Mode::Done) {
             switch (mode) {
                 case Mode::MemberHeader:
-                    if (!MemberHeader()) mode = Mode::Done;
-                    else mode = Mode::BlockHeader;
+                    if (!MemberHeader())
+                        mode = Mode::Done;
+                    else
+                        mode = Mode::BlockHeader;
                     break;
-                case Mode::BlockHeader: BlockHeader(); break;
-                case Mode::Stored: Stored(limit); break;
-                case Mode::Codes: Codes(limit); break;
-                case Mode::Done: break;
+                case Mode::BlockHeader:
+                    BlockHeader();
+                    break;
+                case Mode::Stored:
+                    Stored(limit);
+                    break;
+                case Mode::Codes:
+                    Codes(limit);
+                    break;
+                case Mode::Done:
+                    break;
             }
         }
         crc = UpdateCrc(crc, out.data() + crcPos, outPos - crcPos);

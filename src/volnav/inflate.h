@@ -12,7 +12,7 @@
 namespace volmira::volnav {
 
 class GzipSource : public ByteSource {
-public:
+  public:
     // Takes the compressed bytes from `compressed`, which must outlive this source.
     explicit GzipSource(ByteSource& compressed);
     ~GzipSource() override;
@@ -20,7 +20,7 @@ public:
 
     static bool LooksCompressed(const uint8_t* start, size_t n);  // the gzip magic bytes
 
-private:
+  private:
     struct State;
     std::unique_ptr<State> s_;
 };

@@ -54,8 +54,9 @@ bool LineReader::Next(std::string_view& line) {
 namespace {
 // Gives back the bytes looked at to tell a gzip file, then the rest of the file.
 class PeekedSource : public ByteSource {
-public:
-    PeekedSource(ByteSource& rest, const uint8_t* head, size_t n) : rest_(rest), head_(head, head + n) {}
+  public:
+    PeekedSource(ByteSource& rest, const uint8_t* head, size_t n)
+        : rest_(rest), head_(head, head + n) {}
     size_t Read(uint8_t* dst, size_t n) override {
         if (pos_ < head_.size()) {
             size_t k = std::min(n, head_.size() - pos_);
@@ -66,7 +67,7 @@ public:
         return rest_.Read(dst, n);
     }
 
-private:
+  private:
     ByteSource& rest_;
     std::vector<uint8_t> head_;
     size_t pos_ = 0;

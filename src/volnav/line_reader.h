@@ -14,7 +14,7 @@
 namespace volmira::volnav {
 
 class LineReader {
-public:
+  public:
     explicit LineReader(ByteSource& source) : source_(source) {}
     // The next line; false at the end. The view stays valid until the next call.
     bool Next(std::string_view& line);
@@ -22,7 +22,7 @@ public:
 
     static constexpr size_t kMaxLine = 1 << 20;  // a longer line is an error (not a text file)
 
-private:
+  private:
     bool Fill();
     ByteSource& source_;
     std::vector<char> buf_ = std::vector<char>(256 * 1024);
@@ -34,14 +34,14 @@ private:
 // A data file opened for reading: plain or gzip-compressed (found by its first bytes), with the
 // share of the file read so far for a progress line.
 class InputFile {
-public:
+  public:
     bool Open(const std::string& path);  // false when it cannot be opened
     LineReader& Lines() { return *lines_; }
     double Progress() const;  // 0 to 1
     bool Compressed() const { return gzip_ != nullptr; }
     uint64_t Size() const { return file_.Size(); }
 
-private:
+  private:
     FileSource file_;
     std::unique_ptr<ByteSource> gzip_;
     std::unique_ptr<ByteSource> peeked_;

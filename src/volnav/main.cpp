@@ -74,7 +74,8 @@ bool ParseOptions(const std::vector<std::string>& args, std::vector<std::string>
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") return Usage("");
+    if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help")
+        return Usage("");
     std::string command = args[0];
     args.erase(args.begin());
     std::vector<std::string> names, values, words;

@@ -43,7 +43,8 @@ std::optional<double> OptionalDecimal(const std::string& field) {
 std::optional<LatLon> OptionalPosition(const std::string& lat, const std::string& lon) {
     std::optional<double> a = OptionalDecimal(lat), b = OptionalDecimal(lon);
     if (!a || !b) return std::nullopt;
-    if (!(std::fabs(*a) <= 90 && std::fabs(*b) <= 180)) throw ConversionError("position out of range");
+    if (!(std::fabs(*a) <= 90 && std::fabs(*b) <= 180))
+        throw ConversionError("position out of range");
     return LatLon{*a, *b};
 }
 
@@ -59,7 +60,9 @@ void OurAirportsReader::Airports(LineReader& lines, BadLines& bad) {
             continue;
         }
         if (type == "heliport" || type == "balloonport" || type == "closed") {
-            out_.skipped.Add(type == "heliport" ? "heliports" : type == "closed" ? "closed airports" : "balloon ports");
+            out_.skipped.Add(type == "heliport" ? "heliports"
+                             : type == "closed" ? "closed airports"
+                                                : "balloon ports");
             index_[t[kIdent]] = -1;
             continue;
         }
@@ -69,10 +72,23 @@ void OurAirportsReader::Airports(LineReader& lines, BadLines& bad) {
 }
 
 void OurAirportsReader::Runways(LineReader& lines, BadLines& bad) {
-    enum { kAirport, kLength, kClosed, kLeIdent, kLeLat, kLeLon, kLeHeading, kHeIdent, kHeLat, kHeLon, kHeHeading };
-    Table t(lines, "runways.csv",
-            {"airport_ident", "length_ft", "closed", "le_ident", "le_latitude_deg", "le_longitude_deg",
-             "le_heading_degT", "he_ident", "he_latitude_deg", "he_longitude_deg", "he_heading_degT"});
+    enum {
+        kAirport,
+        kLength,
+        kClosed,
+        kLeIdent,
+        kLeLat,
+        kLeLon,
+        kLeHeading,
+        kHeIdent,
+        kHeLat,
+        kHeLon,
+        kHeHeading
+    };
+    Table t(
+        lines, "runways.csv",
+        {"airport_ident", "length_ft", "closed", "le_ident", "le_latitude_deg", "le_longitude_deg",
+         "le_heading_degT", "he_ident", "he_latitude_deg", "he_longitude_deg", "he_heading_degT"});
     while (t.Next()) {
         try {
             auto it = index_.find(t[kAirport]);

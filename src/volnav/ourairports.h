@@ -14,7 +14,7 @@ namespace volmira::volnav {
 // Reads the three files into one SourceData; each reader throws InputError when a column it
 // needs is missing, and counts the records it cannot read in `bad`.
 class OurAirportsReader {
-public:
+  public:
     explicit OurAirportsReader(SourceData& out) : out_(out) {}
     // airports.csv: the airports that can have runways (not heliports, balloon ports or closed
     // ones) go to out.airports.
@@ -24,7 +24,7 @@ public:
     // navaids.csv: VORs and NDBs go to out.stations, with the DME their type states.
     void Navaids(LineReader& lines, BadLines& bad);
 
-private:
+  private:
     SourceData& out_;
     // Where each airport of airports.csv went: its index in out.airports, -1 when passed over.
     std::unordered_map<std::string, long> index_;

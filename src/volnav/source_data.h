@@ -18,9 +18,9 @@ struct LatLon {
 
 // One end of a runway as the source gives it.
 struct SourceRunwayEnd {
-    std::string designator;              // "16L", "05"; empty when the source has no such end
-    std::optional<LatLon> position;      // the threshold, when known
-    std::optional<double> headingTrue;   // degrees, when the source states it
+    std::string designator;             // "16L", "05"; empty when the source has no such end
+    std::optional<LatLon> position;     // the threshold, when known
+    std::optional<double> headingTrue;  // degrees, when the source states it
 };
 
 struct SourceRunway {
@@ -37,8 +37,8 @@ struct SourceAirport {
 // A localiser (the course of an ILS or of a localiser alone) of an airport's runway.
 struct SourceLocaliser {
     std::string airport, runway;
-    int32_t frequency = 0;     // 10 kHz units: 11030 is 110.30 MHz
-    double courseTrue = 0;     // degrees
+    int32_t frequency = 0;       // 10 kHz units: 11030 is 110.30 MHz
+    double courseTrue = 0;       // degrees
     bool withGlideSlope = true;  // an ILS; false for a localiser alone (LOC, LDA, SDF)
 };
 

@@ -39,7 +39,8 @@ std::string BadLines::Text() const {
     if (count == 0) return {};
     std::string s = Format(count == 1 ? "%d line not read" : "%d lines not read", count);
     s += Format(" (line %d: ", first[0]) + firstReason;
-    for (size_t i = 1; i < first.size(); ++i) s += Format(i == 1 ? "; also %d" : ", %d", first[i]);
+    for (size_t i = 1; i < first.size(); ++i)
+        s += Format(i == 1 ? "; also %d" : ", %d", first[i]);
     if (count > static_cast<int64_t>(first.size())) s += ", ...";
     return s + ")";
 }

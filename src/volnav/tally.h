@@ -11,14 +11,14 @@ namespace volmira::volnav {
 
 // Named counts in the order they were first added.
 class Tally {
-public:
+  public:
     void Add(const std::string& label, int64_t n = 1);
     int64_t Count(const std::string& label) const;
     bool Empty() const { return items_.empty(); }
     const std::vector<std::pair<std::string, int64_t>>& Items() const { return items_; }
     std::string Text() const;  // "12 helipads, 3 identifiers longer than 4 characters"
 
-private:
+  private:
     std::vector<std::pair<std::string, int64_t>> items_;
 };
 

@@ -46,9 +46,11 @@ int ReadXPlaneApt(LineReader& lines, SourceData& out, BadLines& bad, const Progr
         if (tick && lines.LineNumber() % kTickLines == 0) tick();
         // Most rows (taxiways, signs, frequencies) are not ours: look at the row code first.
         size_t i = 0;
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
         size_t j = i;
-        while (j < line.size() && line[j] >= '0' && line[j] <= '9') ++j;
+        while (j < line.size() && line[j] >= '0' && line[j] <= '9')
+            ++j;
         std::string_view code = line.substr(i, j - i);
         if (j < line.size() && line[j] != ' ' && line[j] != '\t') code = {};  // not a row code
         bool airportRow = code == "1" || code == "16" || code == "17";

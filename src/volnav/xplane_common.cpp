@@ -16,12 +16,14 @@ int ReadXPlaneHeader(LineReader& lines, const std::string& fileKind) {
     size_t digits = 0;
     while (digits < second.size() && digits < 6 && second[digits] >= '0' && second[digits] <= '9')
         ++digits;
-    if (digits == 0) throw InputError("not an X-Plane " + fileKind + " file (no version on line 2)");
+    if (digits == 0)
+        throw InputError("not an X-Plane " + fileKind + " file (no version on line 2)");
     return Integer(second.substr(0, digits));
 }
 
 void UnsupportedVersion(const std::string& fileKind, int version, const std::string& supported) {
-    throw InputError(Format("%s version %d is not supported (", fileKind, version) + supported + ")");
+    throw InputError(Format("%s version %d is not supported (", fileKind, version) + supported +
+                     ")");
 }
 
 }  // namespace volmira::volnav

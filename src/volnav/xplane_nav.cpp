@@ -38,7 +38,9 @@ int ReadXPlaneNav(LineReader& lines, SourceData& out, BadLines& bad, const Progr
                     size_t nameAt = kAfterIdent + (withRegion ? 2 : 0);
                     if (f.size() < nameAt) throw ConversionError("navaid row too short");
                     SourceStation s;
-                    s.type = code == 2 ? StationType::Ndb : code == 3 ? StationType::Vor : StationType::Dme;
+                    s.type = code == 2   ? StationType::Ndb
+                             : code == 3 ? StationType::Vor
+                                         : StationType::Dme;
                     s.position = {Decimal(f[kLat]), Decimal(f[kLon])};
                     s.frequency = WholeNumber(f[kFreq]);
                     s.ident = std::string(f[kIdent]);
@@ -50,7 +52,8 @@ int ReadXPlaneNav(LineReader& lines, SourceData& out, BadLines& bad, const Progr
                 }
                 case 4:
                 case 5: {
-                    // 810: ident, airport, runway, name; 1100: ident, airport, region, runway, name.
+                    // 810: ident, airport, runway, name; 1100: ident, airport, region, runway,
+                    // name.
                     size_t runwayAt = kAfterIdent + (withRegion ? 2 : 1);
                     if (f.size() <= runwayAt) throw ConversionError("localiser row too short");
                     SourceLocaliser l;
@@ -65,11 +68,17 @@ int ReadXPlaneNav(LineReader& lines, SourceData& out, BadLines& bad, const Progr
                     out.localisers.push_back(std::move(l));
                     break;
                 }
-                case 6: out.skipped.Add("glide slopes"); break;
+                case 6:
+                    out.skipped.Add("glide slopes");
+                    break;
                 case 7:
                 case 8:
-                case 9: out.skipped.Add("marker beacons"); break;
-                default: out.skipped.Add("other landing aids"); break;
+                case 9:
+                    out.skipped.Add("marker beacons");
+                    break;
+                default:
+                    out.skipped.Add("other landing aids");
+                    break;
             }
         } catch (const ConversionError& e) {
             bad.Add(lines.LineNumber(), e.what());
