@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "navdata/files_platform.h"
+#include "navdata/format.h"
 #include "navdata/text.h"
 
 namespace volmira {
@@ -23,7 +24,8 @@ bool ReadRaw(const std::string& path, std::vector<RawLine>& lines) {
     std::string all;
     char buf[4096];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) all.append(buf, n);
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        all.append(buf, n);
     std::fclose(f);
     size_t pos = 0;
     while (pos < all.size()) {
@@ -50,27 +52,27 @@ bool EqualNoCase(const std::string& a, const std::string& b) {
     return Upper(a) == Upper(b);
 }
 
-// The section a line opens, if it is a section line.
+// The section a line opens: "[" name "]" with blanks allowed around the line and the name
+// (anything after the "]" is ignored). A line without its "]" opens no section.
 std::optional<std::string> SectionOf(const std::string& text) {
     std::string t = TrimLeft(text);
     if (t.empty() || t[0] != '[') return std::nullopt;
     size_t close = t.find(']');
-    std::string name = close == std::string::npos ? t.substr(1) : t.substr(1, close - 1);
-    return Trim(name);
+    if (close == std::string::npos) return std::nullopt;
+    return Trim(t.substr(1, close - 1));
 }
 
-// Key and value of a key line; nullopt for comments and lines without a key.
+// Key and value of a line "key = value"; nullopt for lines without "=" or without a key.
+// There is no comment syntax: ";X=1" is the key ";X", which no one asks for.
 struct KeyLine {
     std::string key;
     std::string value;
 };
 
 std::optional<KeyLine> KeyOf(const std::string& text) {
-    std::string t = TrimLeft(text);
-    if (t.empty() || t[0] == ';') return std::nullopt;
-    size_t eq = t.find('=');
+    size_t eq = text.find('=');
     if (eq == std::string::npos) return std::nullopt;
-    KeyLine k{Trim(t.substr(0, eq)), Trim(t.substr(eq + 1))};
+    KeyLine k{Trim(text.substr(0, eq)), Trim(text.substr(eq + 1))};
     if (k.key.empty()) return std::nullopt;
     return k;
 }
@@ -82,13 +84,15 @@ struct Found {
     std::string value;
 };
 
+// Only the first section of the name counts, and in it the first line of the key. Lines before
+// the first section header belong to no section.
 Found Find(const std::vector<RawLine>& lines, const std::string& section, const std::string& key) {
     Found f;
     bool inside = false;
     for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
         const std::string& text = lines[i].text;
         if (auto s = SectionOf(text)) {
-            if (inside) break;  // the first matching section is the one that counts
+            if (inside) break;
             if (EqualNoCase(*s, section)) {
                 inside = true;
                 f.sectionLine = f.lastLine = i;
@@ -105,6 +109,18 @@ Found Find(const std::vector<RawLine>& lines, const std::string& section, const 
         }
     }
     return f;
+}
+
+// The value of the key, if the file, the section and the key are there.
+std::optional<std::string> Lookup(const std::string& path, const std::string& section,
+                                  const std::string& key) {
+    std::string s = Trim(section), k = Trim(key);
+    if (s.empty() || k.empty()) return std::nullopt;
+    std::vector<RawLine> lines;
+    if (!ReadRaw(path, lines)) return std::nullopt;
+    Found f = Find(lines, s, k);
+    if (f.keyLine < 0) return std::nullopt;
+    return f.value;
 }
 
 std::string StripQuotes(const std::string& v) {
@@ -129,28 +145,23 @@ int32_t SettingsIntegerValue(const std::string& text) {
 
 std::string Settings::ReadString(const std::string& section, const std::string& key,
                                  const std::string& def) const {
-    std::vector<RawLine> lines;
-    std::string value = def;
-    if (ReadRaw(path_, lines)) {
-        Found f = Find(lines, section, key);
-        if (f.keyLine >= 0) value = StripQuotes(f.value);
-    }
+    std::optional<std::string> found = Lookup(path_, section, key);
+    std::string value = found ? StripQuotes(*found) : def;
     if (value.size() > kMaxText) value.resize(kMaxText);
     return value;
 }
 
 int32_t Settings::ReadInteger(const std::string& section, const std::string& key,
                               int32_t def) const {
-    std::vector<RawLine> lines;
-    if (!ReadRaw(path_, lines)) return def;
-    Found f = Find(lines, section, key);
-    if (f.keyLine < 0) return def;
-    return SettingsIntegerValue(StripQuotes(f.value));
+    std::optional<std::string> found = Lookup(path_, section, key);
+    if (!found) return def;
+    return SettingsIntegerValue(StripQuotes(*found));
 }
 
-bool Settings::WriteString(const std::string& section, const std::string& key,
+bool Settings::WriteString(const std::string& sectionName, const std::string& keyName,
                            const std::string& value) {
-    if (path_.empty()) return false;
+    std::string section = Trim(sectionName), key = Trim(keyName);
+    if (path_.empty() || section.empty() || key.empty()) return false;
     std::vector<RawLine> lines;
     ReadRaw(path_, lines);
     std::string eol = "\r\n";
@@ -162,7 +173,7 @@ bool Settings::WriteString(const std::string& section, const std::string& key,
     Found f = Find(lines, section, key);
     if (f.keyLine >= 0) {
         // Keep the key as it is spelt in the file, and whatever ends the line.
-        std::string t = TrimLeft(lines[f.keyLine].text);
+        const std::string& t = lines[f.keyLine].text;
         std::string name = Trim(t.substr(0, t.find('=')));
         lines[f.keyLine].text = name + "=" + value;
     } else if (f.sectionLine >= 0) {
@@ -189,7 +200,7 @@ bool Settings::WriteString(const std::string& section, const std::string& key,
 }
 
 bool Settings::WriteInteger(const std::string& section, const std::string& key, int32_t value) {
-    return WriteString(section, key, std::to_string(value));
+    return WriteString(section, key, Format("%d", value));
 }
 
 }  // namespace volmira

@@ -1,5 +1,12 @@
 // Volmira.ini: one initialisation file of sections and keys, read straight from the disk at
 // every read (nothing is cached) and changed key by key in place.
+//
+// The format as Windows reads it: "[NAME]" opens a section (a line without its "]" does not);
+// "KEY=VALUE" lines inside it give values (lines before the first section belong to none); names
+// match without regard to case; blanks around names and values are not part of them, and one
+// pair of matching quotes around a value is dropped. When a section or a key appears twice, the
+// first one counts. A write rewrites only the line of its key (or adds one) and keeps every other
+// byte of the file; the new file replaces the old one only once it is complete.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +15,7 @@
 namespace volmira {
 
 class Settings {
-public:
+  public:
     Settings() = default;
     explicit Settings(std::string path) : path_(std::move(path)) {}
 
@@ -29,7 +36,7 @@ public:
 
     static constexpr size_t kMaxText = 254;
 
-private:
+  private:
     std::string path_;
 };
 

@@ -20,7 +20,7 @@ template <typename T>
 using WaypointArray = std::array<T, kMaxWaypoints>;
 
 class clsWaypoint {
-public:
+  public:
     clsWaypoint();  // texts empty, ResetPlan, ndScale 4.0, centre (119, 185)
     virtual ~clsWaypoint();
 
@@ -37,14 +37,14 @@ public:
     int32_t restrictionAltitude = 0;  // ft
 
     // Departure (from an apt.txt runway record).
-    std::string depIdent;  // 4 characters
-    std::string depName;   // 24 characters
-    std::string depRunway; // 3 characters
+    std::string depIdent;           // 4 characters
+    std::string depName;            // 24 characters
+    std::string depRunway;          // 3 characters
     double depLat = 0, depLon = 0;  // degrees; 0, 0 when none
     int32_t depRunwayHeading = 0;   // degrees (a 16-bit value)
     int32_t depRunwayLength = 0;    // ft
     std::string depIlsFreq;
-    int32_t depIlsCourse = 0;       // degrees
+    int32_t depIlsCourse = 0;  // degrees
     std::string sidName;
 
     // Arrival.
@@ -69,10 +69,10 @@ public:
     WaypointArray<double> wptLat{};
     WaypointArray<double> wptLon{};
     WaypointArray<ScreenPoint> wptScreenPos{};
-    WaypointArray<double> wptBearing{};    // true course from the projection reference, degrees
-    WaypointArray<double> wptRange{};      // distance from the projection reference, NM
-    WaypointArray<double> wptSpeed{};      // kt or Mach; -1 none
-    WaypointArray<double> wptAltitude{};   // whole feet; -1 none
+    WaypointArray<double> wptBearing{};   // true course from the projection reference, degrees
+    WaypointArray<double> wptRange{};     // distance from the projection reference, NM
+    WaypointArray<double> wptSpeed{};     // kt or Mach; -1 none
+    WaypointArray<double> wptAltitude{};  // whole feet; -1 none
     WaypointArray<std::string> wptFreq;
     WaypointArray<std::string> wptSegment;  // "WPT", "SID", "STA"
     WaypointArray<double> legMagCourse{};   // whole degrees, not brought into (0, 360]

@@ -12,10 +12,12 @@ namespace volmira {
 struct Column {
     int first;  // 1-based
     int width;
-    int end() const { return first + width; }  // the column after the field
+    constexpr int end() const { return first + width; }  // the column after the field
 };
 
-inline std::string Field(const std::string& line, Column c) { return Mid(line, c.first, c.width); }
+inline std::string Field(const std::string& line, Column c) {
+    return Mid(line, c.first, c.width);
+}
 
 // DATA\apt.txt: one line per runway of an airport.
 namespace apt {

@@ -1,5 +1,8 @@
 #include "navdata/files.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "navdata/files_platform.h"
 #include "navdata/text.h"
 
@@ -18,33 +21,86 @@ bool IsPlainFileName(const std::string& name) {
     return true;
 }
 
-TextLineReader::~TextLineReader() { Close(); }
+TextLineReader::~TextLineReader() {
+    Close();
+}
+
+namespace {
+constexpr size_t kBlock = 1 << 16;
+
+// What is left of a line of count characters whose first characters are kept in [data, data+n):
+// the CR of a CR LF end goes, and then the first kMaxLine characters remain.
+std::string_view CutLine(const char* data, size_t n, size_t count) {
+    if (count <= TextLineReader::kMaxLine + 1 && n > 0 && data[n - 1] == '\r') --n;
+    if (n > TextLineReader::kMaxLine) n = TextLineReader::kMaxLine;
+    return std::string_view(data, n);
+}
+}  // namespace
 
 bool TextLineReader::Open(const std::string& path) {
     Close();
     file_ = std::fopen(path.c_str(), "rb");
-    return file_ != nullptr;
+    if (!file_) return false;
+    buffer_.resize(kBlock);
+    // A directory opens on some systems but cannot be read: that is a file that cannot be opened.
+    if (!Fill() && std::ferror(file_)) {
+        Close();
+        return false;
+    }
+    return true;
 }
 
 void TextLineReader::Close() {
     if (file_) std::fclose(file_);
     file_ = nullptr;
+    pos_ = end_ = 0;
+    carry_.clear();
+}
+
+bool TextLineReader::Fill() {
+    pos_ = 0;
+    end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+    return end_ > 0;
+}
+
+bool TextLineReader::ReadLine(std::string_view& line) {
+    line = {};
+    if (!file_) return false;
+    carry_.clear();
+    size_t count = 0;  // characters of the line so far, beyond what carry_ keeps too
+    for (;;) {
+        if (pos_ < end_) {
+            const char* start = buffer_.data() + pos_;
+            const void* lf = std::memchr(start, '\n', end_ - pos_);
+            size_t n = lf ? static_cast<const char*>(lf) - start : end_ - pos_;
+            if (lf && count == 0) {
+                pos_ += n + 1;
+                line = CutLine(start, n, n);
+                return true;
+            }
+            if (carry_.size() <= kMaxLine)
+                carry_.append(start, std::min(n, kMaxLine + 1 - carry_.size()));
+            count += n;
+            pos_ += n;
+            if (lf) {
+                ++pos_;
+                line = CutLine(carry_.data(), carry_.size(), count);
+                return true;
+            }
+        }
+        if (!Fill()) {
+            if (count == 0) return false;
+            line = CutLine(carry_.data(), carry_.size(), count);
+            return true;
+        }
+    }
 }
 
 bool TextLineReader::ReadLine(std::string& line) {
-    line.clear();
-    if (!file_) return false;
-    int c;
-    size_t count = 0;
-    while ((c = std::fgetc(file_)) != EOF && c != '\n') {
-        ++count;
-        if (line.size() <= kMaxLine) line += static_cast<char>(c);
-    }
-    if (c == EOF && count == 0) return false;
-    // The CR of a CR LF end is not part of the line; beyond kMaxLine it is cut off anyway.
-    if (count <= kMaxLine + 1 && !line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() > kMaxLine) line.resize(kMaxLine);
-    return true;
+    std::string_view view;
+    bool ok = ReadLine(view);
+    line.assign(view.data(), view.size());
+    return ok;
 }
 
 bool ReadTextLines(const std::string& path, std::vector<std::string>& lines) {
@@ -52,7 +108,8 @@ bool ReadTextLines(const std::string& path, std::vector<std::string>& lines) {
     TextLineReader reader;
     if (!reader.Open(path)) return false;
     std::string line;
-    while (reader.ReadLine(line)) lines.push_back(line);
+    while (reader.ReadLine(line))
+        lines.push_back(line);
     return true;
 }
 
@@ -79,7 +136,9 @@ bool WriteTextFileReplacing(const std::string& path, const std::vector<std::stri
 
 namespace volmira {
 
-std::vector<std::string> FindFiles(const std::string& pattern) { return PlatformFindFiles(pattern); }
+std::vector<std::string> FindFiles(const std::string& pattern) {
+    return PlatformFindFiles(pattern);
+}
 
 bool FileExists(const std::string& path) {
     if (path.empty()) return false;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace volmira {
@@ -29,23 +30,32 @@ std::vector<std::string> FindFiles(const std::string& pattern);
 bool IsPlainFileName(const std::string& name);
 
 // Reads a text file line by line: LF or CR LF ends a line (neither is part of it), a final line
-// without its end counts, and a line longer than 255 characters keeps its first 255.
+// without its end counts, and a line longer than 255 characters keeps its first 255 (the rest
+// of it is skipped). The file is read in large blocks; a line is handed out as a view.
 class TextLineReader {
-public:
+  public:
     TextLineReader() = default;
     ~TextLineReader();
     TextLineReader(const TextLineReader&) = delete;
     TextLineReader& operator=(const TextLineReader&) = delete;
 
+    // False when the file cannot be opened or read (a directory, for one).
     bool Open(const std::string& path);
     bool IsOpen() const { return file_ != nullptr; }
-    bool ReadLine(std::string& line);  // false at the end of the file
+    // False at the end of the file. The view stays valid until the next call.
+    bool ReadLine(std::string_view& line);
+    bool ReadLine(std::string& line);
     void Close();
 
     static constexpr size_t kMaxLine = 255;
 
-private:
+  private:
+    bool Fill();
+
     std::FILE* file_ = nullptr;
+    std::vector<char> buffer_;
+    size_t pos_ = 0, end_ = 0;
+    std::string carry_;  // the start of a line that runs past the end of the buffer
 };
 
 // All lines of a text file (as TextLineReader reads them); false when it cannot be opened.

@@ -1,5 +1,7 @@
 #include "navdata/format.h"
 
+#include "navdata/text.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -48,7 +50,8 @@ std::string FormatInteger(const Spec& spec, int64_t v) {
     auto r = std::to_chars(buf, buf + sizeof buf, magnitude, base);
     std::string digits(buf, r.ptr);
     if (upper)
-        for (char& c : digits) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (char& c : digits)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (spec.precision >= 0) {
         if (spec.precision == 0 && magnitude == 0) digits.clear();
         if (digits.size() < static_cast<size_t>(spec.precision))
@@ -60,16 +63,27 @@ std::string FormatInteger(const Spec& spec, int64_t v) {
 }
 
 std::string FormatReal(const Spec& spec, double v) {
-    if (std::isnan(v)) return Pad(Spec{spec.left, false, false, false, false, spec.width}, "", "nan", false);
+    if (std::isnan(v))
+        return Pad(Spec{spec.left, false, false, false, false, spec.width}, "", "nan", false);
     bool negative = std::signbit(v);
     double magnitude = std::fabs(v);
-    if (std::isinf(v)) return Pad(Spec{spec.left, false, false, false, false, spec.width}, SignOf(negative, spec), "inf", false);
+    if (std::isinf(v))
+        return Pad(Spec{spec.left, false, false, false, false, spec.width}, SignOf(negative, spec),
+                   "inf", false);
     int precision = spec.precision < 0 ? 6 : spec.precision;
     std::chars_format fmt = std::chars_format::fixed;
     switch (spec.conv) {
-        case 'e': case 'E': fmt = std::chars_format::scientific; break;
-        case 'g': case 'G': fmt = std::chars_format::general; if (precision == 0) precision = 1; break;
-        default: break;
+        case 'e':
+        case 'E':
+            fmt = std::chars_format::scientific;
+            break;
+        case 'g':
+        case 'G':
+            fmt = std::chars_format::general;
+            if (precision == 0) precision = 1;
+            break;
+        default:
+            break;
     }
     char buf[400];
     auto r = std::to_chars(buf, buf + sizeof buf, magnitude, fmt, precision);
@@ -82,7 +96,8 @@ std::string FormatReal(const Spec& spec, double v) {
             if (body.size() - digitsAt < 2) body.insert(digitsAt, "0");
         }
         if (spec.conv == 'E' || spec.conv == 'G')
-            for (char& c : body) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            for (char& c : body)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
     if (spec.alt && precision == 0 && body.find('.') == std::string::npos) body += '.';
     return Pad(spec, SignOf(negative, spec), body, true);
@@ -108,12 +123,18 @@ std::string FormatList(std::string_view format, const std::vector<FormatArg>& ar
         size_t j = i + 1;
         for (; j < format.size(); ++j) {
             char f = format[j];
-            if (f == '-') spec.left = true;
-            else if (f == '0') spec.zero = true;
-            else if (f == '+') spec.plus = true;
-            else if (f == ' ') spec.space = true;
-            else if (f == '#') spec.alt = true;
-            else break;
+            if (f == '-')
+                spec.left = true;
+            else if (f == '0')
+                spec.zero = true;
+            else if (f == '+')
+                spec.plus = true;
+            else if (f == ' ')
+                spec.space = true;
+            else if (f == '#')
+                spec.alt = true;
+            else
+                break;
         }
         while (j < format.size() && format[j] >= '0' && format[j] <= '9')
             spec.width = spec.width * 10 + (format[j++] - '0');
@@ -133,13 +154,21 @@ std::string FormatList(std::string_view format, const std::vector<FormatArg>& ar
         ++next;
         if (!arg) continue;
         switch (spec.conv) {
-            case 'd': case 'i': case 'u': case 'x': case 'X': {
-                int64_t v = arg->kind == FormatArg::Kind::Real ? static_cast<int64_t>(arg->real)
-                                                               : arg->integer;
+            case 'd':
+            case 'i':
+            case 'u':
+            case 'x':
+            case 'X': {
+                int64_t v = arg->kind == FormatArg::Kind::Real ? Truncate(arg->real) : arg->integer;
                 out += FormatInteger(spec, v);
                 break;
             }
-            case 'f': case 'F': case 'e': case 'E': case 'g': case 'G': {
+            case 'f':
+            case 'F':
+            case 'e':
+            case 'E':
+            case 'g':
+            case 'G': {
                 double v = arg->kind == FormatArg::Kind::Integer ? static_cast<double>(arg->integer)
                                                                  : arg->real;
                 out += FormatReal(spec, v);

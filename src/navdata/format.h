@@ -17,11 +17,11 @@ struct FormatArg {
     std::string_view text;
 
     template <typename T>
-        requires std::is_integral_v<T>
-    FormatArg(T v) : kind(Kind::Integer), integer(static_cast<int64_t>(v)) {}
+    requires std::is_integral_v<T> FormatArg(T v)
+        : kind(Kind::Integer), integer(static_cast<int64_t>(v)) {}
     template <typename T>
-        requires std::is_floating_point_v<T>
-    FormatArg(T v) : kind(Kind::Real), real(static_cast<double>(v)) {}
+    requires std::is_floating_point_v<T> FormatArg(T v)
+        : kind(Kind::Real), real(static_cast<double>(v)) {}
     FormatArg(const char* s) : kind(Kind::Text), text(s) {}
     FormatArg(const std::string& s) : kind(Kind::Text), text(s) {}
     FormatArg(std::string_view s) : kind(Kind::Text), text(s) {}

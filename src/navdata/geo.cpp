@@ -25,7 +25,9 @@ double GreatCircleCourse(double lat1, double lon1, double lat2, double lon2) {
     return t;
 }
 
-double SpeedOfSound(double temperatureC) { return 38.9793 * std::sqrt(temperatureC + 273.15); }
+double SpeedOfSound(double temperatureC) {
+    return 38.9793 * std::sqrt(temperatureC + 273.15);
+}
 
 namespace {
 // Indicated to true airspeed: 1.5 % per whole thousand feet from 1000 ft on.
@@ -35,13 +37,17 @@ double AltitudeRule(double ias, int32_t altitudeFt) {
 }
 }  // namespace
 
-double IasToTas(int16_t ias, int32_t altitudeFt) { return AltitudeRule(ias, altitudeFt); }
+double IasToTas(int16_t ias, int32_t altitudeFt) {
+    return AltitudeRule(ias, altitudeFt);
+}
 
 double IasToMach(int16_t ias, int32_t altitudeFt, double temperatureC) {
     return AltitudeRule(ias, altitudeFt) / SpeedOfSound(temperatureC);
 }
 
-double MachToTas(double mach, double temperatureC) { return mach * SpeedOfSound(temperatureC); }
+double MachToTas(double mach, double temperatureC) {
+    return mach * SpeedOfSound(temperatureC);
+}
 
 double MachToIas(double mach, int32_t altitudeFt, double temperatureC) {
     double tas = mach * SpeedOfSound(temperatureC);

@@ -6,8 +6,8 @@
 
 namespace volmira {
 
-inline constexpr double kDegToRad = 0.017453292;      // the factor every angle conversion uses
-inline constexpr double kRadToDeg = 57.29577951308232; // 180 / pi
+inline constexpr double kDegToRad = 0.017453292;        // the factor every angle conversion uses
+inline constexpr double kRadToDeg = 57.29577951308232;  // 180 / pi
 inline constexpr double kFullCircleRad = 6.2831853072;
 
 // Brings an angle into (0, 360] by one correction: above 360 subtract 360, 0 or below add 360.
@@ -22,10 +22,10 @@ double GreatCircleDistance(double lat1, double lon1, double lat2, double lon2);
 // Initial true course from 1 to 2 plus one degree, in (0, 360]; exactly 0 for identical points.
 double GreatCircleCourse(double lat1, double lon1, double lat2, double lon2);
 
-double SpeedOfSound(double temperatureC);                           // kt
-double IasToTas(int16_t ias, int32_t altitudeFt);                   // kt
+double SpeedOfSound(double temperatureC);          // kt
+double IasToTas(int16_t ias, int32_t altitudeFt);  // kt
 double IasToMach(int16_t ias, int32_t altitudeFt, double temperatureC);
-double MachToTas(double mach, double temperatureC);                 // kt
+double MachToTas(double mach, double temperatureC);                      // kt
 double MachToIas(double mach, int32_t altitudeFt, double temperatureC);  // kt
 
 }  // namespace volmira

@@ -7,7 +7,9 @@
 
 namespace volmira {
 
-std::string Spaces(int n) { return n > 0 ? std::string(static_cast<size_t>(n), ' ') : std::string(); }
+std::string Spaces(int n) {
+    return n > 0 ? std::string(static_cast<size_t>(n), ' ') : std::string();
+}
 
 std::string Left(const std::string& s, int n) {
     if (n <= 0) return {};
@@ -26,23 +28,31 @@ std::string Mid(const std::string& s, int p, int n) {
     return s.substr(static_cast<size_t>(p - 1), static_cast<size_t>(n));
 }
 
-int Length(const std::string& s) { return static_cast<int>(s.size()); }
+int Length(const std::string& s) {
+    return static_cast<int>(s.size());
+}
 
-static bool IsBlankChar(char c) { return static_cast<unsigned char>(c) <= 32; }
+static bool IsBlankChar(char c) {
+    return static_cast<unsigned char>(c) <= 32;
+}
 
 std::string TrimLeft(const std::string& s) {
     size_t i = 0;
-    while (i < s.size() && IsBlankChar(s[i])) ++i;
+    while (i < s.size() && IsBlankChar(s[i]))
+        ++i;
     return s.substr(i);
 }
 
 std::string TrimRight(const std::string& s) {
     size_t n = s.size();
-    while (n > 0 && IsBlankChar(s[n - 1])) --n;
+    while (n > 0 && IsBlankChar(s[n - 1]))
+        --n;
     return s.substr(0, n);
 }
 
-std::string Trim(const std::string& s) { return TrimLeft(TrimRight(s)); }
+std::string Trim(const std::string& s) {
+    return TrimLeft(TrimRight(s));
+}
 
 bool IsDigits(const std::string& s) {
     for (char c : s)
@@ -59,24 +69,29 @@ std::string Upper(const std::string& s) {
 
 double ToDecimal(const std::string& s) {
     size_t b = 0, e = s.size();
-    while (b < e && s[b] == ' ') ++b;
-    while (e > b && s[e - 1] == ' ') --e;
+    while (b < e && s[b] == ' ')
+        ++b;
+    while (e > b && s[e - 1] == ' ')
+        --e;
     size_t i = b;
     bool negative = false;
     if (i < e && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
     size_t mantissaStart = i;
     size_t digits = 0;
-    while (i < e && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+    while (i < e && s[i] >= '0' && s[i] <= '9')
+        ++i, ++digits;
     if (i < e && s[i] == '.') {
         ++i;
-        while (i < e && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+        while (i < e && s[i] >= '0' && s[i] <= '9')
+            ++i, ++digits;
     }
     bool ok = digits > 0;
     if (ok && i < e && (s[i] == 'e' || s[i] == 'E')) {
         ++i;
         if (i < e && (s[i] == '+' || s[i] == '-')) ++i;
         size_t expDigits = 0;
-        while (i < e && s[i] >= '0' && s[i] <= '9') ++i, ++expDigits;
+        while (i < e && s[i] >= '0' && s[i] <= '9')
+            ++i, ++expDigits;
         ok = expDigits > 0;
     }
     double value = 0.0;
@@ -93,7 +108,8 @@ double ToDecimal(const std::string& s) {
 
 int32_t ToInteger(const std::string& s) {
     size_t i = 0;
-    while (i < s.size() && s[i] == ' ') ++i;
+    while (i < s.size() && s[i] == ' ')
+        ++i;
     bool negative = false;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
     size_t start = i;
@@ -113,7 +129,16 @@ int32_t ToInteger(const std::string& s) {
     return static_cast<int32_t>(negative ? -value : value);
 }
 
-std::string FitToWidth(const std::string& s, int w) { return Left(s + Spaces(w), w); }
+int64_t Truncate(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 9223372036854775807.0) return INT64_MAX;
+    if (v <= -9223372036854775808.0) return INT64_MIN;
+    return static_cast<int64_t>(v);
+}
+
+std::string FitToWidth(const std::string& s, int w) {
+    return Left(s + Spaces(w), w);
+}
 
 std::string ZeroFill(const std::string& s, const std::string& fill, int w) {
     return Right(fill + Trim(s), w);

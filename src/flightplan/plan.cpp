@@ -1,0 +1,107 @@
+#include "flightplan/plan.h"
+
+#include "flightplan/elements.h"
+#include "navdata/text.h"
+
+namespace volmira {
+
+namespace {
+
+void ClearRouteState(clsWaypoint& p) {
+    p.sidName.clear();
+    p.starName.clear();
+    p.depRunwayScreenPts = {};
+    p.arrRunwayScreenPts = {};
+    for (int i = 0; i < kMaxWaypoints; ++i)
+        ClearElement(p, i);
+    p.wptCount = 0;
+    p.activeIndex = -1;
+    p.pageIndex = 0;
+    p.lastIdent.clear();
+    p.lastAltitudeText.clear();
+    p.lastTimeText.clear();
+    p.toRange = 0;
+    p.toEtaText.clear();
+    p.nextRange = 0;
+    p.nextEtaText.clear();
+    p.routeDistance = 0;
+    p.destEtaText.clear();
+    p.tcDistance = 0;
+    p.tcLegIndex = -1;
+    p.tcScreenX = p.tcScreenY = 0;
+    p.tdDistance = 0;
+    p.tdLegIndex = -1;
+    p.tdScreenX = p.tdScreenY = 0;
+}
+
+}  // namespace
+
+void ResetPlan(clsWaypoint& p, const Settings& settings) {
+    p.model.clear();
+    p.navData.clear();
+    p.climbSpeed = 0;
+    p.climbVs = 0;
+    p.cruiseSpeed = 0;
+    p.cruiseAltitude = 0;
+    p.descentSpeed = 0;
+    p.descentVs = 0;
+    p.restrictionSpeed = 0;
+    p.restrictionAltitude = 0;
+
+    p.depIdent.clear();
+    p.depName.clear();
+    p.depRunway.clear();
+    p.depLat = p.depLon = 0;
+    p.depRunwayHeading = 0;
+    p.depRunwayLength = 0;
+    p.depIlsFreq.clear();
+    p.depIlsCourse = 0;
+
+    p.arrIdent.clear();
+    p.arrName.clear();
+    p.arrLat = p.arrLon = 0;
+    p.arrRunway.clear();
+    p.arrRunwayHeading = 0;
+    p.arrRunwayLength = 0;
+    p.arrIlsFreq.clear();
+    p.arrIlsCourse = 0;
+
+    ClearRouteState(p);
+    LoadAircraftProfile(p, settings);
+}
+
+void ClearRoute(clsWaypoint& p) {
+    ClearRouteState(p);
+}
+
+void LoadAircraftProfile(clsWaypoint& p, const Settings& s) {
+    const std::string section = "AIRCRAFT";
+    p.model = s.ReadString(section, "MODEL", "");
+    p.navData = s.ReadString(section, "NAVDATA", "");
+    p.climbSpeed = ToDecimal(s.ReadString(section, "CLBSPD", "0"));
+    p.climbVs = Keep16(s.ReadInteger(section, "CLBVS", 0));
+    p.cruiseSpeed = ToDecimal(s.ReadString(section, "CRZSPD", "0"));
+    p.cruiseAltitude = s.ReadInteger(section, "CRZALT", 0);
+    p.descentSpeed = ToDecimal(s.ReadString(section, "DESSPD", "0"));
+    // Written positive in the file, held negative in the plan.
+    p.descentVs = Keep16(-static_cast<int64_t>(s.ReadInteger(section, "DESVS", 0)));
+    p.restrictionSpeed = Keep16(s.ReadInteger(section, "RESTSPD", 0));
+    p.restrictionAltitude = s.ReadInteger(section, "RESTALT", 0);
+}
+
+std::string CheckPlan(const clsWaypoint& p) {
+    if (p.model.empty()) return "1UNABLE MODEL";
+    if (p.navData.empty()) return "1UNABLE NAV DATA";
+    if (p.climbSpeed == 0) return "1UNABLE CLB SPD";
+    if (p.climbVs == 0) return "1UNABLE CLB FPM";
+    if (p.cruiseSpeed == 0) return "1UNABLE CRZ SPD";
+    if (p.cruiseAltitude == 0) return "1UNABLE CRZ ALT";
+    if (p.descentSpeed == 0) return "1UNABLE DES SPD";
+    if (p.descentVs == 0) return "1UNABLE DES FPM";
+    if (p.depIdent.empty()) return "2UNABLE DEP APT";
+    if (p.arrIdent.empty()) return "2UNABLE ARR APT";
+    if (p.wptCount == 0) return "3NOTHING WPT";
+    return {};
+}
+
+}  // namespace volmira

@@ -1,0 +1,53 @@
+// Flight plan files: FLPN/<name>.VRT, fixed-column text with CR LF line ends (LF alone is read
+// too): one AIR line (the aircraft profile), one DEP and one ARR line, then one WPT, SID or STA
+// line per waypoint. The same files are listed for the LOAD page, as are the GPS1.1 files.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/settings.h"
+#include "flightplan/waypoint.h"
+#include "navdata/lists.h"
+#include "navdata/procedures.h"
+#include "simlink/aircraft_state.h"
+
+namespace volmira {
+
+// Results of LoadPlan and ImportGps11Plan; 1000 + n names the bad line n.
+inline constexpr int kLoadOk = 0;
+inline constexpr int kLoadNotFound = 1;  // no name, not a plain name, or no such file
+inline constexpr int kLoadCannotOpen = 2;
+inline constexpr int kLoadBadLine = 1000;
+
+// The lines of the plan's file, without their line ends: AIR, DEP, ARR, then the waypoints.
+std::vector<std::string> PlanFileLines(const clsWaypoint& plan);
+
+// Writes the plan file to path (any path: the caller chooses it). The new file is written beside
+// the old one and replaces it only when complete, so a failed write keeps the old file.
+bool WritePlanFile(const clsWaypoint& plan, const std::string& path);
+
+// Reads the plan file at path into the plan: 0, 2 (cannot be opened, plan unchanged) or
+// 1000 + n (line n has a number that cannot be converted; what was read before it stays).
+// The plan is reset first (profile from the settings), the leg counts become the numbers of SID
+// and STA lines read. Throws ConversionError only from the reset (a speed in the settings).
+int ReadPlanFile(const std::string& path, clsWaypoint& plan, const Settings& settings,
+                 ProcedureLegCounts& counts, const AircraftState& aircraft);
+
+// Writes the plan to FLPN/fileName. False, without touching any file, when CheckPlan finds the
+// plan incomplete or fileName is not a plain name; false also when the file cannot be written.
+bool SavePlan(const std::string& flpnDir, const std::string& fileName, const clsWaypoint& plan);
+
+// Reads FLPN/fileName into the modified plan: 0 loaded, 1 no name, not a plain name or no such
+// file, 2 cannot be opened, 1000 + n a bad line n. 1 and 2 leave the plan unchanged. On 0 the
+// waypoint page shows page 1 of wptCount div 5 + 1.
+int LoadPlan(const std::string& flpnDir, const std::string& fileName, clsWaypoint& plan,
+             const Settings& settings, ProcedureLegCounts& counts, const AircraftState& aircraft,
+             PagedList& waypointPages);
+
+// Clears the file list and lists the names FLPN/*.<extension> ("VRT", or "TXT" for GPS1.1),
+// sorted without regard to case, on page 1 of (n - 1) div 5 + 1. False when there is none (the
+// page and page count are then left as they were).
+bool ListPlanFiles(const std::string& flpnDir, const std::string& extension, PagedList& files);
+
+}  // namespace volmira

@@ -1,0 +1,67 @@
+// The navigation database: DATA/apt.txt (one line per runway), DATA/nav.txt (radio navaids) and
+// DATA/fix.txt (fixes), fixed-column files that every lookup scans afresh, so a changed file takes
+// effect at the next lookup. A lookup fills the CDU's selection list; the CDU then shows it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "flightplan/route.h"
+#include "flightplan/waypoint.h"
+#include "navdata/lists.h"
+#include "simlink/aircraft_state.h"
+
+namespace volmira {
+
+// What FindWaypoint did.
+enum class WaypointLookup {
+    NotFound,  // no entry: the CDU shows "NOT IN DATA BASE"
+    Added,     // exactly one: inserted at the position or appended (also when a full plan refused
+               // it); the CDU lights EXEC and rebuilds the waypoint page
+    Several,   // the selection list holds them, sorted, on page 1: the CDU keeps the position and
+               // shows the waypoint selection page
+};
+
+class NavDatabase {
+  public:
+    explicit NavDatabase(std::string dataDir) : dataDir_(std::move(dataDir)) {}
+
+    const std::string& DataDir() const { return dataDir_; }
+    std::string AirportFile() const;
+    std::string NavaidFile() const;
+    std::string FixFile() const;
+
+    // Clears the selection list, then puts in every apt.txt line whose identifier (columns 1-4)
+    // is the ident (blank-padded, or cut, to 4 characters; case counts), sorted without regard to
+    // case on page 1 of (n - 1) div 6 + 1. False when there is none: the CDU reports it; on true
+    // it opens the runway selection page.
+    bool FindAirport(const std::string& ident, PagedList& selection) const;
+
+    // Clears the selection list, then puts in "NAV" + every matching nav.txt line and "FIX" +
+    // every matching fix.txt line (identifier columns 1-5). One entry becomes a waypoint of the
+    // modified plan at position (inserted when position < wptCount, else appended). Several are
+    // sorted without regard to case (the fixes before the navaids) on page 1.
+    // Throws ConversionError when the one entry's position is not a number (plan unchanged).
+    WaypointLookup FindWaypoint(const std::string& ident, int32_t position, clsWaypoint& modified,
+                                const AircraftState& aircraft, PagedList& selection) const;
+
+  private:
+    std::string dataDir_;
+};
+
+// The waypoint of a selection-list entry ("NAV" or "FIX" + the file line): identifier, name,
+// position, and for a navaid its kind and frequency (a fix gets kind "FIX", no frequency); no
+// constraints, segment "WPT". Throws ConversionError when the position is not a number.
+WaypointArgs WaypointFromEntry(const std::string& entry);
+
+// The departure (arrival) members of the plan from an apt.txt runway entry, field by field in
+// the order of the record: a field that is not a number throws ConversionError and leaves the
+// fields before it replaced. A blank ILS course leaves the plan's course as it was.
+void SetDepartureFromEntry(clsWaypoint& plan, const std::string& entry);
+void SetArrivalFromEntry(clsWaypoint& plan, const std::string& entry);
+
+// True when the file line is a record of the ident: the first width characters of the ident
+// blank-padded to width are the first width characters of the line.
+bool MatchesIdent(std::string_view line, const std::string& ident, int width);
+
+}  // namespace volmira

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../support/test_files.h"
+#include "app/settings.h"
+
+using namespace volmira;
+using volmira::testing::ReadFile;
+using volmira::testing::TempDir;
+using volmira::testing::WriteFile;
+
+namespace {
+
+// One file with the awkward forms a hand-edited Volmira.ini can hold.
+const char* const kAwkward =
+    "KEYCODE=4\r\n"  // before any section: belongs to none
+    "[COMMON]\r\n"
+    "INTERVAL1=250ms\r\n"
+    "  interval2 =  1500  \r\n"
+    "NDSCALE=2\r\n"
+    "TIMEOUT=\r\n"
+    "KEYCODE=+5\r\n"
+    "KEYSTAYONTOP=0x1F\r\n"
+    "KEYLNAVONOFF=-\r\n"
+    "FS6DIR=  C:\\Program Files\\FS6  \r\n"
+    "FS98DIR=\"C:\\FS98\"\r\n"
+    "FS2000DIR=\"half\r\n"
+    ";NDCOMPASS=3\r\n"
+    "INTERVAL1=999\r\n"  // a second key of the name: the first counts
+    "\r\n"
+    "[FMS\r\n"  // no "]": not a section, its keys stay in COMMON
+    "FMSX=-120\r\n"
+    "[ fms ]\n"  // LF alone, blanks inside the brackets
+    "FMSY=-7\n"
+    "CDUX=4294967297\n"
+    "[COMMON]\r\n"  // a second section of the name: the first counts
+    "NDCOMPASS=5\r\n"
+    "[AIRCRAFT]\r\n"
+    "MODEL=B737 = 800\r\n"
+    "CLBVS=2147483648\r\n"
+    "RESTALT=12000";  // no line end after the last line
+
+struct ReadRow {
+    const char* section;
+    const char* key;
+    const char* text;  // ReadString with the default "DEF"
+    int32_t integer;   // ReadInteger with the default -77
+};
+
+TEST(Settings, ReadsTheAwkwardFileAsWindowsWouldWhereTheFormatIsSilent) {
+    TempDir dir;
+    Settings s(dir / "Volmira.ini");
+    WriteFile(s.Path(), kAwkward);
+    const ReadRow rows[] = {
+        {"COMMON", "INTERVAL1", "250ms", 250},  // digits up to the first other character
+        {"common", "Interval2", "1500", 1500},
+        {"COMMON", "NDSCALE", "2", 2},
+        {"COMMON", "TIMEOUT", "", 0},           // an empty value is not a missing key
+        {"COMMON", "KEYCODE", "+5", 0},         // only a minus sign may stand before the digits
+        {"COMMON", "KEYSTAYONTOP", "0x1F", 0},  // decimal only
+        {"COMMON", "KEYLNAVONOFF", "-", 0},
+        {"COMMON", "FS6DIR", "C:\\Program Files\\FS6", 0},
+        {"COMMON", "FS98DIR", "C:\\FS98", 0},  // one pair of quotes dropped
+        {"COMMON", "FS2000DIR", "\"half", 0},
+        {"COMMON", "NDCOMPASS", "DEF", -77},  // only in the second COMMON
+        {"COMMON", ";NDCOMPASS", "3", 3},     // no comment syntax
+        {"COMMON", "FMSX", "-120", -120},     // "[FMS" opened nothing
+        {"FMS", "FMSX", "DEF", -77},
+        {"FMS", "FMSY", "-7", -7},
+        {"FMS", "CDUX", "4294967297", 1},  // wraps as 32 bits, as Windows does
+        {"AIRCRAFT", "MODEL", "B737 = 800", 0},
+        {"AIRCRAFT", "CLBVS", "2147483648", INT32_MIN},
+        {"AIRCRAFT", "RESTALT", "12000", 12000},
+        {"AIRCRAFT", "KEYCODE", "DEF", -77},
+        {"MINI", "X", "DEF", -77},
+        {"", "KEYCODE", "DEF", -77},  // the lines before the first section are in none
+    };
+    for (const ReadRow& r : rows) {
+        SCOPED_TRACE(std::string(r.section) + "/" + r.key);
+        EXPECT_EQ(s.ReadString(r.section, r.key, "DEF"), r.text);
+        EXPECT_EQ(s.ReadInteger(r.section, r.key, -77), r.integer);
+    }
+}
+
+TEST(Settings, MissingFileGivesDefaultsAndLongTextsKeep254Characters) {
+    TempDir dir;
+    Settings s(dir / "Volmira.ini");
+    EXPECT_EQ(s.ReadInteger("COMMON", "INTERVAL1", 500), 500);
+    EXPECT_EQ(s.ReadString("COLORS", "DISPLAY", "542800"), "542800");
+    EXPECT_EQ(Settings().ReadInteger("COMMON", "NDSCALE", 1), 1);  // no path at all
+
+    std::string longValue(300, 'v');
+    WriteFile(s.Path(), "[COMMON]\nFS6DIR=" + longValue + "\n");
+    EXPECT_EQ(s.ReadString("COMMON", "FS6DIR", ""), std::string(254, 'v'));
+    EXPECT_EQ(s.ReadString("COMMON", "FS98DIR", longValue), std::string(254, 'v'));
+}
+
+TEST(Settings, EmptyAndBinaryFilesReadAsMissingKeys) {
+    TempDir dir;
+    Settings s(dir / "Volmira.ini");
+    for (std::string content : {std::string(), std::string("\r\n\r\n"), std::string("[\0]=\0\n", 6),
+                                std::string("]]]===[[[\n="), std::string(5000, '[')}) {
+        WriteFile(s.Path(), content);
+        EXPECT_EQ(s.ReadInteger("COMMON", "TIMEOUT", 500), 500);
+        EXPECT_EQ(s.ReadString("COMMON", "FS6DIR", "d"), "d");
+    }
+}
+
+struct WriteRow {
+    const char* name;
+    const char* before;  // nullptr: no file
+    const char* section;
+    const char* key;
+    const char* value;
+    const char* after;
+};
+
+TEST(Settings, WriteChangesOnlyTheLineOfItsKey) {
+    const WriteRow rows[] = {
+        {"replace in place, other lines kept byte for byte",
+         "; head\r\n[FMS]\r\n  FMSX = 1 \r\n\r\nFMSY=2\r\n\r\n[MINI]\r\nX=3\r\n", "fms", "FMSX",
+         "-120", "; head\r\n[FMS]\r\nFMSX=-120\r\n\r\nFMSY=2\r\n\r\n[MINI]\r\nX=3\r\n"},
+        {"a new key follows the section's last line", "[FMS]\r\nFMSX=1\r\n\r\n[MINI]\r\nX=3\r\n",
+         "FMS", "CDUX", "5", "[FMS]\r\nFMSX=1\r\nCDUX=5\r\n\r\n[MINI]\r\nX=3\r\n"},
+        {"a new section at the end, in the file's line ends", "[FMS]\nFMSX=1\n", "COMMON",
+         "STARTUP", "1", "[FMS]\nFMSX=1\n[COMMON]\nSTARTUP=1\n"},
+        {"a last line without its end gets one", "[FMS]\r\nFMSX=1", "FMS", "FMSY", "2",
+         "[FMS]\r\nFMSX=1\r\nFMSY=2\r\n"},
+        {"a missing file is created", nullptr, "COMMON", "FS6DIR", "C:\\FS6",
+         "[COMMON]\r\nFS6DIR=C:\\FS6\r\n"},
+        {"the first of two sections takes it", "[FMS]\r\nX=1\r\n[MINI]\r\n[FMS]\r\nY=2\r\n", "FMS",
+         "Y", "7", "[FMS]\r\nX=1\r\nY=7\r\n[MINI]\r\n[FMS]\r\nY=2\r\n"},
+        {"the key keeps its spelling", "[fms]\r\nfmsx=1\r\n", "FMS", "FMSX", "2",
+         "[fms]\r\nfmsx=2\r\n"},
+        {"a section without its closing bracket is not the section", "[FMS\r\nFMSX=1\r\n", "FMS",
+         "FMSX", "2", "[FMS\r\nFMSX=1\r\n[FMS]\r\nFMSX=2\r\n"},
+        {"a text is stored unchanged", "[COMMON]\r\n", "COMMON", "FS6DIR", " C:\\A B ",
+         "[COMMON]\r\nFS6DIR= C:\\A B \r\n"},
+    };
+    for (const WriteRow& r : rows) {
+        SCOPED_TRACE(r.name);
+        TempDir dir;
+        Settings s(dir / "Volmira.ini");
+        if (r.before) WriteFile(s.Path(), r.before);
+        EXPECT_TRUE(s.WriteString(r.section, r.key, r.value));
+        EXPECT_EQ(ReadFile(s.Path()), r.after);
+    }
+}
+
+TEST(Settings, IntegersAreWrittenAsDecimalTextAndReadBack) {
+    TempDir dir;
+    Settings s(dir / "Volmira.ini");
+    for (int32_t v : {0, -1, -120, 14000, INT32_MIN, INT32_MAX}) {
+        ASSERT_TRUE(s.WriteInteger("FMS", "FMSX", v));
+        EXPECT_EQ(s.ReadInteger("FMS", "FMSX", 99), v);
+    }
+    EXPECT_EQ(ReadFile(s.Path()), "[FMS]\r\nFMSX=2147483647\r\n");
+}
+
+TEST(Settings, AFailedWriteIsReportedAndKeepsTheFile) {
+    TempDir dir;
+    Settings missingDir(dir / "no-such-dir" + "/Volmira.ini");
+    EXPECT_FALSE(missingDir.WriteString("COMMON", "STARTUP", "1"));
+
+    // The new file is written beside the old one; when that cannot be done the old one stays.
+    Settings s(dir / "Volmira.ini");
+    WriteFile(s.Path(), "[COMMON]\r\nSTARTUP=0\r\n");
+    std::filesystem::create_directory(s.Path() + ".new");
+    EXPECT_FALSE(s.WriteString("COMMON", "STARTUP", "1"));
+    EXPECT_EQ(ReadFile(s.Path()), "[COMMON]\r\nSTARTUP=0\r\n");
+    EXPECT_FALSE(s.WriteString("", "STARTUP", "1"));
+    EXPECT_FALSE(s.WriteString("COMMON", " ", "1"));
+}
+
+}  // namespace
