@@ -13,6 +13,7 @@
 #endif
 
 #include "volnav/build_db.h"
+#include "volnav/convert_plan.h"
 
 using namespace volmira::volnav;
 
@@ -104,6 +105,18 @@ int main(int argc, char** argv) {
         o.inputDir = xplane ? *xplane : *ourairports;
         o.outDir = *out;
         return BuildDatabase(o, MakeConsole());
+    }
+    if (command == "convert-plan") {
+        for (const std::string& n : names)
+            if (n != "--out" && n != "--db") return Usage("convert-plan does not know " + n);
+        if (words.size() != 1) return Usage("convert-plan needs one plan file");
+        const std::string* out = option("--out");
+        if (!out) return Usage("convert-plan needs --out FLPN/NAME.VRT");
+        ConvertPlanOptions o;
+        o.planFile = words[0];
+        o.outFile = *out;
+        if (const std::string* db = option("--db")) o.dataDir = *db;
+        return ConvertPlan(o, MakeConsole());
     }
     return Usage("unknown command " + command);
 }
