@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "navdata/columns.h"
+#include "navdata/navdb.h"
 #include "navdata/text.h"
 #include "test_util.h"
 #include "volnav/build_db.h"
@@ -36,23 +36,6 @@ struct Captured {
     }
 };
 
-// The lines whose first `width` characters are the entry padded to that width, as the CDU's
-// airport and waypoint lookups match them.
-std::vector<std::string> Matching(const std::string& file, const std::string& entry, int width) {
-    std::vector<std::string> found;
-    std::string key = FitToWidth(entry, width);
-    std::string text = ReadFile(file);
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find("\r\n", start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (Left(line, width) == key) found.push_back(line);
-        start = end + 2;
-    }
-    return found;
-}
-
 void ExpectSameAsSample(const std::string& dir) {
     for (const char* name : {"apt.txt", "nav.txt", "fix.txt"}) {
         std::string want = ReadFile(SourcePath(std::string("sample/DATA/") + name));
@@ -73,16 +56,27 @@ TEST(BuildDb, SampleDataIsVolnavsOutputOfThePacificNorthwestFiles) {
         << c.All();
     ExpectSameAsSample(out.Path("DATA"));
 
-    // What the pilot enters on the CDU is there: the airport, the VORTAC and the fix.
-    std::string data = SourcePath("sample/DATA");
-    std::vector<std::string> ksea = Matching(data + "/apt.txt", "KSEA", apt::kIdent.width);
-    ASSERT_EQ(ksea.size(), 6u);
-    EXPECT_EQ(Field(ksea[0], apt::kRunway), "16L");
-    std::vector<std::string> sea = Matching(data + "/nav.txt", "SEA", nav::kIdent.width);
-    ASSERT_EQ(sea.size(), 1u);
-    EXPECT_EQ(Field(sea[0], nav::kKind), "DMV");
-    EXPECT_EQ(Field(sea[0], nav::kFreq), "116.80");
-    EXPECT_EQ(Matching(data + "/fix.txt", "ELMAA", nav::kIdent.width).size(), 1u);
+    // What the pilot enters on the CDU is found by its lookups: the airport with its six
+    // runways, the VORTAC and the fix, each added to the plan as a waypoint.
+    NavDatabase db(SourcePath("sample/DATA"));
+    PagedList list;
+    ASSERT_TRUE(db.FindAirport("KSEA", list));
+    ASSERT_EQ(list.items.size(), 6u);
+    EXPECT_EQ(list.pageCount, 1);
+    clsWaypoint plan;
+    SetDepartureFromEntry(plan, list.items[0]);
+    EXPECT_EQ(plan.depRunway, "16C");  // sorted: 16C, 16L, 16R, 34C, 34L, 34R
+    EXPECT_EQ(plan.depRunwayHeading, 180);
+    EXPECT_EQ(plan.depIlsFreq, "111.70");
+    AircraftState aircraft;
+    ASSERT_EQ(db.FindWaypoint("SEA", 0, plan, aircraft, list), WaypointLookup::Added);
+    ASSERT_EQ(db.FindWaypoint("ELMAA", 1, plan, aircraft, list), WaypointLookup::Added);
+    ASSERT_EQ(plan.wptCount, 2);
+    EXPECT_EQ(plan.wptKind[0], "DMV");
+    EXPECT_EQ(plan.wptFreq[0], "116.80");
+    EXPECT_EQ(plan.wptName[0], "SEATTLE VORTAC");
+    EXPECT_EQ(plan.wptKind[1], "FIX");
+    EXPECT_DOUBLE_EQ(plan.wptLat[1], 47.148042);
 
     EXPECT_TRUE(c.Has("apt.txt: 1342 runway ends written")) << c.All();
     EXPECT_TRUE(c.Has("fix.txt: 2477 fixes written")) << c.All();
@@ -137,6 +131,10 @@ TEST(BuildDb, OurAirportsSaysWhatItHasNot) {
     EXPECT_TRUE(c.Has("apt.txt: 2 runway ends written")) << c.All();
     EXPECT_TRUE(c.Has("OurAirports has no ILS")) << c.All();
     EXPECT_TRUE(c.Has("fix.txt: not written: OurAirports has no fixes")) << c.All();
-    EXPECT_EQ(Matching(root.Path("DATA/nav.txt"), "SEA", 5).size(), 1u);
+    NavDatabase db(root.Path("DATA"));
+    clsWaypoint plan;
+    PagedList list;
+    EXPECT_EQ(db.FindWaypoint("SEA", 0, plan, AircraftState{}, list), WaypointLookup::Added);
+    EXPECT_EQ(plan.wptKind[0], "DMV");
     EXPECT_FALSE(fs::exists(root.Path("DATA/fix.txt")));
 }
