@@ -46,10 +46,6 @@ class Reading {
     int shown_ = -1;
 };
 
-std::string Described(const Tally& t) {
-    return t.Text();
-}
-
 void Summarise(const Console& c, const std::string& file, const DataFileLines& d,
                const std::string& what) {
     std::string head =
@@ -59,8 +55,8 @@ void Summarise(const Console& c, const std::string& file, const DataFileLines& d
         if (label != what) kinds += (kinds.empty() ? "" : ", ") + Format("%d ", n) + label;
     if (!kinds.empty()) head += " (" + kinds + ")";
     c.line(head);
-    if (!d.leftOut.Empty()) c.line("  left out: " + Described(d.leftOut));
-    if (!d.notes.Empty()) c.line("  notes: " + Described(d.notes));
+    if (!d.leftOut.Empty()) c.line("  left out: " + d.leftOut.Text());
+    if (!d.notes.Empty()) c.line("  notes: " + d.notes.Text());
 }
 
 void SummariseSkipped(const Console& c, const std::string& file, const Tally& skipped,

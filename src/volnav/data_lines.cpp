@@ -54,7 +54,7 @@ std::optional<std::string> AptLine(const RunwayEndRecord& r, std::string& why, b
         return std::nullopt;
     }
     if (r.runway.empty() || !Fits(r.runway, apt::kRunway)) {
-        why = Format("runway designators longer than %d characters", apt::kRunway.width);
+        why = Format("runway ends with a designator longer than %d characters", apt::kRunway.width);
         return std::nullopt;
     }
     nameCut = !Fits(r.name, apt::kName);
@@ -69,7 +69,7 @@ std::optional<std::string> AptLine(const RunwayEndRecord& r, std::string& why, b
     }
     b.Right(apt::kHeading, Format("%d", r.headingTrue), '0');
     if (!b.Right(apt::kLength, Format("%d", r.lengthFt))) {
-        why = "runways too long for the length field";
+        why = "runway ends with a length too long for its field";
         return std::nullopt;
     }
     if (!r.ilsFreq.empty()) {

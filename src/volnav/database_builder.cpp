@@ -5,6 +5,7 @@
 #include "navdata/columns.h"
 #include "navdata/format.h"
 #include "navdata/geo.h"
+#include "navdata/text.h"
 #include "volnav/runway_geometry.h"
 
 namespace volmira::volnav {
@@ -61,6 +62,11 @@ void AddRunwayEnds(const std::vector<SourceAirport>& airports,
     for (const SourceAirport& a : airports) {
         if (a.runways.empty()) {
             apt.leftOut.Add("airports without runways");
+            continue;
+        }
+        if (a.ident.empty() || Length(a.ident) > apt::kIdent.width) {
+            apt.leftOut.Add(
+                Format("airports with an identifier longer than %d characters", apt::kIdent.width));
             continue;
         }
         bool anyWritten = false;

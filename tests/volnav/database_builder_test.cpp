@@ -103,12 +103,12 @@ TEST(RunwayEnds, WhatDoesNotFitIsLeftOutAndCounted) {
     };
     DataFileLines apt;
     AddRunwayEnds(airports, {}, apt);
-    EXPECT_EQ(apt.leftOut.Count("airport identifiers longer than 4 characters"), 2);
-    EXPECT_EQ(apt.leftOut.Count("runway designators longer than 3 characters"), 1);
+    EXPECT_EQ(apt.leftOut.Count("airports with an identifier longer than 4 characters"), 1);
+    EXPECT_EQ(apt.leftOut.Count("runway ends with a designator longer than 3 characters"), 1);
     EXPECT_EQ(apt.leftOut.Count("runway ends without a position"), 1);
     EXPECT_EQ(apt.leftOut.Count("runway ends without a length or heading"), 2);
     EXPECT_EQ(apt.leftOut.Count("airports without runways"), 1);
-    EXPECT_EQ(apt.leftOut.Count("runways too long for the length field"), 2);
+    EXPECT_EQ(apt.leftOut.Count("runway ends with a length too long for its field"), 2);
     // The KXY end "36" fits, and so does the one end of K1 with the source's heading and length.
     ASSERT_EQ(apt.lines.size(), 2u);
     AptFields k1 = ReadApt(apt.lines[1]);
