@@ -27,7 +27,7 @@ if [ ! -f "$fgroot/Airports/apt.dat.gz" ] || [ ! -f "$fgroot/Navaids/nav.dat.gz"
 fi
 
 mkdir -p build-bench
-if ! { cmake -S . -B build-bench -DVOLMIRA_BENCH=ON -DCMAKE_BUILD_TYPE=Release &&
+if ! { cmake -S . -B build-bench -DVOLMIRA_BENCH=ON -DVOLMIRA_TESTS=OFF -DCMAKE_BUILD_TYPE=Release &&
        cmake --build build-bench -j 8 --target volnav; } >build-bench/volnav_world.log 2>&1; then
   cat build-bench/volnav_world.log
   exit 1

@@ -7,7 +7,8 @@ cd "$root"
 seconds=${1:-20}
 cmake -S . -B build-fuzz -DVOLMIRA_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build-fuzz -j "$(nproc)"
+jobs=$(nproc); jobs=$(( jobs > 8 ? 8 : jobs ))
+cmake --build build-fuzz -j "$jobs"
 shopt -s nullglob
 status=0
 for exe in build-fuzz/fuzz/fuzz_*; do

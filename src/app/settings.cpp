@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "navdata/files_platform.h"
@@ -14,8 +15,10 @@ namespace {
 // One physical line of the file: its text and its end ("\r\n", "\n" or "" for a last line).
 struct RawLine {
     std::string text;
-    std::string end;
+    std::string_view end;  // one of the literals below
 };
+
+constexpr std::string_view kCrLf = "\r\n", kLf = "\n";
 
 bool ReadRaw(const std::string& path, std::vector<RawLine>& lines) {
     lines.clear();
@@ -36,11 +39,11 @@ bool ReadRaw(const std::string& path, std::vector<RawLine>& lines) {
             pos = all.size();
         } else {
             line.text = all.substr(pos, lf - pos);
-            line.end = "\n";
+            line.end = kLf;
             pos = lf + 1;
             if (!line.text.empty() && line.text.back() == '\r') {
                 line.text.pop_back();
-                line.end = "\r\n";
+                line.end = kCrLf;
             }
         }
         lines.push_back(std::move(line));
@@ -164,7 +167,7 @@ bool Settings::WriteString(const std::string& sectionName, const std::string& ke
     if (path_.empty() || section.empty() || key.empty()) return false;
     std::vector<RawLine> lines;
     ReadRaw(path_, lines);
-    std::string eol = "\r\n";
+    std::string_view eol = kCrLf;
     for (const RawLine& l : lines)
         if (!l.end.empty()) {
             eol = l.end;

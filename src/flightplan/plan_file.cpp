@@ -150,7 +150,9 @@ WaypointArgs ReadWaypoint(const std::string& line, const std::string& key) {
 }
 
 bool HasExtension(const std::string& name, const std::string& extension) {
-    return Upper(Right(name, Length(extension) + 1)) == "." + Upper(extension);
+    std::string suffix(1, '.');
+    suffix += Upper(extension);
+    return Upper(Right(name, Length(suffix))) == suffix;
 }
 
 }  // namespace

@@ -114,17 +114,19 @@ void RecomputeLegs(clsWaypoint& p, const AircraftState& aircraft) {
     if (p.wptCount <= 0) return;
     const double variation = aircraft.magHeading - aircraft.trueHeading;
     double fromLat = p.depLat, fromLon = p.depLon;
+    LatitudeTerms from = LatitudeTermsOf(fromLat);
     double total = 0;
     for (int i = 0; i < p.wptCount; ++i) {
-        double course = GreatCircleCourse(fromLat, fromLon, p.wptLat[i], p.wptLon[i]);
-        double distance = GreatCircleDistance(fromLat, fromLon, p.wptLat[i], p.wptLon[i]);
+        LatitudeTerms to = LatitudeTermsOf(p.wptLat[i]);
+        GreatCircleLeg leg = GreatCircleLegOf(fromLat, fromLon, from, p.wptLat[i], p.wptLon[i], to);
         // The first leg's true course is left as it is: its users compute it from the departure.
-        if (i > 0) p.legTrueCourse[i] = WholeDegrees(course);
-        p.legMagCourse[i] = WholeDegrees(course + variation);
-        p.legDistance[i] = distance;
-        total += distance;
+        if (i > 0) p.legTrueCourse[i] = WholeDegrees(leg.course);
+        p.legMagCourse[i] = WholeDegrees(leg.course + variation);
+        p.legDistance[i] = leg.distanceNm;
+        total += leg.distanceNm;
         fromLat = p.wptLat[i];
         fromLon = p.wptLon[i];
+        from = to;
     }
     p.routeDistance = total;
 }

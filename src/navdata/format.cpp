@@ -93,7 +93,7 @@ std::string FormatReal(const Spec& spec, double v) {
         auto e = body.find('e');
         if (e != std::string::npos) {
             size_t digitsAt = e + 2;
-            if (body.size() - digitsAt < 2) body.insert(digitsAt, "0");
+            if (body.size() - digitsAt < 2) body.insert(digitsAt, 1, '0');
         }
         if (spec.conv == 'E' || spec.conv == 'G')
             for (char& c : body)

@@ -22,6 +22,21 @@ double GreatCircleDistance(double lat1, double lon1, double lat2, double lon2);
 // Initial true course from 1 to 2 plus one degree, in (0, 360]; exactly 0 for identical points.
 double GreatCircleCourse(double lat1, double lon1, double lat2, double lon2);
 
+// For many legs at once: the sine and cosine of a latitude, computed once per point.
+struct LatitudeTerms {
+    double sin = 0, cos = 1;
+};
+LatitudeTerms LatitudeTermsOf(double lat);
+
+// Course and distance of the leg from 1 to 2 given the latitude terms of both ends: exactly the
+// values of GreatCircleCourse and GreatCircleDistance.
+struct GreatCircleLeg {
+    double course;      // as GreatCircleCourse
+    double distanceNm;  // as GreatCircleDistance
+};
+GreatCircleLeg GreatCircleLegOf(double lat1, double lon1, LatitudeTerms t1, double lat2,
+                                double lon2, LatitudeTerms t2);
+
 double SpeedOfSound(double temperatureC);          // kt
 double IasToTas(int16_t ias, int32_t altitudeFt);  // kt
 double IasToMach(int16_t ias, int32_t altitudeFt, double temperatureC);

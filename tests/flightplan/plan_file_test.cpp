@@ -1,0 +1,333 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <csignal>
+#endif
+
+#include "../support/test_files.h"
+#include "flightplan/plan.h"
+#include "flightplan/plan_file.h"
+#include "flightplan/route.h"
+#include "navdata/files.h"
+
+using namespace volmira;
+using volmira::testing::JoinLines;
+using volmira::testing::ReadFile;
+using volmira::testing::TempDir;
+using volmira::testing::WriteFile;
+
+namespace {
+
+// The plan below as the file holds it (columns worked out apart from the writer).
+const std::vector<std::string> kLines = {
+    "AIRKSEAKPDX                B737-800                2500000.7835000000.80-1800280.0025010000",
+    "DEPKSEASeattle Tacoma Intl     16L 47.463797-122.30775218011901110.30180ALPHA1      ",
+    "ARRKPDXPortland Intl           10R 45.593000-122.59500010011000                     ",
+    "SIDSEA  SEATTLE VORTAC           47.435361-122.309611116.80DMV250.0005000",
+    "WPTBANGR                         47.643903-122.914914      FIX           ",
+    "WPTEQ   ON THE EQUATOR          -00.500000 000.000000         000.7812000",
+    "STAOLM  OLYMPIA VORTAC           46.971639-122.901833113.40DMV      00000",
+};
+
+clsWaypoint SamplePlan() {
+    clsWaypoint p;
+    p.navData = "KSEAKPDX";
+    p.model = "B737-800";
+    p.climbVs = 2500;
+    p.climbSpeed = 0.78;
+    p.cruiseAltitude = 35000;
+    p.cruiseSpeed = 0.8;
+    p.descentVs = -1800;
+    p.descentSpeed = 280;
+    p.restrictionSpeed = 250;
+    p.restrictionAltitude = 10000;
+    p.depIdent = "KSEA";
+    p.depName = "Seattle Tacoma Intl";
+    p.depRunway = "16L";
+    p.depLat = 47.463797;
+    p.depLon = -122.307752;
+    p.depRunwayHeading = 180;
+    p.depRunwayLength = 11901;
+    p.depIlsFreq = "110.30";
+    p.depIlsCourse = 180;
+    p.sidName = "ALPHA1";
+    p.arrIdent = "KPDX";
+    p.arrName = "Portland Intl";
+    p.arrRunway = "10R";
+    p.arrLat = 45.593;
+    p.arrLon = -122.595;
+    p.arrRunwayHeading = 100;
+    p.arrRunwayLength = 11000;
+    p.arrIlsCourse = 99;  // not written: the arrival has no ILS frequency
+    AircraftState a;
+    AppendWaypoint(p, "SEA", "SEATTLE VORTAC", "DMV", 47.435361, -122.309611, 250, 5000, "116.80",
+                   "SID", a);
+    AppendWaypoint(p, "BANGR", "", "FIX", 47.643903, -122.914914, -1, -1, "", "WPT", a);
+    AppendWaypoint(p, "EQ", "ON THE EQUATOR", "", -0.5, 0, 0.78, 12000, "", "", a);
+    AppendWaypoint(p, "OLM", "OLYMPIA VORTAC", "DMV", 46.971639, -122.901833, -1, 0, "113.40",
+                   "STA", a);
+    return p;
+}
+
+struct Flpn {
+    TempDir dir;
+    std::string flpn = dir.Dir("FLPN");
+    Settings settings{dir / "Volmira.ini"};
+    clsWaypoint plan;
+    AircraftState aircraft;
+    ProcedureLegCounts counts{7, 7};
+    PagedList waypointPages{{}, 3, 3};
+
+    void Write(const std::string& name, const std::vector<std::string>& lines,
+               const std::string& end = "\r\n") {
+        WriteFile(JoinPath(flpn, name), JoinLines(lines, end));
+    }
+    int Load(const std::string& name) {
+        return LoadPlan(flpn, name, plan, settings, counts, aircraft, waypointPages);
+    }
+};
+
+TEST(PlanFile, EveryFieldIsWrittenInItsColumns) {
+    EXPECT_EQ(PlanFileLines(SamplePlan()), kLines);
+    EXPECT_EQ(PlanFileLines(clsWaypoint()).size(), 3u);
+}
+
+TEST(PlanFile, SavingAndLoadingReproduceThePlan) {
+    Flpn f;
+    clsWaypoint saved = SamplePlan();
+    ASSERT_TRUE(SavePlan(f.flpn, "KSEAKPDX.VRT", saved));
+    EXPECT_EQ(ReadFile(JoinPath(f.flpn, "KSEAKPDX.VRT")), JoinLines(kLines, "\r\n"));
+
+    clsWaypoint& p = f.plan;
+    ASSERT_EQ(f.Load("KSEAKPDX.VRT"), kLoadOk);
+    EXPECT_EQ(p.navData, saved.navData);
+    EXPECT_EQ(p.model, saved.model);
+    EXPECT_EQ(p.climbVs, 2500);
+    EXPECT_EQ(p.climbSpeed, 0.78);
+    EXPECT_EQ(p.cruiseAltitude, 35000);
+    EXPECT_EQ(p.cruiseSpeed, 0.8);
+    EXPECT_EQ(p.descentVs, -1800);
+    EXPECT_EQ(p.descentSpeed, 280);
+    EXPECT_EQ(p.restrictionSpeed, 250);
+    EXPECT_EQ(p.restrictionAltitude, 10000);
+    EXPECT_EQ(p.depIdent, "KSEA");
+    EXPECT_EQ(p.depName, "Seattle Tacoma Intl");
+    EXPECT_EQ(p.depRunway, "16L");
+    EXPECT_EQ(p.depLat, 47.463797);
+    EXPECT_EQ(p.depLon, -122.307752);
+    EXPECT_EQ(p.depRunwayHeading, 180);
+    EXPECT_EQ(p.depRunwayLength, 11901);
+    EXPECT_EQ(p.depIlsFreq, "110.30");
+    EXPECT_EQ(p.depIlsCourse, 180);
+    EXPECT_EQ(p.sidName, "ALPHA1      ");  // the procedure names come back padded
+    EXPECT_EQ(p.arrIdent, "KPDX");
+    EXPECT_EQ(p.arrLat, 45.593);
+    EXPECT_EQ(p.arrIlsFreq, "");
+    EXPECT_EQ(p.arrIlsCourse, 0);  // blank columns: the reset value
+    EXPECT_EQ(p.starName, std::string(12, ' '));
+    ASSERT_EQ(p.wptCount, 4);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(p.wptIdent[i], saved.wptIdent[i]);
+        EXPECT_EQ(p.wptName[i], saved.wptName[i]);
+        EXPECT_EQ(p.wptLat[i], saved.wptLat[i]);
+        EXPECT_EQ(p.wptLon[i], saved.wptLon[i]);
+        EXPECT_EQ(p.wptFreq[i], saved.wptFreq[i]);
+        EXPECT_EQ(p.wptSpeed[i], saved.wptSpeed[i]);
+        EXPECT_EQ(p.wptAltitude[i], saved.wptAltitude[i]);
+        EXPECT_EQ(p.legDistance[i], saved.legDistance[i]);
+        EXPECT_EQ(p.legMagCourse[i], saved.legMagCourse[i]);
+    }
+    EXPECT_EQ(p.wptKind[2], "   ");  // an empty kind comes back as three blanks
+    EXPECT_EQ(p.wptSegment[2], "WPT");
+    EXPECT_EQ(p.wptSegment[3], "STA");
+    EXPECT_EQ(f.counts.sidLegs, 1);
+    EXPECT_EQ(f.counts.starLegs, 1);
+    EXPECT_EQ(f.waypointPages.page, 1);
+    EXPECT_EQ(f.waypointPages.pageCount, 1);
+    EXPECT_EQ(p.routeDistance, saved.routeDistance);
+}
+
+TEST(LoadPlan, NoNameOrNoSuchFileIsNotFoundAndChangesNothing) {
+    Flpn f;
+    WriteFile(f.dir / "OUTSIDE.VRT", JoinLines(kLines));
+    f.Write("X.VRT", kLines);
+    f.plan.model = "KEPT";
+    for (const char* name :
+         {"", "   ", "MISSING.VRT", "../OUTSIDE.VRT", "..\\OUTSIDE.VRT", "..", "C:OUTSIDE.VRT"}) {
+        EXPECT_EQ(f.Load(name), kLoadNotFound) << name;
+        EXPECT_EQ(f.plan.model, "KEPT");
+        EXPECT_EQ(f.counts.sidLegs, 7);
+    }
+    f.dir.Dir("FLPN/DIR.VRT");  // there, but no file to read
+    EXPECT_EQ(f.Load("DIR.VRT"), kLoadCannotOpen);
+    EXPECT_EQ(f.plan.model, "KEPT");
+    EXPECT_EQ(f.waypointPages.pageCount, 3);
+}
+
+TEST(LoadPlan, ABadNumberNamesItsLineAndKeepsWhatWasReadBefore) {
+    Flpn f;
+    f.Write("BAD.VRT", {kLines[0], kLines[1], "REM a line of another key is skipped", kLines[3],
+                        "WPTBANGR                         47.6X3903-122.914914      FIX           ",
+                        kLines[4]});
+    EXPECT_EQ(f.Load("BAD.VRT"), kLoadBadLine + 5);
+    EXPECT_EQ(f.plan.model, "B737-800");
+    EXPECT_EQ(f.plan.depIdent, "KSEA");
+    EXPECT_EQ(f.plan.wptCount, 1);
+    EXPECT_EQ(f.counts.sidLegs, 1);
+    EXPECT_EQ(f.counts.starLegs, 0);
+
+    // Within a line, the fields before the bad one are read.
+    f.Write("BADDEP.VRT", {"DEPKSEASeattle Tacoma Intl     16L 47.463797-122.3077521X011901"});
+    EXPECT_EQ(f.Load("BADDEP.VRT"), kLoadBadLine + 1);
+    EXPECT_EQ(f.plan.depLon, -122.307752);
+    EXPECT_EQ(f.plan.depRunwayHeading, 0);
+    EXPECT_EQ(f.plan.model, "");  // the reset before reading
+}
+
+TEST(LoadPlan, MalformedFilesGiveTheirResultNeverACrash) {
+    const std::string wpt = kLines[4];
+    struct Row {
+        const char* name;
+        std::string content;
+        int result;
+        int wptCount;
+    } rows[] = {
+        {"empty file", "", kLoadOk, 0},
+        {"LF line ends", JoinLines(kLines, "\n"), kLoadOk, 4},
+        {"last line without its end", JoinLines(kLines) + "WPTLAST " + wpt.substr(8), kLoadOk, 5},
+        {"long line: 255 characters are read", wpt + std::string(300, '9') + "\r\n" + wpt, kLoadOk,
+         2},
+        {"short key lines are skipped", "A\r\nWP\r\n\r\n" + wpt, kLoadOk, 1},
+        {"key alone", "WPT\r\n", kLoadBadLine + 1, 0},
+        {"waypoint cut before its longitude", wpt.substr(0, 42), kLoadBadLine + 1, 0},
+        {"waypoint cut after its longitude", wpt.substr(0, 53), kLoadOk, 1},
+        {"letters in the altitude", wpt.substr(0, 68) + "12A00", kLoadBadLine + 1, 0},
+        {"letters in the speed", wpt.substr(0, 62) + "2X0.00", kLoadBadLine + 1, 0},
+        {"air line cut short", kLines[0].substr(0, 60), kLoadBadLine + 1, 0},
+        {"air line with a bad restriction", kLines[0].substr(0, 86) + "1OOOO", kLoadBadLine + 1, 0},
+        {"arrival without runway length", kLines[2].substr(0, 58), kLoadBadLine + 1, 0},
+        {"binary", std::string("\0\xff\r\nWPT\x01", 8), kLoadBadLine + 2, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Flpn f;
+        WriteFile(JoinPath(f.flpn, "M.VRT"), r.content);
+        EXPECT_EQ(f.Load("M.VRT"), r.result);
+        EXPECT_EQ(f.plan.wptCount, r.wptCount);
+    }
+}
+
+TEST(LoadPlan, AnAirLineWithoutTheRestrictionKeepsThatOfTheSettings) {
+    for (size_t length : {83u, 84u}) {
+        Flpn f;
+        WriteFile(f.settings.Path(), "[AIRCRAFT]\r\nRESTSPD=240\r\nRESTALT=9000\r\n");
+        f.Write("OLD.VRT", {kLines[0].substr(0, length)});
+        ASSERT_EQ(f.Load("OLD.VRT"), kLoadOk);
+        EXPECT_EQ(f.plan.descentSpeed, 280.0);
+        EXPECT_EQ(f.plan.restrictionSpeed, 240);
+        EXPECT_EQ(f.plan.restrictionAltitude, 9000);
+    }
+}
+
+TEST(LoadPlan, ADepartureWithBlankIlsColumnsHasNone) {
+    Flpn f;
+    f.Write("D.VRT", {"DEPKSEASeattle Tacoma Intl     16C 47.463811-122.31098818009426" +
+                      std::string(9, ' ')});
+    ASSERT_EQ(f.Load("D.VRT"), kLoadOk);
+    EXPECT_EQ(f.plan.depRunwayLength, 9426);
+    EXPECT_EQ(f.plan.depIlsFreq, "");
+    EXPECT_EQ(f.plan.depIlsCourse, 0);
+    EXPECT_EQ(f.plan.sidName, "");  // the line ends before the name
+}
+
+TEST(LoadPlan, MoreThan512WaypointLinesKeepTheFirst512) {
+    Flpn f;
+    std::vector<std::string> lines(600, kLines[4]);
+    lines[511].replace(3, 5, "LAST ");
+    f.Write("BIG.VRT", lines);
+    ASSERT_EQ(f.Load("BIG.VRT"), kLoadOk);
+    EXPECT_EQ(f.plan.wptCount, kMaxWaypoints);
+    EXPECT_EQ(f.plan.wptIdent[511], "LAST");
+    EXPECT_EQ(f.waypointPages.pageCount, 512 / 5 + 1);
+}
+
+TEST(SavePlan, AnIncompletePlanIsRefusedWithoutTouchingTheFile) {
+    Flpn f;
+    f.Write("X.VRT", {"OLD"});
+    clsWaypoint incomplete = SamplePlan();
+    incomplete.arrIdent.clear();
+    EXPECT_FALSE(SavePlan(f.flpn, "X.VRT", incomplete));
+    EXPECT_EQ(ReadFile(JoinPath(f.flpn, "X.VRT")), "OLD\r\n");
+    EXPECT_FALSE(SavePlan(f.dir / "NO-FLPN", "X.VRT", SamplePlan()));  // the directory is missing
+}
+
+TEST(SavePlan, ANameIsAFileInFlpnAndNothingElse) {
+    // The CDU keys include "/" and ".": a typed name must not write outside FLPN.
+    Flpn f;
+    for (const char* name :
+         {"../X.VRT", "..\\X.VRT", "../../X", "SUB/X.VRT", "C:X.VRT", "", "..", "."}) {
+        EXPECT_FALSE(SavePlan(f.flpn, name, SamplePlan())) << name;
+    }
+    EXPECT_FALSE(FileExists(f.dir / "X.VRT"));
+    EXPECT_FALSE(FileExists(f.dir / "X"));
+    EXPECT_TRUE(SavePlan(f.flpn, "KSEA.KPDX 2.VRT", SamplePlan()));
+}
+
+TEST(SavePlan, AFailedSaveKeepsThePlanThatWasThere) {
+    Flpn f;
+    f.Write("X.VRT", {"OLD"});
+    std::filesystem::create_directory(JoinPath(f.flpn, "X.VRT.new"));
+    EXPECT_FALSE(SavePlan(f.flpn, "X.VRT", SamplePlan()));
+    EXPECT_EQ(ReadFile(JoinPath(f.flpn, "X.VRT")), "OLD\r\n");
+}
+
+#ifndef _WIN32
+TEST(SavePlan, AWriteThatStopsHalfWayKeepsThePlanThatWasThere) {
+    Flpn f;
+    f.Write("X.VRT", {"OLD"});
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 200;  // the AIR and DEP lines, not the rest
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool written = SavePlan(f.flpn, "X.VRT", SamplePlan());
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(ReadFile(JoinPath(f.flpn, "X.VRT")), "OLD\r\n");
+    EXPECT_FALSE(FileExists(JoinPath(f.flpn, "X.VRT.new")));
+}
+#endif
+
+TEST(ListPlanFiles, ListsTheNamesOfTheExtensionSortedFiveAPage) {
+    Flpn f;
+    for (int i = 0; i < 12; ++i)
+        f.Write((i % 2 ? "plan" : "PLAN") + std::to_string(10 + i) + ".VRT", {});
+    f.Write("route1.txt", {});
+    f.Write("ROUTE2.TXT", {});
+    f.Write("notes.VRTX", {});
+    PagedList files{{"stale"}, 2, 2};
+    ASSERT_TRUE(ListPlanFiles(f.flpn, "VRT", files));
+    ASSERT_EQ(files.items.size(), 12u);
+    EXPECT_EQ(files.items[0], "PLAN10.VRT");
+    EXPECT_EQ(files.items[1], "plan11.VRT");
+    EXPECT_EQ(files.page, 1);
+    EXPECT_EQ(files.pageCount, 3);
+    ASSERT_TRUE(ListPlanFiles(f.flpn, "TXT", files));
+    EXPECT_EQ(files.items, (std::vector<std::string>{"route1.txt", "ROUTE2.TXT"}));
+
+    files.page = 1;
+    files.pageCount = 1;
+    EXPECT_FALSE(ListPlanFiles(f.flpn, "PLN", files));
+    EXPECT_TRUE(files.items.empty());
+    EXPECT_FALSE(ListPlanFiles(f.dir / "NO-FLPN", "VRT", files));
+    EXPECT_FALSE(ListPlanFiles(f.flpn, "/../*", files));
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <csignal>
+#endif
+
+#include "../support/test_files.h"
+#include "navdata/files.h"
+
+using namespace volmira;
+using volmira::testing::ReadFile;
+using volmira::testing::TempDir;
+using volmira::testing::WriteFile;
+
+namespace {
+
+std::vector<std::string> LinesOf(const std::string& content) {
+    TempDir dir;
+    std::string path = dir / "f.txt";
+    WriteFile(path, content);
+    std::vector<std::string> lines;
+    EXPECT_TRUE(ReadTextLines(path, lines));
+    return lines;
+}
+
+using Lines = std::vector<std::string>;
+
+TEST(TextLineReader, LineEndsAndTheLastLine) {
+    struct Row {
+        const char* name;
+        std::string content;
+        Lines want;
+    } rows[] = {
+        {"empty file", "", {}},
+        {"CR LF", "AIR\r\nDEP\r\n", {"AIR", "DEP"}},
+        {"LF", "AIR\nDEP\n", {"AIR", "DEP"}},
+        {"mixed", "AIR\r\nDEP\nARR", {"AIR", "DEP", "ARR"}},
+        {"final line without its end", "AIR", {"AIR"}},
+        {"blank lines count", "\n\r\n\nX", {"", "", "", "X"}},
+        {"a lone CR is not a line end", "A\rB\n", {"A\rB"}},
+        {"only the CR before the LF goes", "A\r\r\n", {"A\r"}},
+        {"a CR at the very end of the file", "A\r", {"A"}},
+        {"NUL bytes are characters", std::string("A\0B\n", 4), {std::string("A\0B", 3)}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(LinesOf(r.content), r.want);
+    }
+}
+
+TEST(TextLineReader, LongLinesKeepTheirFirst255Characters) {
+    std::string a255(255, 'a'), b256(256, 'b'), c300(300, 'c');
+    EXPECT_EQ(LinesOf(a255 + "\r\nnext\r\n"), (Lines{a255, "next"}));
+    EXPECT_EQ(LinesOf(b256 + "\r\nnext"), (Lines{std::string(255, 'b'), "next"}));
+    EXPECT_EQ(LinesOf(c300 + "\nnext\n"), (Lines{std::string(255, 'c'), "next"}));
+    EXPECT_EQ(LinesOf(std::string(254, 'd') + "\r\r\n"), (Lines{std::string(254, 'd') + "\r"}));
+    // The rest of a long line is not a line of its own.
+    EXPECT_EQ(LinesOf(std::string(255, 'e') + "AIRxyz\n").size(), 1u);
+}
+
+TEST(TextLineReader, LinesAcrossTheReadBlocksReadAsOne) {
+    // Lines of every length around the block size, so that ends and CRs fall on the boundary.
+    std::string content;
+    Lines want;
+    for (int i = 0; i < 3000; ++i) {
+        std::string line(static_cast<size_t>(i % 300), static_cast<char>('a' + i % 26));
+        content += line + (i % 3 ? "\r\n" : "\n");
+        want.push_back(line.substr(0, 255));
+    }
+    content += std::string(70000, 'z');  // one line longer than a block, at the end
+    want.push_back(std::string(255, 'z'));
+    EXPECT_EQ(LinesOf(content), want);
+}
+
+TEST(TextLineReader, ADirectoryOrAMissingFileCannotBeOpened) {
+    TempDir dir;
+    TextLineReader reader;
+    EXPECT_FALSE(reader.Open(dir / "missing.txt"));
+    EXPECT_FALSE(reader.Open(dir.Dir("sub")));
+    std::vector<std::string> lines{"stale"};
+    EXPECT_FALSE(ReadTextLines(dir / "missing.txt", lines));
+    EXPECT_TRUE(lines.empty());
+}
+
+TEST(Files, SearchIgnoresLetterCaseAndTakesWildcards) {
+    TempDir dir;
+    for (const char* name : {"ALPHA1.txt", "bravo2.TXT", "charlie.txt.bak", "delta.vrt"})
+        WriteFile(dir / name, "x");
+    dir.Dir("ECHO.txt.d");
+    std::vector<std::string> names = FindFiles(JoinPath(dir.Path(), "*.txt"));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"ALPHA1.txt", "bravo2.TXT"}));
+    EXPECT_EQ(FindFiles(JoinPath(dir.Path(), "?ELTA.VRT")),
+              (std::vector<std::string>{"delta.vrt"}));
+    EXPECT_TRUE(FileExists(JoinPath(dir.Path(), "*.VRT")));
+    EXPECT_TRUE(FileExists(dir / "ALPHA1.txt"));
+    EXPECT_TRUE(FileExists(dir.Path()));  // a directory counts
+    EXPECT_FALSE(FileExists(dir / "missing"));
+    EXPECT_FALSE(FileExists(""));
+    EXPECT_TRUE(FindFiles(JoinPath(dir / "missing", "*.txt")).empty());
+}
+
+TEST(Files, PlainFileNamesStayInTheirDirectory) {
+    for (const char* ok : {"KSEA-KPDX.VRT", "ROUTE 1.TXT", "a", "..x", "x..", "*.VRT"})
+        EXPECT_TRUE(IsPlainFileName(ok)) << ok;
+    for (const char* bad : {"", ".", "..", "../X.VRT", "..\\X.VRT", "A/B", "A\\B", "C:X.VRT",
+                            "C:\\X", "/etc/passwd", "../../X"})
+        EXPECT_FALSE(IsPlainFileName(bad)) << bad;
+    EXPECT_FALSE(IsPlainFileName(std::string("A\0B", 3)));
+    EXPECT_EQ(JoinPath("", "x"), "x");
+    EXPECT_EQ(JoinPath("FLPN/", "x"), "FLPN/x");
+}
+
+TEST(Files, ReplacingWriteEndsLinesWithCrLfAndKeepsNoTempFile) {
+    TempDir dir;
+    std::string path = dir / "X.VRT";
+    ASSERT_TRUE(WriteTextFileReplacing(path, {"AIR", "", "DEP"}));
+    EXPECT_EQ(ReadFile(path), "AIR\r\n\r\nDEP\r\n");
+    ASSERT_TRUE(WriteTextFileReplacing(path, {"NEW"}));
+    EXPECT_EQ(ReadFile(path), "NEW\r\n");
+    EXPECT_FALSE(FileExists(path + ".new"));
+    EXPECT_FALSE(WriteTextFileReplacing(dir / "missing" + "/X.VRT", {"A"}));
+}
+
+TEST(Files, AFailedReplacingWriteKeepsTheOldFile) {
+    TempDir dir;
+    std::string path = dir / "X.VRT";
+    WriteFile(path, "OLD\r\n");
+    // The new file cannot even be created.
+    std::filesystem::create_directory(path + ".new");
+    EXPECT_FALSE(WriteTextFileReplacing(path, {"NEW"}));
+    EXPECT_EQ(ReadFile(path), "OLD\r\n");
+    std::filesystem::remove(path + ".new");
+    // The target cannot be replaced (it is a directory): the new file is not left behind.
+    std::string target = dir.Dir("D.VRT");
+    EXPECT_FALSE(WriteTextFileReplacing(target, {"NEW"}));
+    EXPECT_FALSE(FileExists(target + ".new"));
+}
+
+#ifndef _WIN32
+// A write that fails half way, as on a full disk: the file size limit stops it after 100 bytes.
+TEST(Files, AWriteThatFailsHalfWayKeepsTheOldFile) {
+    TempDir dir;
+    std::string path = dir / "X.VRT";
+    WriteFile(path, "OLD\r\n");
+    std::vector<std::string> lines(50, std::string(73, 'W'));
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 100;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool written = WriteTextFileReplacing(path, lines);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(ReadFile(path), "OLD\r\n");
+    EXPECT_FALSE(FileExists(path + ".new"));
+}
+#endif
+
+}  // namespace
