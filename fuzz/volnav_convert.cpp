@@ -1,0 +1,24 @@
+// Telling the plan formats apart and building the plan object from what was read, on any bytes.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "app/settings.h"
+#include "flightplan/plan.h"
+#include "flightplan/plan_file.h"
+#include "volnav/plan_builder.h"
+
+using namespace volmira;
+using namespace volmira::volnav;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    try {
+        ImportedPlan imported = ReadPlan(std::string(reinterpret_cast<const char*>(data), size));
+        clsWaypoint plan;
+        std::vector<std::string> notes;
+        BuildPlan(imported, nullptr, "FUZZ", plan, notes);
+        PlanFileLines(plan);
+    } catch (const PlanFormatError&) {
+    }
+    return 0;
+}

@@ -1,0 +1,21 @@
+// The reader of X-Plane .fms (versions 3 and 1100) on any bytes: a plan or PlanFormatError, nothing
+// else.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "volnav/imported_plan.h"
+
+using namespace volmira::volnav;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    try {
+        MemorySource source(text);
+        LineReader lines(source);
+        ReadXPlaneFms(lines);
+    } catch (const PlanFormatError&) {
+    }
+    return 0;
+}

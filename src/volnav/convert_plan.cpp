@@ -1,0 +1,108 @@
+#include "volnav/convert_plan.h"
+
+#include <filesystem>
+
+#include "app/settings.h"
+#include "flightplan/plan.h"
+#include "flightplan/plan_file.h"
+#include "navdata/files.h"
+#include "navdata/format.h"
+#include "navdata/text.h"
+#include "volnav/fields.h"
+#include "volnav/plan_builder.h"
+
+namespace volmira::volnav {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uintmax_t kMaxPlanBytes = 16u << 20;  // far more than any plan
+
+bool ReadAll(const std::string& path, std::string& bytes) {
+    std::error_code ec;
+    uintmax_t size = fs::file_size(fs::path(path), ec);
+    if (ec || size > kMaxPlanBytes) return false;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    bytes.resize(static_cast<size_t>(size));
+    size_t n = bytes.empty() ? 0 : std::fread(&bytes[0], 1, bytes.size(), f);
+    std::fclose(f);
+    return n == bytes.size();
+}
+
+}  // namespace
+
+int ConvertPlan(const ConvertPlanOptions& o, const Console& c) {
+    // The plan's name is the file name without .VRT, as Volmira's SAVE page makes it.
+    fs::path out(o.outFile);
+    std::string fileName = out.filename().string();
+    std::string ext = out.extension().string();
+    std::string name = out.stem().string();
+    if (!EqualsIgnoringCase(ext, ".VRT") || name.empty() || !IsPlainFileName(fileName)) {
+        c.line("volnav: the plan file must be named NAME.VRT: " + o.outFile);
+        return 1;
+    }
+    if (Length(name) > kPlanNameWidth) {
+        c.line(
+            Format("volnav: the plan name %s is longer than %d characters", name, kPlanNameWidth));
+        return 1;
+    }
+
+    std::string bytes;
+    if (!ReadAll(o.planFile, bytes)) {
+        c.line("volnav: cannot read " + o.planFile);
+        return 2;
+    }
+    ImportedPlan imported;
+    try {
+        imported = ReadPlan(bytes);
+    } catch (const PlanFormatError& e) {
+        if (e.Line() > 0)
+            c.line(Format("volnav: %s line %d: %s", o.planFile, e.Line(), e.what()));
+        else
+            c.line("volnav: " + o.planFile + ": " + e.what());
+        c.line("volnav: nothing written");
+        return 2;
+    }
+
+    PlanDatabase db;
+    if (!o.dataDir.empty()) {
+        std::string problem;
+        if (!db.Open(o.dataDir, imported, problem)) {
+            c.line("volnav: " + problem);
+            return 2;
+        }
+    }
+
+    // The aircraft profile comes from the Volmira.ini of the program folder (the one that holds
+    // FLPN), as when Volmira loads a plan; the plan gives the name and the cruise altitude.
+    fs::path programDir = out.parent_path().parent_path();
+    Settings settings((programDir / "Volmira.ini").string());
+    clsWaypoint plan;
+    std::vector<std::string> notes;
+    try {
+        ResetPlan(plan, settings);
+    } catch (const ConversionError& e) {
+        c.line("volnav: " + settings.Path() + ": " + e.what());
+        return 2;
+    }
+    BuildPlan(imported, o.dataDir.empty() ? nullptr : &db, name, plan, notes);
+
+    std::error_code ec;
+    if (!out.parent_path().empty()) fs::create_directories(out.parent_path(), ec);
+    if (!WritePlanFile(plan, o.outFile)) {
+        c.line("volnav: cannot write " + o.outFile);
+        return 3;
+    }
+    c.line(Format("%s: %s %s to %s %s, %d waypoints (%s)", o.outFile, TrimRight(plan.depIdent),
+                  TrimRight(plan.depRunway), TrimRight(plan.arrIdent), TrimRight(plan.arrRunway),
+                  plan.wptCount, imported.format));
+    for (const std::string& n : imported.notes)
+        c.line("  " + n);
+    for (const std::string& n : notes)
+        c.line("  " + n);
+    return 0;
+}
+
+}  // namespace volmira::volnav

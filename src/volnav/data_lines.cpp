@@ -1,0 +1,121 @@
+#include "volnav/data_lines.h"
+
+#include "navdata/columns.h"
+#include "navdata/format.h"
+#include "navdata/text.h"
+
+namespace volmira::volnav {
+
+namespace {
+
+// Builds a record field by field in the order of its column table.
+class LineBuilder {
+  public:
+    // Left-aligned text, cut or padded to the field.
+    void Text(Column c, const std::string& text) {
+        Place(c);
+        line_ += FitToWidth(text, c.width);
+    }
+    // Right-aligned text padded on the left with `fill`; false when it is wider than the field.
+    bool Right(Column c, const std::string& text, char fill = ' ') {
+        Place(c);
+        if (Length(text) > c.width) return false;
+        line_ += std::string(static_cast<size_t>(c.width - Length(text)), fill) + text;
+        return true;
+    }
+    std::string Take() { return std::move(line_); }
+
+  private:
+    void Place(Column c) { line_.resize(static_cast<size_t>(c.first - 1), ' '); }
+    std::string line_;
+};
+
+// Degrees with six decimals: the readers take the field without its leading blanks.
+std::string Degrees(double v) {
+    return Format("%.6f", v);
+}
+
+bool Fits(const std::string& text, Column c) {
+    return Length(text) <= c.width;
+}
+
+}  // namespace
+
+std::string VhfFrequencyText(int32_t tenKhz) {
+    return Format("%d.%02d", tenKhz / 100, tenKhz % 100);
+}
+std::string NdbFrequencyText(int32_t khz) {
+    return Format("%d", khz);
+}
+
+std::optional<std::string> AptLine(const RunwayEndRecord& r, std::string& why, bool& nameCut) {
+    if (r.airport.empty() || !Fits(r.airport, apt::kIdent)) {
+        why = Format("airport identifiers longer than %d characters", apt::kIdent.width);
+        return std::nullopt;
+    }
+    if (r.runway.empty() || !Fits(r.runway, apt::kRunway)) {
+        why = Format("runway ends with a designator longer than %d characters", apt::kRunway.width);
+        return std::nullopt;
+    }
+    nameCut = !Fits(r.name, apt::kName);
+    LineBuilder b;
+    b.Text(apt::kIdent, r.airport);
+    b.Text(apt::kName, r.name);
+    b.Text(apt::kRunway, r.runway);
+    if (!b.Right(apt::kLat, Degrees(r.position.lat)) ||
+        !b.Right(apt::kLon, Degrees(r.position.lon))) {
+        why = "runway ends with a position out of range";
+        return std::nullopt;
+    }
+    b.Right(apt::kHeading, Format("%d", r.headingTrue), '0');
+    if (!b.Right(apt::kLength, Format("%d", r.lengthFt))) {
+        why = "runway ends with a length too long for its field";
+        return std::nullopt;
+    }
+    if (!r.ilsFreq.empty()) {
+        b.Right(apt::kIlsFreq, r.ilsFreq);
+        b.Right(apt::kIlsCourse, Format("%d", r.ilsCourseTrue), '0');
+    } else {
+        b.Text(apt::kIlsFreq, "");
+        b.Text(apt::kIlsCourse, "");
+    }
+    return b.Take();
+}
+
+namespace {
+std::optional<std::string> PointLine(const std::string& ident, const std::string& name, LatLon p,
+                                     std::string& why, bool& nameCut, LineBuilder& b) {
+    if (ident.empty() || !Fits(ident, nav::kIdent)) {
+        why = Format("identifiers longer than %d characters", nav::kIdent.width);
+        return std::nullopt;
+    }
+    nameCut = !Fits(name, nav::kName);
+    b.Text(nav::kIdent, ident);
+    b.Text(nav::kName, name);
+    if (!b.Right(nav::kLat, Degrees(p.lat)) || !b.Right(nav::kLon, Degrees(p.lon))) {
+        why = "positions out of range";
+        return std::nullopt;
+    }
+    return std::string();
+}
+}  // namespace
+
+std::optional<std::string> NavLine(const NavaidRecord& r, std::string& why, bool& nameCut) {
+    LineBuilder b;
+    if (!PointLine(r.ident, r.name, r.position, why, nameCut, b)) return std::nullopt;
+    if (!Fits(r.frequency, nav::kFreq)) {
+        why = "frequencies too long for their field";
+        return std::nullopt;
+    }
+    b.Text(nav::kFreq, r.frequency);
+    b.Text(nav::kKind, r.kind);
+    return b.Take();
+}
+
+std::optional<std::string> FixLine(const FixRecord& r, std::string& why, bool& nameCut) {
+    LineBuilder b;
+    if (!PointLine(r.ident, r.name, r.position, why, nameCut, b)) return std::nullopt;
+    return b.Take();
+}
+
+}  // namespace volmira::volnav

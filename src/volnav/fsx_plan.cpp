@@ -1,0 +1,98 @@
+// FSX, Prepar3D and MSFS .PLN: XML with a FlightPlan.FlightPlan element holding DepartureID,
+// DestinationID, their positions (DepartureLLA, DestinationLLA), CruisingAlt and one
+// ATCWaypoint per point of the route, the two airports included.
+#include "navdata/text.h"
+#include "volnav/fields.h"
+#include "volnav/imported_plan.h"
+#include "volnav/xml.h"
+
+namespace volmira::volnav {
+
+namespace {
+
+// "N47° 26' 59.40",W122° 18' 42.60",+000433.00": latitude and longitude.
+LatLon Position(const XmlElement& e) {
+    std::string t = Trim(e.text);
+    size_t comma = t.find(',');
+    if (comma == std::string::npos) throw PlanFormatError(e.line, "'" + t + "' is not a position");
+    size_t second = t.find(',', comma + 1);
+    try {
+        return {
+            PlanCoordinate(t.substr(0, comma), true),
+            PlanCoordinate(t.substr(comma + 1, second == std::string::npos ? std::string::npos
+                                                                           : second - comma - 1),
+                           false)};
+    } catch (const ConversionError& x) {
+        throw PlanFormatError(e.line, x.what());
+    }
+}
+
+PointType TypeOfName(const std::string& t) {
+    if (EqualsIgnoringCase(t, "Airport")) return PointType::Airport;
+    if (EqualsIgnoringCase(t, "VOR")) return PointType::Vor;
+    if (EqualsIgnoringCase(t, "NDB")) return PointType::Ndb;
+    if (EqualsIgnoringCase(t, "Intersection")) return PointType::Fix;
+    return PointType::User;
+}
+
+// MSFS names the runway at the airport's waypoint: RunwayNumberFP 16, RunwayDesignatorFP LEFT.
+std::string WaypointRunway(const XmlElement& w) {
+    std::string number = w.ChildText("RunwayNumberFP");
+    if (number.empty()) return {};
+    std::string side = w.ChildText("RunwayDesignatorFP");
+    if (EqualsIgnoringCase(side, "NONE")) side.clear();
+    return PlanRunway(number + " " + side);
+}
+
+}  // namespace
+
+ImportedPlan ReadFsxPlan(const std::string& bytes) {
+    XmlElement root = ParseXml(ToUtf8(bytes));
+    const XmlElement* fp =
+        root.name == "FlightPlan.FlightPlan" ? &root : root.Child("FlightPlan.FlightPlan");
+    if (!fp) throw PlanFormatError(0, "no FlightPlan.FlightPlan element");
+    ImportedPlan plan;
+    plan.format = "FSX PLN";
+    plan.departure.ident = fp->ChildText("DepartureID");
+    plan.arrival.ident = fp->ChildText("DestinationID");
+    plan.departure.name = ToAnsi(fp->ChildText("DepartureName"));
+    plan.arrival.name = ToAnsi(fp->ChildText("DestinationName"));
+    if (const XmlElement* p = fp->Child("DepartureLLA")) plan.departure.position = Position(*p);
+    if (const XmlElement* p = fp->Child("DestinationLLA")) plan.arrival.position = Position(*p);
+    plan.departure.runway = PlanRunway(fp->ChildText("DeparturePosition"));
+    if (const XmlElement* alt = fp->Child("CruisingAlt")) {
+        try {
+            std::string t = Trim(alt->text);
+            plan.cruiseAltitudeFt = t.empty() ? 0 : WholeNumber(t);
+        } catch (const ConversionError& x) {
+            throw PlanFormatError(alt->line, x.what());
+        }
+    }
+    std::vector<PlanPoint> points;
+    std::string firstRunway, lastRunway;
+    for (const XmlElement& w : fp->children) {
+        if (w.name != "ATCWaypoint") continue;
+        PlanPoint p;
+        p.line = w.line;
+        p.ident = w.Attribute("id");
+        if (const XmlElement* icao = w.Child("ICAO")) {
+            std::string ident = icao->ChildText("ICAOIdent");
+            if (!ident.empty()) p.ident = ident;
+        }
+        p.ident = Trim(p.ident);
+        if (p.ident.empty()) throw PlanFormatError(w.line, "waypoint without identifier");
+        p.type = TypeOfName(w.ChildText("ATCWaypointType"));
+        const XmlElement* pos = w.Child("WorldPosition");
+        if (!pos) throw PlanFormatError(w.line, "waypoint " + p.ident + " without WorldPosition");
+        p.position = Position(*pos);
+        if (points.empty()) firstRunway = WaypointRunway(w);
+        lastRunway = WaypointRunway(w);
+        points.push_back(p);
+    }
+    SetRouteAndAirports(plan, std::move(points));
+    if (plan.departure.runway.empty()) plan.departure.runway = firstRunway;
+    if (plan.arrival.runway.empty()) plan.arrival.runway = lastRunway;
+    return plan;
+}
+
+}  // namespace volmira::volnav

@@ -1,0 +1,74 @@
+// A flight plan as the planners' files give it: the two airports, the runways when the file
+// names them, and the points of the route between them, in order.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "volnav/byte_source.h"
+#include "volnav/line_reader.h"
+#include "volnav/source_data.h"
+
+namespace volmira::volnav {
+
+enum class PointType { Airport, Vor, Ndb, Fix, User };
+
+struct PlanPoint {
+    std::string ident;
+    PointType type = PointType::Fix;
+    LatLon position;
+    int64_t line = 0;  // where the file names it
+};
+
+struct PlanAirport {
+    std::string ident;
+    std::string name;    // when the file gives one
+    std::string runway;  // "16L", "05"; empty when the file names none
+    std::optional<LatLon> position;
+};
+
+struct ImportedPlan {
+    std::string format;  // "FS9 PLN", "FSX PLN", "X-Plane FMS 3", "X-Plane FMS 1100"
+    PlanAirport departure, arrival;
+    int32_t cruiseAltitudeFt = 0;    // 0 when the file gives none
+    std::vector<PlanPoint> route;    // without the departure and arrival airports
+    std::vector<std::string> notes;  // what the file holds that is not taken over
+};
+
+// A line of a plan file that cannot be read (line 0: the file as a whole, for something it
+// lacks); nothing is converted then.
+class PlanFormatError : public InputError {
+  public:
+    PlanFormatError(int64_t line, const std::string& what) : InputError(what), line_(line) {}
+    int64_t Line() const { return line_; }
+
+  private:
+    int64_t line_;
+};
+
+// The readers of the three formats. Each throws PlanFormatError for a line it cannot read.
+ImportedPlan ReadFs9Plan(LineReader& lines);
+ImportedPlan ReadFsxPlan(const std::string& text);  // the whole file (UTF-8 or UTF-16)
+ImportedPlan ReadXPlaneFms(LineReader& lines);
+
+// Puts the points into plan.route, without the first one when it is the departure airport and
+// the last one when it is the arrival airport; an airport that the file did not name otherwise
+// is taken from them. Throws PlanFormatError (line 0) when either airport is still unknown.
+void SetRouteAndAirports(ImportedPlan& plan, std::vector<PlanPoint> points);
+
+// Looks at the start of the file and calls the reader of its format; throws PlanFormatError
+// (line 1) when it is none of them.
+ImportedPlan ReadPlan(const std::string& fileBytes);
+
+// A latitude or longitude as the PLN files write it: a hemisphere letter, then degrees with
+// "*" or a degree sign, then minutes (decimal, or whole with seconds after "'"):
+// N47* 26.99', N47° 26' 59.40", E9° 52' 32.92". Throws ConversionError otherwise.
+double PlanCoordinate(const std::string& text, bool latitude);
+
+// The runway of a planner's text: "RW16L", "16L", "1", "16 LEFT" give "16L", "16L", "01" and
+// "16L"; empty when it is not a runway designator (a parking place, for one).
+std::string PlanRunway(const std::string& text);
+
+}  // namespace volmira::volnav

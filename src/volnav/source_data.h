@@ -1,0 +1,71 @@
+// What the readers of the outside formats hand to the database builder: airports with their
+// runways as pairs of ends, radio navaids, localisers and fixes, in the sources' own terms.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "volnav/tally.h"
+
+namespace volmira::volnav {
+
+struct LatLon {
+    double lat = 0;  // degrees, north positive
+    double lon = 0;  // degrees, east positive
+};
+
+// One end of a runway as the source gives it.
+struct SourceRunwayEnd {
+    std::string designator;             // "16L", "05"; empty when the source has no such end
+    std::optional<LatLon> position;     // the threshold, when known
+    std::optional<double> headingTrue;  // degrees, when the source states it
+};
+
+struct SourceRunway {
+    SourceRunwayEnd end[2];
+    std::optional<double> lengthFt;  // when the source states it
+};
+
+struct SourceAirport {
+    std::string ident;  // ICAO code or the source's local code
+    std::string name;   // already in the data files' character set
+    std::vector<SourceRunway> runways;
+};
+
+// A localiser (the course of an ILS or of a localiser alone) of an airport's runway.
+struct SourceLocaliser {
+    std::string airport, runway;
+    int32_t frequency = 0;       // 10 kHz units: 11030 is 110.30 MHz
+    double courseTrue = 0;       // degrees
+    bool withGlideSlope = true;  // an ILS; false for a localiser alone (LOC, LDA, SDF)
+};
+
+enum class StationType { Vor, Ndb, Dme };
+
+struct SourceStation {
+    StationType type = StationType::Vor;
+    std::string ident, name;
+    LatLon position;
+    int32_t frequency = 0;  // VOR and DME: 10 kHz units (11680); NDB: kHz (344)
+    // Set when the source states whether a DME stands beside it (OurAirports' VOR-DME); else
+    // the builder pairs the DMEs of the source with the VORs and NDBs.
+    std::optional<bool> withDme;
+};
+
+struct SourceFix {
+    std::string ident, name;
+    LatLon position;
+};
+
+// Everything read from one source, with what was skipped on the way.
+struct SourceData {
+    std::vector<SourceAirport> airports;
+    std::vector<SourceLocaliser> localisers;
+    std::vector<SourceStation> stations;
+    std::vector<SourceFix> fixes;
+    Tally skipped;  // records of the source that volnav does not use, by sort
+};
+
+}  // namespace volmira::volnav

@@ -1,0 +1,24 @@
+// What the three X-Plane readers share: the two header lines and the progress callback.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "volnav/line_reader.h"
+
+namespace volmira::volnav {
+
+// Called now and then while a long file is read, so that the caller can show its progress.
+using ProgressTick = std::function<void()>;
+
+// Reads the two header lines ("I" or "A", or an empty line, then the version and the copyright
+// notice) and returns the version. Throws InputError when the file has no such header.
+int ReadXPlaneHeader(LineReader& lines, const std::string& fileKind);
+
+// The error for a version the reader does not know: "nav.dat version 740 is not supported (...)".
+[[noreturn]] void UnsupportedVersion(const std::string& fileKind, int version,
+                                     const std::string& supported);
+
+inline constexpr int kTickLines = 1 << 16;
+
+}  // namespace volmira::volnav

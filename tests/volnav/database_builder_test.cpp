@@ -1,0 +1,220 @@
+// From the readers' records to the lines of apt.txt, nav.txt and fix.txt, read back through
+// the column tables that the program's own readers use.
+#include <gtest/gtest.h>
+
+#include "navdata/columns.h"
+#include "navdata/text.h"
+#include "volnav/database_builder.h"
+#include "volnav/runway_geometry.h"
+
+using namespace volmira;
+using namespace volmira::volnav;
+
+namespace {
+
+SourceRunway Runway(const char* a, double lat1, double lon1, const char* b, double lat2,
+                    double lon2) {
+    SourceRunway r;
+    r.end[0] = {a, LatLon{lat1, lon1}, std::nullopt};
+    r.end[1] = {b, LatLon{lat2, lon2}, std::nullopt};
+    return r;
+}
+
+// The fields of an apt.txt line as the program's airport lookup reads them.
+struct AptFields {
+    std::string ident, name, runway, ilsFreq;
+    double lat, lon;
+    int heading, length;
+    std::string ilsCourse;
+};
+AptFields ReadApt(const std::string& line) {
+    auto noBlanks = [](std::string s) { return Trim(s); };
+    return {Field(line, apt::kIdent),
+            Field(line, apt::kName),
+            Field(line, apt::kRunway),
+            noBlanks(Field(line, apt::kIlsFreq)),
+            ToDecimal(TrimLeft(Field(line, apt::kLat))),
+            ToDecimal(TrimLeft(Field(line, apt::kLon))),
+            ToInteger(noBlanks(Field(line, apt::kHeading))),
+            ToInteger(noBlanks(Field(line, apt::kLength))),
+            noBlanks(Field(line, apt::kIlsCourse))};
+}
+
+}  // namespace
+
+TEST(RunwayEnds, HeadingIsTrueAndLengthFromTheTwoEnds) {
+    // The thresholds of KSEA 16L/34R (sample data) and KSFO 10L/28R (the world file).
+    std::vector<SourceAirport> airports = {
+        {"KSEA",
+         "Seattle Tacoma Intl",
+         {Runway("16L", 47.46379733, -122.30775222, "34R", 47.43117533, -122.30804122)}},
+        {"KSFO",
+         "San Francisco Intl",
+         {Runway("10L", 37.62872250, -122.39342127, "28R", 37.61351918, -122.35716907)}}};
+    std::vector<SourceLocaliser> localisers = {{"KSEA", "16L", 11030, 180.343, true},
+                                               {"KSEA", "34R", 11030, 0.343, true}};
+    DataFileLines apt;
+    AddRunwayEnds(airports, localisers, apt);
+    ASSERT_EQ(apt.lines.size(), 4u);
+    struct Row {
+        const char* runway;
+        int heading, length;
+        const char* ils;
+        const char* course;
+    } rows[] = {
+        {"16L", 180, 11901, "110.30", "180"},  // 180.34 degrees true: runway 16L is 163 magnetic
+        {"34R", 360, 11901, "110.30", "360"},  // 0.34 truncates to 0, which is written 360
+        {"10L", 117, 11853, "", ""},           // 117.9 truncates toward zero
+        {"28R", 297, 11853, "", ""},
+    };
+    for (size_t i = 0; i < 4; ++i) {
+        const std::string& line = apt.lines[i];
+        EXPECT_EQ(Length(line), apt::kLineLength);
+        AptFields f = ReadApt(line);
+        EXPECT_EQ(f.runway, FitToWidth(rows[i].runway, 3)) << line;
+        EXPECT_EQ(f.heading, rows[i].heading) << line;
+        EXPECT_NEAR(f.length, rows[i].length, 1) << line;
+        EXPECT_EQ(f.ilsFreq, rows[i].ils) << line;
+        EXPECT_EQ(f.ilsCourse, rows[i].course) << line;
+    }
+    AptFields sea = ReadApt(apt.lines[0]);
+    EXPECT_EQ(sea.ident, "KSEA");
+    EXPECT_EQ(sea.name, FitToWidth("Seattle Tacoma Intl", 24));
+    EXPECT_DOUBLE_EQ(sea.lat, 47.463797);
+    EXPECT_DOUBLE_EQ(sea.lon, -122.307752);
+    EXPECT_EQ(apt.lines[0],
+              "KSEASeattle Tacoma Intl     16L 47.463797-122.30775218011901110.30180");
+    EXPECT_EQ(apt.written.Count("with an ILS or localiser"), 2);
+    EXPECT_EQ(apt.written.Count("airports"), 2);
+}
+
+TEST(RunwayEnds, WhatDoesNotFitIsLeftOutAndCounted) {
+    SourceRunway oneEnded;  // OurAirports: one end with a position, the other without
+    oneEnded.end[0] = {"09", LatLon{45.0, -120.0}, 92.4};
+    oneEnded.end[1] = {"27", std::nullopt, std::nullopt};
+    oneEnded.lengthFt = 2500;
+    SourceRunway noLength = Runway("01", 45.0, -120.0, "19", 45.0, -120.0);
+    std::vector<SourceAirport> airports = {
+        {"KXYZ1", "Too Long Identifier", {Runway("18", 45.1, -120.0, "36", 45.0, -120.0)}},
+        {"KXY", "Runway Too Long", {Runway("18LX", 45.1, -120.0, "36", 45.0, -120.0)}},
+        {"K1", "A Name That Is Longer Than Its Field", {oneEnded, noLength}},
+        {"K2", "No Runways", {}},
+        {"K3", "Way Too Long", {Runway("18", 80.0, -120.0, "36", -80.0, -120.0)}},
+    };
+    DataFileLines apt;
+    AddRunwayEnds(airports, {}, apt);
+    EXPECT_EQ(apt.leftOut.Count("airports with an identifier longer than 4 characters"), 1);
+    EXPECT_EQ(apt.leftOut.Count("runway ends with a designator longer than 3 characters"), 1);
+    EXPECT_EQ(apt.leftOut.Count("runway ends without a position"), 1);
+    EXPECT_EQ(apt.leftOut.Count("runway ends without a length or heading"), 2);
+    EXPECT_EQ(apt.leftOut.Count("airports without runways"), 1);
+    EXPECT_EQ(apt.leftOut.Count("runway ends with a length too long for its field"), 2);
+    // The KXY end "36" fits, and so does the one end of K1 with the source's heading and length.
+    ASSERT_EQ(apt.lines.size(), 2u);
+    AptFields k1 = ReadApt(apt.lines[1]);
+    EXPECT_EQ(k1.name, "A Name That Is Longer Th");
+    EXPECT_EQ(k1.heading, 92);
+    EXPECT_EQ(k1.length, 2500);
+    EXPECT_EQ(apt.notes.Count("names cut to 24 characters"), 1);
+}
+
+TEST(RunwayEnds, LocaliserMatchesItsRunwayWithOrWithoutLeadingZero) {
+    std::vector<SourceAirport> airports = {
+        {"KYKM", "Yakima Air Terminal", {Runway("09", 46.568, -120.560, "27", 46.568, -120.530)}}};
+    std::vector<SourceLocaliser> localisers = {
+        {"KYKM", "27", 10950, 270.1, false},   // a localiser alone ...
+        {"KYKM", "27", 11010, 270.038, true},  // ... loses to the ILS of the same runway
+        {"KYKM", "9", 10990, 90.2, false},     // "9" is runway "09"
+        {"KYKM", "22", 10970, 220.0, true},    // no such runway
+        {"KYKM", "9", 12000, 90.2, true}};     // out of the band
+    DataFileLines apt;
+    AddRunwayEnds(airports, localisers, apt);
+    ASSERT_EQ(apt.lines.size(), 2u);
+    EXPECT_EQ(ReadApt(apt.lines[0]).ilsFreq, "109.90");
+    EXPECT_EQ(ReadApt(apt.lines[0]).ilsCourse, "090");
+    EXPECT_EQ(ReadApt(apt.lines[1]).ilsFreq, "110.10");
+    EXPECT_EQ(ReadApt(apt.lines[1]).ilsCourse, "270");
+    EXPECT_EQ(apt.notes.Count("localisers whose runway end is not written"), 1);
+    EXPECT_EQ(apt.notes.Count("localisers with a frequency out of the band, not used"), 1);
+}
+
+TEST(Navaids, KindFromTheDmeBesideIt) {
+    auto station = [](StationType t, const char* id, double lat, double lon, int f) {
+        SourceStation s;
+        s.type = t;
+        s.ident = id;
+        s.name = std::string(id) + " STATION";
+        s.position = {lat, lon};
+        s.frequency = f;
+        return s;
+    };
+    using T = StationType;
+    std::vector<SourceStation> stations = {
+        station(T::Vor, "SEA", 47.43536111, -122.30961111, 11680),
+        station(T::Dme, "SEA", 47.43569722, -122.30999167, 11680),  // SEATTLE VORTAC: DMV
+        station(T::Vor, "PAE", 47.91983333, -122.27783333, 11060),
+        station(T::Dme, "PAE", 47.91983333, -122.27783333, 11070),  // another frequency: VOR
+        station(T::Vor, "ELN", 47.0, -120.0, 11700),
+        station(T::Dme, "ELN", 47.2, -120.0, 11700),  // 12 NM away: VOR
+        station(T::Ndb, "AT", 10.83161100, 72.17994400, 320),
+        station(T::Dme, "AT", 10.83161100, 72.17994400, 11590),  // NDB-DME: DMN
+        station(T::Ndb, "ZVR", 49.19138889, -123.21972222, 368),
+        station(T::Dme, "XCG", 49.25222200, -117.66277800, 11010),  // alone: left out
+        station(T::Vor, "TOOLNG", 47.0, -121.0, 11000),             // identifier too long
+        station(T::Ndb, "HF", 47.0, -121.0, 2500),                  // not an NDB frequency
+    };
+    stations.push_back(station(T::Vor, "OAV", 46.0, -121.0, 11440));
+    stations.back().withDme = true;  // OurAirports says VOR-DME without a DME record
+    DataFileLines nav;
+    AddNavaids(stations, nav);
+    struct Row {
+        const char* ident;
+        const char* freq;
+        const char* kind;
+    } rows[] = {{"SEA", "116.80", "DMV"}, {"PAE", "110.60", "VOR"}, {"ELN", "117.00", "VOR"},
+                {"AT", "320", "DMN"},     {"ZVR", "368", "NDB"},    {"OAV", "114.40", "DMV"}};
+    ASSERT_EQ(nav.lines.size(), std::size(rows));
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const std::string& line = nav.lines[i];
+        EXPECT_EQ(Length(line), nav::kLineLength);
+        EXPECT_EQ(TrimRight(Field(line, nav::kIdent)), rows[i].ident);
+        EXPECT_EQ(Field(line, nav::kFreq), FitToWidth(rows[i].freq, 6));
+        EXPECT_EQ(Field(line, nav::kKind), rows[i].kind);
+        EXPECT_EQ(FrequencyToBcd(Field(line, nav::kFreq)) > 0, true) << line;
+    }
+    EXPECT_EQ(nav.lines[0], "SEA  SEA STATION              47.435361-122.309611116.80DMV");
+    EXPECT_EQ(nav.leftOut.Count("DMEs beside no VOR or NDB (alone, TACAN or of an ILS)"), 3);
+    EXPECT_EQ(nav.leftOut.Count("identifiers longer than 5 characters"), 1);
+    EXPECT_EQ(nav.leftOut.Count("frequencies out of the band"), 1);
+}
+
+TEST(Fixes, PositionsReadBackAsTheProgramReadsThem) {
+    std::vector<SourceFix> fixes = {{"ELMAA", "", {47.148042, -123.409550}},
+                                    {"EQ0", "", {-0.0000004, 0.5}},
+                                    {"POLE", "NORTH POLE", {90.0, -180.0}},
+                                    {"TOOLONG", "", {1, 1}}};
+    DataFileLines fix;
+    AddFixes(fixes, fix);
+    ASSERT_EQ(fix.lines.size(), 3u);
+    EXPECT_EQ(fix.lines[0], "ELMAA                         47.148042-123.409550");
+    const double want[3][2] = {{47.148042, -123.409550}, {0.0, 0.5}, {90.0, -180.0}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(Length(fix.lines[i]), nav::kFixLineLength);
+        EXPECT_DOUBLE_EQ(ToDecimal(TrimLeft(Field(fix.lines[i], nav::kLat))), want[i][0]);
+        EXPECT_DOUBLE_EQ(ToDecimal(TrimLeft(Field(fix.lines[i], nav::kLon))), want[i][1]);
+    }
+    EXPECT_EQ(TrimRight(Field(fix.lines[2], nav::kName)), "NORTH POLE");
+    EXPECT_EQ(fix.leftOut.Count("identifiers longer than 5 characters"), 1);
+}
+
+TEST(RunwayGeometry, CoursesAndWholeDegrees) {
+    EXPECT_NEAR(TrueCourse({0, 0}, {0, 1}), 90.0, 1e-9);
+    EXPECT_NEAR(TrueCourse({0, 0}, {-1, 0}), 180.0, 1e-9);
+    EXPECT_NEAR(TrueCourse({0, 1}, {0, 0}), 270.0, 1e-9);
+    EXPECT_NEAR(TrueCourse({0, 0}, {1, 0}), 0.0, 1e-9);
+    EXPECT_NEAR(DistanceFeet({0, 0}, {0, 1}), 60 * 1853.25 / 0.3048, 20);  // a mean-radius NM
+    const double in[] = {0.0, 0.4, 359.99, 360.0, 117.9, -0.5, 720.5};
+    const int out[] = {360, 360, 359, 360, 117, 359, 360};
+    for (size_t i = 0; i < std::size(in); ++i)
+        EXPECT_EQ(WholeDegrees(in[i]), out[i]) << in[i];
+}
