@@ -181,6 +181,7 @@ void MakeFontStrips(Font& f) {
     MakeStrip(f.RED2, 2, false, Rgb(255, 64, 64));
     MakeStrip(f.MASK3, 3, true, 0);
     MakeStrip(f.WHITE3, 3, false, Rgb(255, 255, 255));
+    f.Prepare();
 }
 
 // Labels of the delivered pictures use a wider M and W in the small size: at three pixels

@@ -2,7 +2,10 @@
 // that draws a text with them.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "display/picture.h"
 
@@ -16,6 +19,21 @@ struct Font {
     Picture MASK1, GRAY1, DGRAY1, GREEN1;                // 4 x 7 cells
     Picture MASK2, GRAY2, DGRAY2, GREEN2, WHITE2, RED2;  // 5 x 9 cells
     Picture MASK3, WHITE3;                               // 6 x 10 cells
+
+    // The pixels of each cell of each style that the two raster operations change, worked
+    // out from the strips by Prepare() (call it again after changing a strip). With them a
+    // text costs a few pixel writes per character instead of two rectangle passes.
+    struct CellPixel {
+        int8_t dx, dy;
+        Colour mask, colour;
+    };
+    struct StyleCells {
+        std::vector<CellPixel> pixels;
+        std::array<uint16_t, kFontCells + 1> start{};  // cell c: pixels[start[c] .. start[c+1])
+    };
+    std::array<StyleCells, 9> cells;
+    bool prepared = false;
+    void Prepare();
 };
 
 // Cell width and height of a size (1 small, 2 medium, 3 large).

@@ -46,6 +46,8 @@ struct Frame {
     const NdLayout& l;
     const DisplayAssets& a;
     int cx, cy;
+    // imgSymm with imgSymOn or imgSymOff, drawn for every waypoint.
+    Sprite symOn{a.symMask, a.symOn}, symOff{a.symMask, a.symOff};
 };
 
 bool IsProcedurePoint(const clsWaypoint& p, int i) {
@@ -72,8 +74,7 @@ void DrawRoute(Frame& f, const clsWaypoint& p, bool dotted, int highlighted) {
             f.pic.SetPixel(x, y, lit ? kHighlightedPoint : kPlainPoint);
             continue;
         }
-        Blit(f.pic, x - 3, y - 3, f.a.symMask, RasterOp::And);
-        Blit(f.pic, x - 3, y - 3, lit ? f.a.symOn : f.a.symOff, RasterOp::Xor);
+        (lit ? f.symOn : f.symOff).Draw(f.pic, x - 3, y - 3);
         GTextOut(f.a.font, f.pic, x + 4, y - 3, p.wptIdent[i], f.l.styleWaypoint);
     }
 }
@@ -93,10 +94,8 @@ void DrawRunways(Frame& f, const clsWaypoint& p) {
 }
 
 void DrawProfileMarks(Frame& f, const clsWaypoint& p) {
-    Blit(f.pic, p.tcScreenX - 2, p.tcScreenY - 2, f.a.tcMask, RasterOp::And);
-    Blit(f.pic, p.tcScreenX - 2, p.tcScreenY - 2, f.a.tc, RasterOp::Xor);
-    Blit(f.pic, p.tdScreenX - 2, p.tdScreenY - 2, f.a.tdMask, RasterOp::And);
-    Blit(f.pic, p.tdScreenX - 2, p.tdScreenY - 2, f.a.td, RasterOp::Xor);
+    MaskedBlit(f.pic, p.tcScreenX - 2, p.tcScreenY - 2, f.a.tcMask, f.a.tc);
+    MaskedBlit(f.pic, p.tdScreenX - 2, p.tdScreenY - 2, f.a.tdMask, f.a.td);
 }
 
 // Both plans in one manner: the pending modification (dotted) under the active route.
@@ -301,8 +300,7 @@ void DrawNavDisplay(Core& c) {
     }
     DrawRose(f, u);
     if (trackUp) DrawHeadingPointer(f);
-    Blit(pic, 0, 0, sized.headMask, RasterOp::And);
-    Blit(pic, 0, 0, sized.head, RasterOp::Xor);
+    MaskedBlit(pic, 0, 0, sized.headMask, sized.head);
     DrawSpeedsAndWind(f, u);
     if (trackUp) Blit(pic, l.trkLabel.x, l.trkLabel.y, sized.trk);
     GTextOut(a.font, pic, l.headingValue.x, l.headingValue.y, Format("%03d", u), l.styleHeading);

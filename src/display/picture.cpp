@@ -95,8 +95,11 @@ void Segment(Picture& dst, int x0, int y0, int x1, int y1, const Pen& pen, int& 
 
 }  // namespace
 
-void Blit(Picture& dst, int x, int y, const Picture& src, Rect from, RasterOp op) {
-    // Clip the source rectangle to the source picture, then to the destination.
+namespace {
+
+// Clips the source rectangle to the source picture and then to the destination; false when
+// nothing is left.
+bool Clip(const Picture& dst, int& x, int& y, const Picture& src, Rect& from) {
     if (from.left < 0) {
         x -= from.left;
         from.left = 0;
@@ -115,26 +118,64 @@ void Blit(Picture& dst, int x, int y, const Picture& src, Rect from, RasterOp op
         from.top -= y;
         y = 0;
     }
-    int w = std::min(from.Width(), dst.Width() - x);
-    int h = std::min(from.Height(), dst.Height() - y);
-    if (w <= 0 || h <= 0) return;
+    from.right = std::min(from.right, from.left + dst.Width() - x);
+    from.bottom = std::min(from.bottom, from.top + dst.Height() - y);
+    return from.Width() > 0 && from.Height() > 0;
+}
+
+}  // namespace
+
+void Blit(Picture& dst, int x, int y, const Picture& src, Rect from, RasterOp op) {
+    if (!Clip(dst, x, y, src, from)) return;
+    const int w = from.Width(), h = from.Height();
     for (int r = 0; r < h; ++r) {
-        const Colour* s = src.Row(from.top + r) + from.left;
-        Colour* d = dst.Row(y + r) + x;
-        switch (op) {
-            case RasterOp::Copy:
-                std::copy(s, s + w, d);
-                break;
-            case RasterOp::And:
-                for (int i = 0; i < w; ++i)
-                    d[i] &= s[i];
-                break;
-            case RasterOp::Xor:
-                for (int i = 0; i < w; ++i)
-                    d[i] ^= s[i];
-                break;
+        const Colour* __restrict s = src.Row(from.top + r) + from.left;
+        Colour* __restrict d = dst.Row(y + r) + x;
+        if (op == RasterOp::Copy) {
+            std::copy(s, s + w, d);
+        } else if (op == RasterOp::And) {
+            for (int i = 0; i < w; ++i)
+                d[i] &= s[i];
+        } else {
+            for (int i = 0; i < w; ++i)
+                d[i] ^= s[i];
         }
     }
+}
+
+void MaskedBlit(Picture& dst, int x, int y, const Picture& mask, const Picture& overlay,
+                Rect from) {
+    if (!Clip(dst, x, y, mask, from)) return;
+    const int w = from.Width(), h = from.Height();
+    for (int r = 0; r < h; ++r) {
+        const Colour* __restrict m = mask.Row(from.top + r) + from.left;
+        const Colour* __restrict o = overlay.Row(from.top + r) + from.left;
+        Colour* __restrict d = dst.Row(y + r) + x;
+        for (int i = 0; i < w; ++i)
+            d[i] = (d[i] & m[i]) ^ o[i];
+    }
+}
+
+Sprite::Sprite(const Picture& mask, const Picture& overlay)
+    : width_(mask.Width()), height_(mask.Height()) {
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) {
+            const Colour m = mask.Pixel(x, y), o = overlay.Pixel(x, y);
+            if (m != 0x00FFFFFF || o != 0) pixels_.push_back({x, y, m, o});
+        }
+}
+
+void Sprite::Draw(Picture& dst, int x, int y) const {
+    if (x >= 0 && y >= 0 && x + width_ <= dst.Width() && y + height_ <= dst.Height()) {
+        for (const Px& p : pixels_) {
+            Colour& d = dst.Row(y + p.dy)[x + p.dx];
+            d = (d & p.mask) ^ p.overlay;
+        }
+        return;
+    }
+    for (const Px& p : pixels_)
+        if (dst.Contains(x + p.dx, y + p.dy))
+            dst.SetPixel(x + p.dx, y + p.dy, (dst.Pixel(x + p.dx, y + p.dy) & p.mask) ^ p.overlay);
 }
 
 void StretchCopy(Picture& dst, Rect to, const Picture& src, Rect from) {

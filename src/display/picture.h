@@ -73,6 +73,30 @@ void Blit(Picture& dst, int x, int y, const Picture& src, Rect from, RasterOp op
 inline void Blit(Picture& dst, int x, int y, const Picture& src, RasterOp op = RasterOp::Copy) {
     Blit(dst, x, y, src, Rect{0, 0, src.Width(), src.Height()}, op);
 }
+// The same rectangle of a mask ANDed and then of an overlay XORed in, in one pass: exactly
+// Blit(.., mask, .., And) followed by Blit(.., overlay, .., Xor). Both pictures must be of the
+// same size.
+void MaskedBlit(Picture& dst, int x, int y, const Picture& mask, const Picture& overlay, Rect from);
+inline void MaskedBlit(Picture& dst, int x, int y, const Picture& mask, const Picture& overlay) {
+    MaskedBlit(dst, x, y, mask, overlay, Rect{0, 0, mask.Width(), mask.Height()});
+}
+// A small mask and overlay pair kept as the list of pixels that MaskedBlit would change: drawing
+// it gives the same pixels as MaskedBlit(dst, x, y, mask, overlay), in a few writes.
+class Sprite {
+  public:
+    Sprite() = default;
+    Sprite(const Picture& mask, const Picture& overlay);
+    void Draw(Picture& dst, int x, int y) const;
+
+  private:
+    struct Px {
+        int dx, dy;
+        Colour mask, overlay;
+    };
+    int width_ = 0, height_ = 0;
+    std::vector<Px> pixels_;
+};
+
 // Copies the source rectangle onto the destination rectangle, stretched or shrunk to its size
 // (nearest pixel). Source and destination may be the same picture.
 void StretchCopy(Picture& dst, Rect to, const Picture& src, Rect from);
