@@ -2,7 +2,7 @@
 // Regenerate them all with
 //   VOLMIRA_UPDATE_GOLDEN=1 ./build/tests/display/display_tests --gtest_filter='Golden*'
 // and look at every changed file before committing it. The pictures a run draws are also
-// written to golden-actual/ in the test's working folder.
+// written to build/tests/display/golden-actual/.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,8 +23,8 @@ inline std::string GoldenPath(const std::string& name) {
 
 inline void ExpectGolden(const std::string& name, const Picture& actual) {
     std::error_code ec;
-    std::filesystem::create_directories("golden-actual", ec);
-    WritePng(actual, "golden-actual/" + name + ".png");
+    std::filesystem::create_directories(VOLMIRA_GOLDEN_ACTUAL_DIR, ec);
+    WritePng(actual, std::string(VOLMIRA_GOLDEN_ACTUAL_DIR) + "/" + name + ".png");
     const char* update = std::getenv("VOLMIRA_UPDATE_GOLDEN");
     if (update && std::string(update) == "1") {
         ASSERT_TRUE(WritePng(actual, GoldenPath(name))) << GoldenPath(name);
@@ -41,8 +41,8 @@ inline void ExpectGolden(const std::string& name, const Picture& actual) {
                 if (differing++ == 0) firstX = x, firstY = y;
             }
     EXPECT_EQ(differing, 0) << name << ": " << differing << " pixels differ, the first at ("
-                            << firstX << ", " << firstY << "); see golden-actual/" << name
-                            << ".png";
+                            << firstX << ", " << firstY << "); see " << VOLMIRA_GOLDEN_ACTUAL_DIR
+                            << "/" << name << ".png";
 }
 
 }  // namespace volmira::test
