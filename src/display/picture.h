@@ -121,7 +121,8 @@ void DrawLine(Picture& dst, int x0, int y0, int x1, int y1, const Pen& pen);
 // Segments through the points in order; only the very last point is left out.
 void DrawPolyline(Picture& dst, const Point* points, int count, const Pen& pen);
 // An arc of a circle about (cx, cy): angles in radians, counter-clockwise from the positive x
-// axis with y pointing up, drawn counter-clockwise from start to end.
+// axis with y pointing up, drawn counter-clockwise from start to end. The pixels are those of
+// the midpoint circle; a dotted pen draws arcs solid (nothing draws dotted arcs).
 void DrawArc(Picture& dst, int cx, int cy, int radius, double startRad, double endRad,
              const Pen& pen);
 
