@@ -11,7 +11,8 @@ DisplayAssets::DisplayAssets() {
     keys.Index();
     // The keys as the windows are created: in step with the menu's first check marks (MAP,
     // HDG, SCALE, MENU); start-up sets them again through the display controls and the pages.
-    for (CduKey k : {kKeyMap, kKeyHdg, kKeyScale, kKeyMenu}) keys.SetOn(k, true);
+    for (CduKey k : {kKeyMap, kKeyHdg, kKeyScale, kKeyMenu})
+        keys.SetOn(k, true);
     cdu = cduBack;
     miniCdu = cduMiniBack;
     nd = ndNormal.background;
