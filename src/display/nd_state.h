@@ -1,6 +1,8 @@
-// The navigation display's own state, owned by the ND window.
+// The navigation display's own state, owned by the ND window. The range scale lives in both
+// plans as their ndScale; the PLN step is the modified plan's pageIndex.
 #pragma once
 
+#include "display/nd_layout.h"
 #include "display/picture.h"
 
 namespace volmira {
@@ -9,11 +11,12 @@ enum NdMode { kNdMap = 0, kNdPln = 1 };
 enum NdOrientation { kHeadingUp = 0, kTrackUp = 1 };
 
 struct NdState {
-    bool mini = false;
+    bool mini = false;  // size, fixed by SetupNdSize for the run
     int mode = kNdMap;
-    int rangeArcs = 1;         // 1 arcs, 0 ticks on the track line
+    int rangeArcs = 1;  // 1 arcs, 0 ticks on the track line
     int orientation = kHeadingUp;
     Colour displayColour = Rgb(0, 40, 84);
+    NdLayout layout = NormalLayout();  // of the size
 };
 
 }  // namespace volmira

@@ -1,0 +1,96 @@
+#include "display/nd_layout.h"
+
+#include "display/font.h"
+
+namespace volmira {
+
+const NdLayout& NormalLayout() {
+    // Right and bottom of the TAS blanking rectangles are exclusive, as in every Rect.
+    static const NdLayout l{203,
+                            211,
+                            {102, 181},
+                            {98, 181},
+                            160,
+                            153,
+                            156,
+                            45,
+                            4,
+                            6,
+                            {40, 80, 120},
+                            3,
+                            {85, 91},
+                            {9, 2},
+                            {39, 2},
+                            {27, 4, 38, 10},
+                            {39, 4, 50, 10},
+                            {0, 12},
+                            {12, 33},
+                            8,
+                            5,
+                            {73, 3},
+                            {93, 0},
+                            {164, 0},
+                            {164, 10},
+                            {154, 19},
+                            {0, 191},
+                            {181, 191},
+                            {0, 203},
+                            {154, 203},
+                            {196, 105},
+                            {{{-4, 6}, {0, 0}, {4, 6}, {-4, 6}, {-4, 8}, {4, 8}, {4, 6}}},
+                            kMediumGray,
+                            kMediumDarkGray,
+                            kMediumGreen,
+                            kLargeWhite,
+                            kSmallGray,
+                            kSmallGreen,
+                            65,
+                            115};
+    return l;
+}
+
+const NdLayout& MiniLayout() {
+    static const NdLayout l{149,
+                            155,
+                            {74, 135},
+                            {70, 135},
+                            120,
+                            112,
+                            116,
+                            45,
+                            2,
+                            4,
+                            {40, 80, 0},
+                            2,
+                            {60, 48},
+                            {6, 0},
+                            {30, 0},
+                            {19, 1, 30, 6},
+                            {31, 1, 41, 6},
+                            {0, 9},
+                            {8, 24},
+                            6,
+                            3,
+                            {48, 2},
+                            {67, 0},
+                            {119, 0},
+                            {119, 7},
+                            {111, 14},
+                            {0, 135},
+                            {127, 135},
+                            {0, 147},
+                            {103, 147},
+                            {143, 65},
+                            {{{-3, 5}, {0, 0}, {3, 5}, {-3, 5}, {-3, 7}, {3, 7}, {3, 5}}},
+                            kSmallGray,
+                            kSmallDarkGray,
+                            kSmallGreen,
+                            kMediumWhite,
+                            kSmallGray,
+                            kSmallGreen,
+                            75,
+                            105};
+    return l;
+}
+
+}  // namespace volmira

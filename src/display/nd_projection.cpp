@@ -1,0 +1,217 @@
+#include "display/nd_projection.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "navdata/geo.h"
+
+namespace volmira {
+
+namespace {
+
+constexpr double kNmPerFoot = 0.000164312663;
+constexpr int kPlanShift = 30;  // PLN mode draws the reference point this far above the centre
+constexpr int kOffPicture = 10000;
+
+// Rotation of the map manner for one up angle, worked out once per pass.
+struct Rotation {
+    double c, s;
+    explicit Rotation(int upAngle)
+        : c(std::cos(upAngle * kDegToRad)), s(std::sin(upAngle * kDegToRad)) {}
+};
+
+// (rx, ry) of the map manner for a displacement of d pixels-per-scale in true direction b.
+inline void Rotated(double pixels, double bearingDeg, const Rotation& r, double& rx, double& ry) {
+    const double b = bearingDeg * kDegToRad;
+    const double fx = -pixels * std::sin(b), fy = -pixels * std::cos(b);
+    rx = fx * r.c - fy * r.s;
+    ry = fy * r.c + fx * r.s;
+}
+
+// GreatCircleDistance and GreatCircleCourse from one reference to many points, with the
+// reference's sine and cosine worked out once and the ones shared by both functions computed
+// once: the same expressions as in navdata/geo.cpp, so the same results (the tests hold them
+// equal). The projection runs this for up to three times 512 points at every ND refresh.
+struct FromReference {
+    double lat, lon, sa, ca;
+    FromReference(double refLat, double refLon)
+        : lat(refLat),
+          lon(refLon),
+          sa(std::sin(refLat * kDegToRad)),
+          ca(std::cos(refLat * kDegToRad)) {}
+
+    void DistanceAndCourse(double lat2, double lon2, double& distance, double& course) const {
+        if (lat == lat2 && lon == lon2) {
+            distance = course = 0.0;
+            return;
+        }
+        const double b = lat2 * kDegToRad, d = (lon - lon2) * kDegToRad;
+        const double sb = std::sin(b), cb = std::cos(b), cd = std::cos(d);
+        const double c = sa * sb + ca * cb * cd;
+        distance = std::acos(std::clamp(c, -1.0, 1.0)) * kRadToDeg * 60.0;
+        // The course uses lon2 - lon1: the same cosine, the sine with the other sign.
+        const double sdc = std::sin((lon2 - lon) * kDegToRad);
+        double theta = std::atan2(cb * sdc, ca * sb - sa * cb * cd);
+        theta = std::fmod(theta, kFullCircleRad);
+        double t = theta * kRadToDeg + 1.0;
+        if (t > 360.0) t -= 360.0;
+        if (t <= 0.0) t += 360.0;
+        course = t;
+    }
+};
+
+ScreenPoint Shift(ScreenPoint p, double distanceNm, double dirDeg, double scale,
+                  const Rotation& r) {
+    double rx, ry;
+    Rotated(distanceNm * scale, dirDeg, r, rx, ry);
+    return {p.x - static_cast<int32_t>(rx), p.y + static_cast<int32_t>(ry)};
+}
+
+void ProjectRunway(std::array<ScreenPoint, 4>& pts, double lat, double lon, int headingDeg,
+                   int lengthFt, double refLat, double refLon, const clsWaypoint& plan, int upAngle,
+                   int shiftUp) {
+    const Rotation r(upAngle);
+    const double d = GreatCircleDistance(refLat, refLon, lat, lon);
+    const double b = GreatCircleCourse(refLat, refLon, lat, lon);
+    double rx, ry;
+    Rotated(d * plan.ndScale, b, r, rx, ry);
+    const ScreenPoint t{plan.ndCentreX - static_cast<int32_t>(rx),
+                        plan.ndCentreY + static_cast<int32_t>(ry)};
+    const ScreenPoint e = Shift(t, lengthFt * kNmPerFoot, headingDeg, plan.ndScale, r);
+    pts[2] = e;
+    pts[1] = t;
+    pts[3] = Shift(e, 10.0, headingDeg, plan.ndScale, r);
+    pts[0] = Shift(t, 10.0, headingDeg + 180, plan.ndScale, r);
+    for (ScreenPoint& p : pts)
+        p.y -= shiftUp;
+}
+
+void ProjectRunways(clsWaypoint& p, double refLat, double refLon, int upAngle, int shiftUp) {
+    if (HasDepartureRunway(p))
+        ProjectRunway(p.depRunwayScreenPts, p.depLat, p.depLon, p.depRunwayHeading,
+                      p.depRunwayLength, refLat, refLon, p, upAngle, shiftUp);
+    if (HasArrivalRunway(p))
+        ProjectRunway(p.arrRunwayScreenPts, p.arrLat, p.arrLon, p.arrRunwayHeading,
+                      p.arrRunwayLength, refLat, refLon, p, upAngle, shiftUp);
+}
+
+}  // namespace
+
+ScreenPoint MapPoint(double distanceNm, double bearingDeg, double scale, int upAngle, int centreX,
+                     int centreY) {
+    double rx, ry;
+    Rotated(distanceNm * scale, bearingDeg, Rotation(upAngle), rx, ry);
+    return {centreX - static_cast<int32_t>(rx), centreY + static_cast<int32_t>(ry)};
+}
+
+ScreenPoint Displace(ScreenPoint p, double distanceNm, double dirDeg, double scale, int upAngle) {
+    return Shift(p, distanceNm, dirDeg, scale, Rotation(upAngle));
+}
+
+void MapProjectWaypoints(clsWaypoint& p, double refLat, double refLon, int upAngle) {
+    const Rotation r(upAngle);
+    const FromReference ref(refLat, refLon);
+    const int n = std::min(p.wptCount, kMaxWaypoints);
+    for (int i = 0; i < n; ++i) {
+        double d, b;
+        ref.DistanceAndCourse(p.wptLat[i], p.wptLon[i], d, b);
+        p.wptRange[i] = d;
+        p.wptBearing[i] = b;
+        double rx, ry;
+        Rotated(d * p.ndScale, b, r, rx, ry);
+        p.wptScreenPos[i] = {p.ndCentreX - static_cast<int32_t>(rx),
+                             p.ndCentreY + static_cast<int32_t>(ry)};
+    }
+}
+
+void PlanProjectWaypoints(clsWaypoint& p, double refLat, double refLon) {
+    const FromReference ref(refLat, refLon);
+    const int n = std::min(p.wptCount, kMaxWaypoints);
+    for (int i = 0; i < n; ++i) {
+        double d, course;
+        ref.DistanceAndCourse(p.wptLat[i], p.wptLon[i], d, course);
+        // The screen point is worked out from the stored, truncated bearing.
+        const double b = std::trunc(course);
+        p.wptRange[i] = d;
+        p.wptBearing[i] = b;
+        const double pixels = d * p.ndScale, rad = b * kDegToRad;
+        p.wptScreenPos[i] = {
+            p.ndCentreX + static_cast<int32_t>(pixels * std::sin(rad)),
+            p.ndCentreY - static_cast<int32_t>(pixels * std::cos(rad)) - kPlanShift};
+    }
+}
+
+void MapProjectRunways(clsWaypoint& p, double refLat, double refLon, int upAngle) {
+    ProjectRunways(p, refLat, refLon, upAngle, 0);
+}
+
+void PlanProjectRunways(clsWaypoint& p, double refLat, double refLon) {
+    ProjectRunways(p, refLat, refLon, 0, kPlanShift);
+}
+
+namespace {
+
+struct LegEnds {
+    bool exists = false;
+    ScreenPoint a, b;  // screen points of the leg's start and end
+    double lengthNm = 0;
+};
+
+// Leg from "point k" to "point k + 1", where point -1 is the departure threshold, points 0 to
+// n - 1 the waypoints and point n the arrival threshold.
+LegEnds Leg(const clsWaypoint& p, int from) {
+    const int n = std::min(p.wptCount, kMaxWaypoints);
+    LegEnds leg;
+    if (from < -1 || from > n - 1 || n == 0) return leg;
+    auto point = [&](int k, ScreenPoint& s, double& lat, double& lon) {
+        if (k < 0) {
+            s = p.depRunwayScreenPts[1];
+            lat = p.depLat, lon = p.depLon;
+        } else if (k >= n) {
+            s = p.arrRunwayScreenPts[1];
+            lat = p.arrLat, lon = p.arrLon;
+        } else {
+            s = p.wptScreenPos[k];
+            lat = p.wptLat[k], lon = p.wptLon[k];
+        }
+    };
+    double lat1, lon1, lat2, lon2;
+    point(from, leg.a, lat1, lon1);
+    point(from + 1, leg.b, lat2, lon2);
+    leg.lengthNm = GreatCircleDistance(lat1, lon1, lat2, lon2);
+    leg.exists = true;
+    return leg;
+}
+
+double Ratio(double distanceNm, double legNm) {
+    if (legNm <= 0) return 1.0;
+    const double r = distanceNm / legNm;
+    return r >= 1.0 ? 1.0 : r;
+}
+
+}  // namespace
+
+void PlaceProfileMarks(clsWaypoint& p) {
+    const int n = std::min(p.wptCount, kMaxWaypoints);
+    // T/C: leg L starts at point L (any negative L: the departure threshold).
+    const int l = p.tcLegIndex < 0 ? -1 : p.tcLegIndex;
+    LegEnds tc = l <= n - 1 ? Leg(p, l) : LegEnds{};
+    if (tc.exists) {
+        const double r = Ratio(p.tcDistance, tc.lengthNm);
+        p.tcScreenX = static_cast<int32_t>(tc.a.x + (tc.b.x - tc.a.x) * r);
+        p.tcScreenY = static_cast<int32_t>(tc.a.y + (tc.b.y - tc.a.y) * r);
+    } else {
+        p.tcScreenX = p.tcScreenY = kOffPicture;
+    }
+    // T/D: leg D ends at point D, measured back from that end.
+    LegEnds td = p.tdLegIndex >= 0 && p.tdLegIndex <= n ? Leg(p, p.tdLegIndex - 1) : LegEnds{};
+    if (td.exists) {
+        const double r = Ratio(p.tdDistance, td.lengthNm);
+        p.tdScreenX = static_cast<int32_t>(td.b.x + (td.a.x - td.b.x) * r);
+        p.tdScreenY = static_cast<int32_t>(td.b.y + (td.a.y - td.b.y) * r);
+    } else {
+        p.tdScreenX = p.tdScreenY = kOffPicture;
+    }
+}
+
+}  // namespace volmira

@@ -1,0 +1,149 @@
+// Behaviours of the ND drawing that are easier to state as facts than as pictures.
+#include <gtest/gtest.h>
+
+#include "display/font.h"
+#include "display/nd_draw.h"
+#include "display/nd_projection.h"
+#include "fixture.h"
+#include "navdata/geo.h"
+
+using namespace volmira;
+using namespace volmira::test;
+
+namespace {
+
+struct Nd : ::testing::Test {
+    TestCore t{"nd-draw"};
+    Core& c = t.core;
+    void SetUp() override {
+        MakeSeaToPdx(c.active);
+        SetCruise(c.aircraft);
+    }
+    Picture Draw() {
+        DrawNavDisplay(c);
+        return c.assets.nd;
+    }
+    // Whether the text drawn at (x, y) in the style is already there (redrawing it changes
+    // nothing).
+    bool Shows(const Picture& p, int x, int y, const std::string& text, int style) {
+        Picture again = p;
+        GTextOut(c.assets.font, again, x, y, text, style);
+        return again == p;
+    }
+};
+
+}  // namespace
+
+TEST_F(Nd, HeadingZeroDrawsAsThreeSixty) {
+    c.aircraft.magHeading = 0;
+    c.aircraft.trueHeading = 0;
+    const Picture zero = Draw();
+    c.aircraft.magHeading = 360;
+    c.aircraft.trueHeading = 360;
+    EXPECT_EQ(Draw(), zero);
+    // The label "0" straight up: at the long-tick radius, shifted for one digit.
+    EXPECT_TRUE(Shows(zero, 102 - 4, 181 - 149, "0", kMediumGray));
+    EXPECT_TRUE(Shows(zero, 93, 0, "360", kLargeWhite));
+}
+
+TEST_F(Nd, RangeLabelOnlyForTheListedScales) {
+    c.nd.orientation = kTrackUp;  // the label stands at its layout place
+    c.active.ndScale = 0.25;
+    EXPECT_TRUE(Shows(Draw(), 85, 91, "320", kMediumDarkGray));
+    c.active.ndScale = 16;
+    EXPECT_TRUE(Shows(Draw(), 85, 91, "  5", kMediumDarkGray));
+    c.active.ndScale = 3;  // not one of the ranges
+    const Picture p = Draw();
+    for (const char* label : {"  5", " 10", " 20", " 40", " 80", "160", "320"})
+        EXPECT_FALSE(Shows(p, 85, 91, label, kMediumDarkGray)) << label;
+}
+
+TEST_F(Nd, TrueAirspeedOnTheGround) {
+    c.aircraft.onGround = true;
+    c.aircraft.trueAirspeed = 120;
+    EXPECT_TRUE(Shows(Draw(), 39, 2, "120", kMediumGray));
+    c.aircraft.trueAirspeed = 80;
+    const Picture p = Draw();
+    EXPECT_FALSE(Shows(p, 39, 2, " 80", kMediumGray));
+    for (int y = 4; y < 10; ++y)
+        for (int x = 27; x < 50; ++x)
+            EXPECT_EQ(p.Pixel(x, y), Rgb(0, 40, 84)) << x << "," << y;
+    c.simVersion = "FS6";  // FS6 has no ground flag worth trusting: the value shows
+    EXPECT_TRUE(Shows(Draw(), 39, 2, " 80", kMediumGray));
+}
+
+TEST_F(Nd, WindBelowFiveKnotsIsNotShown) {
+    c.aircraft.windSpeed = 0;
+    const Picture calm = Draw();
+    c.aircraft.windSpeed = 4;
+    EXPECT_EQ(Draw(), calm);
+    c.aircraft.windSpeed = 5;
+    c.aircraft.windDirection = 288;  // 288 + 172 - 188 = 272 magnetic
+    EXPECT_TRUE(Shows(Draw(), 0, 12, "272^/5", kMediumGray));
+    c.aircraft.windDirection = 16;  // 16 - 16 = 0: shown as 360
+    EXPECT_TRUE(Shows(Draw(), 0, 12, "360^/5", kMediumGray));
+}
+
+TEST_F(Nd, WaypointBlockAndHighlight) {
+    c.active.activeIndex = 2;
+    Picture p = Draw();
+    EXPECT_TRUE(Shows(p, 164, 0, "TCM", kMediumGreen));
+    EXPECT_TRUE(Shows(p, 154, 19, "   12.4", kMediumGray));
+    EXPECT_TRUE(Shows(p, 164, 10, "14:32", kMediumGray));
+    const ScreenPoint tcm = c.active.wptScreenPos[2];
+    EXPECT_EQ(p.Pixel(tcm.x, tcm.y), Rgb(255, 255, 0));
+    const ScreenPoint d160 = c.active.wptScreenPos[1];  // a DME point: one pixel, no name
+    EXPECT_EQ(p.Pixel(d160.x, d160.y), Rgb(195, 195, 195));
+    c.active.activeIndex = 1;
+    p = Draw();
+    EXPECT_EQ(p.Pixel(d160.x, d160.y), Rgb(255, 255, 0));
+    c.guidance.runwayLeg = 1;
+    p = Draw();
+    EXPECT_TRUE(Shows(p, 164, 0, "KPDX", kMediumGreen));
+    EXPECT_TRUE(Shows(p, 154, 19, "  128.7", kMediumGray));
+    EXPECT_TRUE(Shows(p, 164, 10, "15:18", kMediumGray));
+}
+
+TEST_F(Nd, ModifiedPlanAloneHighlightsItsFirstWaypoint) {
+    MakeSeaToPdx(c.modified);
+    c.active.wptCount = 0;
+    c.active.activeIndex = -1;
+    c.aircraft.latitude = 47.50;  // north of SEA, flying south towards it
+    c.page.execLamp = true;
+    const Picture p = Draw();
+    const ScreenPoint sea = c.modified.wptScreenPos[0];
+    EXPECT_EQ(p.Pixel(sea.x, sea.y), Rgb(255, 255, 0));
+    c.page.execLamp = false;  // nothing pending: the modified plan is not drawn
+    const Picture q = Draw();
+    EXPECT_NE(q.Pixel(sea.x, sea.y), Rgb(255, 255, 0));
+}
+
+TEST_F(Nd, PlanModeLeavesTheDistancesFromTheAircraft) {
+    MakeSeaToPdx(c.modified);
+    c.modified.pageIndex = 4;
+    c.page.execLamp = true;
+    c.nd.mode = kNdPln;
+    Draw();
+    for (int i = 0; i < c.active.wptCount; ++i) {
+        EXPECT_DOUBLE_EQ(
+            c.active.wptRange[i],
+            GreatCircleDistance(47.30, -122.38, c.active.wptLat[i], c.active.wptLon[i]));
+        EXPECT_DOUBLE_EQ(c.active.wptBearing[i],
+                         GreatCircleCourse(47.30, -122.38, c.active.wptLat[i], c.active.wptLon[i]));
+    }
+    // The modified plan keeps its plan-manner projection about BTG, 30 pixels above the centre.
+    EXPECT_EQ(c.modified.wptScreenPos[4].x, 102);
+    EXPECT_EQ(c.modified.wptScreenPos[4].y, 151);
+    EXPECT_EQ(c.modified.wptBearing[3], static_cast<int>(c.modified.wptBearing[3]));
+}
+
+TEST_F(Nd, ProfileMarkOutsideTheRouteIsNotDrawn) {
+    c.active.ndScale = 2;
+    c.active.tdLegIndex = 99;
+    c.active.tcLegIndex = 99;
+    const Picture p = Draw();
+    EXPECT_EQ(c.active.tdScreenX, 10000);
+    EXPECT_EQ(c.active.tcScreenY, 10000);
+    c.active.tdLegIndex = 4;
+    EXPECT_NE(Draw(), p);
+}
