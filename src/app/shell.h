@@ -7,7 +7,7 @@
 
 namespace volmira {
 
-enum class PanelId { Fms, Nd, Cdu };  // pnlFMS, pnlND, pnlCDU (the small progress screen)
+enum class PanelId { Fms, Nd, Cdu };     // pnlFMS, pnlND, pnlCDU (the small progress screen)
 enum class TimerId { Nd, Vs, KeyHook };  // tmrND, tmrVS, tmrKeyHook
 enum class MessageKind { Information, Warning, Question };
 
@@ -17,7 +17,7 @@ struct PanelPosition {
 };
 
 class Shell {
-public:
+  public:
     virtual ~Shell() = default;
 
     // A message box with one OK button, or Yes and No for a question: true for OK or Yes.
@@ -42,6 +42,10 @@ public:
     virtual void SetTimerInterval(TimerId timer, int intervalMs) = 0;
     virtual int TimerInterval(TimerId timer) const = 0;
 
+    // Start-up: the start dialog hidden (it stays the hidden main window), and the FMS and ND
+    // windows made visible and brought to the front.
+    virtual void HideStartDialog() {}
+    virtual void ShowWindows() {}
     virtual void BringSimulatorToFront() = 0;
     virtual void ActivateFmsWindow() = 0;
     // Brings the drawn pictures on the screen now (a search shows "STANDBY" before it runs).
