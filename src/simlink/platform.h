@@ -14,7 +14,7 @@ using WindowHandle = uintptr_t;
 using SharedMemoryHandle = uintptr_t;
 
 class IpcPrimitives {
-  public:
+public:
     virtual ~IpcPrimitives() = default;
 
     // The system-wide id of a registered window message; 0 when it cannot be registered.
@@ -41,7 +41,7 @@ class IpcPrimitives {
 enum class RegistryRoot { LocalMachine };
 
 class DetectionPlatform {
-  public:
+public:
     virtual ~DetectionPlatform() = default;
 
     // The first top-level window of that class and caption; nullptr for either means any.

@@ -6,7 +6,7 @@
 namespace volmira {
 
 class Win32IpcPrimitives : public IpcPrimitives {
-  public:
+public:
     uint32_t RegisterMessage(const std::string& name) override;
     uint16_t AddAtom(const std::string& name) override;
     void DeleteAtom(uint16_t atom) override;
@@ -21,7 +21,7 @@ class Win32IpcPrimitives : public IpcPrimitives {
 };
 
 class Win32DetectionPlatform : public DetectionPlatform {
-  public:
+public:
     WindowHandle FindTopLevelWindow(const char* className, const char* caption) override;
     std::string ReadRegistryText(RegistryRoot root, const std::string& keyPath,
                                  const std::string& valueName) override;
