@@ -116,8 +116,9 @@ bool HeadlessSystem::SharedMemoryExists(const std::string& name) const {
 }
 
 bool HeadlessSystem::SendMessageTimeout(WindowHandle window, uint32_t message, uintptr_t wParam,
-                                        intptr_t lParam, uint32_t, uintptr_t& answer) {
+                                        intptr_t lParam, uint32_t timeoutMs, uintptr_t& answer) {
     ++sent_;
+    lastTimeoutMs_ = timeoutMs;
     if (fail.send) return false;
     auto it = windows_.find(window);
     if (it == windows_.end() || !it->second.proc) return false;

@@ -78,6 +78,7 @@ public:
     std::optional<View> OpenSharedMemory(const std::string& name);
     bool SharedMemoryExists(const std::string& name) const;
     int MessagesSent() const { return sent_; }
+    uint32_t LastTimeoutMs() const { return lastTimeoutMs_; }
 
     void SetRegistryText(RegistryRoot root, const std::string& keyPath,
                          const std::string& valueName, const std::string& text);
@@ -112,6 +113,7 @@ private:
     SharedMemoryHandle nextHandle_ = 0x100;
     WindowHandle nextWindow_ = 0x10000;
     int sent_ = 0;
+    uint32_t lastTimeoutMs_ = 0;
 
     void ForgetUnusedMemory(const std::shared_ptr<Memory>& memory);
 };
