@@ -29,14 +29,20 @@ TEST(FindSimulator, FirstOfFs2000Fs98Fs6) {
         {"FS6 alone", {{"FS6MAIN", "Flight Simulator"}}, "FS6", 0},
         {"FS98 over FS6", {{"FS6MAIN", "x"}, {"FS98MAIN", "y"}}, "FS98", 1},
         {"FS98 by class whatever its caption", {{"FS98MAIN", "Something Else"}}, "FS98", 0},
-        {"FS2000 by caption over FS98", {{"FS98MAIN", "Microsoft Flight Simulator 98"},
-                                         {"AnyClass", "Microsoft Flight Simulator 2000"},
-                                         {"FS6MAIN", "z"}},
-         "FS2000", 1},
-        {"FS2000 with the FS98 class", {{"FS98MAIN", "Microsoft Flight Simulator 2000"}}, "FS2000", 0},
+        {"FS2000 by caption over FS98",
+         {{"FS98MAIN", "Microsoft Flight Simulator 98"},
+          {"AnyClass", "Microsoft Flight Simulator 2000"},
+          {"FS6MAIN", "z"}},
+         "FS2000",
+         1},
+        {"FS2000 with the FS98 class",
+         {{"FS98MAIN", "Microsoft Flight Simulator 2000"}},
+         "FS2000",
+         0},
         {"only the whole caption counts",
          {{"Other", "Microsoft Flight Simulator 2000 "}, {"Other", "Microsoft Flight Simulator"}},
-         nullptr, 0},
+         nullptr,
+         0},
         {"no simulator", {{"Notepad", "Untitled"}}, nullptr, 0},
     };
     for (const Row& r : rows) {
@@ -87,7 +93,8 @@ TEST_F(LocateTest, DirectoriesFromTheSettingsOrTheRegistryAreWrittenBack) {
     std::vector<std::string> lines;
     ASSERT_TRUE(ReadTextLines(settings.Path(), lines));
     std::string keys;
-    for (const std::string& l : lines) keys += l.substr(0, l.find('=')) + " ";
+    for (const std::string& l : lines)
+        keys += l.substr(0, l.find('=')) + " ";
     EXPECT_EQ(keys, "[COMMON] FS6DIR FS98DIR FS2000DIR ");
 }
 

@@ -16,28 +16,31 @@ namespace {
 std::vector<uint8_t> Le(std::initializer_list<uint32_t> words) {
     std::vector<uint8_t> out;
     for (uint32_t w : words)
-        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(w >> (8 * i)));
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<uint8_t>(w >> (8 * i)));
     return out;
 }
 
-uint32_t Low32(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
+uint32_t Low32(const void* p) {
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p));
+}
 
 // A simulator window that keeps a copy of each batch as it arrived and may then change the
 // view as a simulator (or a broken one) would.
 struct Peer {
     explicit Peer(HeadlessSystem& s) : system(s) {
-        window = s.CreateTopLevelWindow("FS98MAIN", "peer", [this](uint32_t m, uintptr_t w,
-                                                                     intptr_t l) {
-            message = m;
-            wParam = w;
-            lParam = l;
-            const std::string name = system.AtomName(static_cast<uint16_t>(w));
-            auto view = system.OpenSharedMemory(name);
-            if (!view) return HeadlessSystem::Reply{true, 0};
-            batch.assign(view->data, view->data + view->size);
-            if (change) change(view->data, view->size);
-            return HeadlessSystem::Reply{answered, answer};
-        });
+        window =
+            s.CreateTopLevelWindow("FS98MAIN", "peer", [this](uint32_t m, uintptr_t w, intptr_t l) {
+                message = m;
+                wParam = w;
+                lParam = l;
+                const std::string name = system.AtomName(static_cast<uint16_t>(w));
+                auto view = system.OpenSharedMemory(name);
+                if (!view) return HeadlessSystem::Reply{true, 0};
+                batch.assign(view->data, view->data + view->size);
+                if (change) change(view->data, view->size);
+                return HeadlessSystem::Reply{answered, answer};
+            });
     }
     HeadlessSystem& system;
     WindowHandle window = 0;
@@ -167,9 +170,11 @@ TEST_F(ClientTest, FailedOpensLeaveTheClientClosedAndStillCount) {
         const char* name;
         std::function<void(HeadlessSystem&, uint32_t instance)> arrange;
     } rows[] = {
-        {"message not registered", [](HeadlessSystem& s, uint32_t) { s.fail.registerMessage = true; }},
+        {"message not registered",
+         [](HeadlessSystem& s, uint32_t) { s.fail.registerMessage = true; }},
         {"atom not added", [](HeadlessSystem& s, uint32_t) { s.fail.addAtom = true; }},
-        {"shared memory not created", [](HeadlessSystem& s, uint32_t) { s.fail.createSharedMemory = true; }},
+        {"shared memory not created",
+         [](HeadlessSystem& s, uint32_t) { s.fail.createSharedMemory = true; }},
         {"shared memory of that name exists",
          [](HeadlessSystem& s, uint32_t instance) {
              bool existed;
@@ -234,8 +239,8 @@ TEST_F(ClientTest, TheWalkTrustsNothingTheOtherSideWrote) {
          false, false},
         {"second record unknown", [](uint8_t* v, uint32_t) { PutLe32(v + 20, 7); }, false, true,
          false},
-        {"end mark before the second read", [](uint8_t* v, uint32_t) { PutLe32(v + 20, 0); },
-         false, true, false},
+        {"end mark before the second read", [](uint8_t* v, uint32_t) { PutLe32(v + 20, 0); }, false,
+         true, false},
         {"end mark replaced by a read to the end of the view",
          [](uint8_t* v, uint32_t n) {
              PutLe32(v + 40, 1);

@@ -69,7 +69,8 @@ TEST_F(StartUpTest, DocksThePanelsPlacesThemAndStartsTheTimers) {
     EXPECT_TRUE(shell.boxes.empty());
     EXPECT_EQ(core.simVersion, "FS2000");
     EXPECT_TRUE(core.sim.client.IsOpen());
-    for (PanelId p : {PanelId::Fms, PanelId::Nd, PanelId::Cdu}) EXPECT_TRUE(shell.Panel(p).docked);
+    for (PanelId p : {PanelId::Fms, PanelId::Nd, PanelId::Cdu})
+        EXPECT_TRUE(shell.Panel(p).docked);
     EXPECT_TRUE(shell.PanelVisible(PanelId::Fms));
     EXPECT_TRUE(shell.PanelVisible(PanelId::Nd));
     EXPECT_FALSE(shell.PanelVisible(PanelId::Cdu));

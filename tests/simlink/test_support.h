@@ -61,15 +61,15 @@ public:
     explicit BlockSimulator(HeadlessSystem& system, const char* windowClass = "FS98MAIN",
                             const char* caption = "Microsoft Flight Simulator 98")
         : system_(system) {
-        window = system.CreateTopLevelWindow(windowClass, caption, [this](uint32_t, uintptr_t w,
-                                                                          intptr_t) {
-            ++messages;
-            if (!answering) return HeadlessSystem::Reply{false, 0};
-            auto view = system_.OpenSharedMemory(system_.AtomName(static_cast<uint16_t>(w)));
-            if (!view) return HeadlessSystem::Reply{true, 0};
-            stub::ServeBatch(block.data(), block.size(), view->data, view->size);
-            return HeadlessSystem::Reply{true, answer};
-        });
+        window = system.CreateTopLevelWindow(
+            windowClass, caption, [this](uint32_t, uintptr_t w, intptr_t) {
+                ++messages;
+                if (!answering) return HeadlessSystem::Reply{false, 0};
+                auto view = system_.OpenSharedMemory(system_.AtomName(static_cast<uint16_t>(w)));
+                if (!view) return HeadlessSystem::Reply{true, 0};
+                stub::ServeBatch(block.data(), block.size(), view->data, view->size);
+                return HeadlessSystem::Reply{true, answer};
+            });
     }
     void Put(uint32_t offset, uint32_t size, int64_t value) {
         for (uint32_t i = 0; i < size; ++i)
@@ -77,7 +77,8 @@ public:
     }
     int64_t Get(uint32_t offset, uint32_t size) const {
         uint64_t v = 0;
-        for (uint32_t i = 0; i < size; ++i) v |= static_cast<uint64_t>(block[offset + i]) << (8 * i);
+        for (uint32_t i = 0; i < size; ++i)
+            v |= static_cast<uint64_t>(block[offset + i]) << (8 * i);
         return static_cast<int64_t>(v);
     }
 
