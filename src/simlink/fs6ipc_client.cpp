@@ -34,7 +34,7 @@ bool FS6IPC_Client::Open(WindowHandle window, uint32_t size, uint32_t timeoutMs)
     if (messageId_ == 0) return false;
     const std::string name =
         Format("FsasmLib:IPC:%X:%X", static_cast<uint32_t>(ipc_->CurrentProcessId()), instance_);
-    atom_ = ipc_->AddAtom(name);
+    atom_ = ipc_->AddGlobalAtom(name);
     if (atom_ == 0) {
         Close();
         return false;
@@ -61,7 +61,7 @@ void FS6IPC_Client::Close() {
     messageId_ = 0;
     ResetBatch();
     if (atom_ != 0) {
-        ipc_->DeleteAtom(atom_);
+        ipc_->DeleteGlobalAtom(atom_);
         atom_ = 0;
     }
     if (view_) {
@@ -126,7 +126,7 @@ bool FS6IPC_Client::Process() {
     if (static_cast<uint64_t>(cursor_) + 4 <= viewSize_) {
         PutLe32(view_ + cursor_, kEndOfBatch);
         uintptr_t answer = 0;
-        if (ipc_->SendMessageTimeout(window_, messageId_, atom_, 0, timeoutMs_, answer)) {
+        if (ipc_->SendWithTimeout(window_, messageId_, atom_, 0, timeoutMs_, answer)) {
             const bool wellFormed = DeliverReads();
             ok = wellFormed && answer == 1;
         }

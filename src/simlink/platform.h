@@ -20,8 +20,8 @@ public:
     // The system-wide id of a registered window message; 0 when it cannot be registered.
     virtual uint32_t RegisterMessage(const std::string& name) = 0;
     // A global atom holding the name; 0 when it cannot be added.
-    virtual uint16_t AddAtom(const std::string& name) = 0;
-    virtual void DeleteAtom(uint16_t atom) = 0;
+    virtual uint16_t AddGlobalAtom(const std::string& name) = 0;
+    virtual void DeleteGlobalAtom(uint16_t atom) = 0;
     // Page-file backed, read-write shared memory of size bytes under the name. 0 on failure;
     // alreadyExisted tells whether an object of that name existed before (the handle then
     // refers to it).
@@ -33,7 +33,7 @@ public:
     virtual void CloseSharedMemory(SharedMemoryHandle memory) = 0;
     // Sends the message and blocks (no other messages are handled meanwhile) until the
     // receiver answers or timeoutMs has passed. False when sending fails or times out.
-    virtual bool SendMessageTimeout(WindowHandle window, uint32_t message, uintptr_t wParam,
+    virtual bool SendWithTimeout(WindowHandle window, uint32_t message, uintptr_t wParam,
                                     intptr_t lParam, uint32_t timeoutMs, uintptr_t& answer) = 0;
     virtual uint32_t CurrentProcessId() = 0;
 };

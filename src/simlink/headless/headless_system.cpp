@@ -21,7 +21,7 @@ uint32_t HeadlessSystem::RegisterMessage(const std::string& name) {
     return id;
 }
 
-uint16_t HeadlessSystem::AddAtom(const std::string& name) {
+uint16_t HeadlessSystem::AddGlobalAtom(const std::string& name) {
     if (fail.addAtom || name.empty() || name.size() > 255) return 0;
     for (auto& [atom, entry] : atoms_) {
         if (Upper(entry.name) == Upper(name)) {
@@ -39,7 +39,7 @@ uint16_t HeadlessSystem::AddAtom(const std::string& name) {
     return 0;
 }
 
-void HeadlessSystem::DeleteAtom(uint16_t atom) {
+void HeadlessSystem::DeleteGlobalAtom(uint16_t atom) {
     auto it = atoms_.find(atom);
     if (it == atoms_.end()) return;
     if (--it->second.references <= 0) atoms_.erase(it);
@@ -115,7 +115,7 @@ bool HeadlessSystem::SharedMemoryExists(const std::string& name) const {
     return namedMemory_.count(name) > 0;
 }
 
-bool HeadlessSystem::SendMessageTimeout(WindowHandle window, uint32_t message, uintptr_t wParam,
+bool HeadlessSystem::SendWithTimeout(WindowHandle window, uint32_t message, uintptr_t wParam,
                                         intptr_t lParam, uint32_t timeoutMs, uintptr_t& answer) {
     ++sent_;
     lastTimeoutMs_ = timeoutMs;

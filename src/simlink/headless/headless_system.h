@@ -44,14 +44,14 @@ public:
 
     // IpcPrimitives
     uint32_t RegisterMessage(const std::string& name) override;
-    uint16_t AddAtom(const std::string& name) override;
-    void DeleteAtom(uint16_t atom) override;
+    uint16_t AddGlobalAtom(const std::string& name) override;
+    void DeleteGlobalAtom(uint16_t atom) override;
     SharedMemoryHandle CreateSharedMemory(const std::string& name, uint32_t size,
                                           bool& alreadyExisted) override;
     uint8_t* MapView(SharedMemoryHandle memory) override;
     void UnmapView(uint8_t* view) override;
     void CloseSharedMemory(SharedMemoryHandle memory) override;
-    bool SendMessageTimeout(WindowHandle window, uint32_t message, uintptr_t wParam,
+    bool SendWithTimeout(WindowHandle window, uint32_t message, uintptr_t wParam,
                             intptr_t lParam, uint32_t timeoutMs, uintptr_t& answer) override;
     uint32_t CurrentProcessId() override { return processId; }
 

@@ -12,11 +12,11 @@ uint32_t Win32IpcPrimitives::RegisterMessage(const std::string& name) {
     return RegisterWindowMessageA(name.c_str());
 }
 
-uint16_t Win32IpcPrimitives::AddAtom(const std::string& name) {
+uint16_t Win32IpcPrimitives::AddGlobalAtom(const std::string& name) {
     return GlobalAddAtomA(name.c_str());
 }
 
-void Win32IpcPrimitives::DeleteAtom(uint16_t atom) {
+void Win32IpcPrimitives::DeleteGlobalAtom(uint16_t atom) {
     GlobalDeleteAtom(atom);
 }
 
@@ -41,7 +41,7 @@ void Win32IpcPrimitives::CloseSharedMemory(SharedMemoryHandle memory) {
     CloseHandle(reinterpret_cast<HANDLE>(memory));
 }
 
-bool Win32IpcPrimitives::SendMessageTimeout(WindowHandle window, uint32_t message, uintptr_t wParam,
+bool Win32IpcPrimitives::SendWithTimeout(WindowHandle window, uint32_t message, uintptr_t wParam,
                                             intptr_t lParam, uint32_t timeoutMs,
                                             uintptr_t& answer) {
     DWORD_PTR result = 0;
