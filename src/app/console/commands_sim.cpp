@@ -36,7 +36,8 @@ bool CmdState(Console& console, const ConsoleLine& line) {
         {"latitude", a.latitude},           {"longitude", a.longitude},
         {"verticalSpeed", a.verticalSpeed}, {"apHeading", a.apHeading},
     };
-    for (const auto& [name, value] : numbers) console.Print(std::string(name) + " " + Number(value));
+    for (const auto& [name, value] : numbers)
+        console.Print(std::string(name) + " " + Number(value));
     console.Print(std::string("apAltitudeHold ") + (a.apAltitudeHold ? "1" : "0"));
     console.Print("apAltitude " + Number(a.apAltitude));
     console.Print("clockHour " + Number(a.clockHour));
@@ -108,8 +109,9 @@ bool CmdQuit(Console& console, const ConsoleLine&) {
 }
 
 const ConsoleCommandRegistrar kState("state", "state", CmdState);
-const ConsoleCommandRegistrar kSim("sim", "sim set NAME=VALUE... | raw OFFSET SIZE VALUE | fault "
-                                          "late|zero|silent|close|none | print",
+const ConsoleCommandRegistrar kSim("sim",
+                                   "sim set NAME=VALUE... | raw OFFSET SIZE VALUE | fault "
+                                   "late|zero|silent|close|none | print",
                                    CmdSim);
 const ConsoleCommandRegistrar kWrites("writes", "writes", CmdWrites);
 const ConsoleCommandRegistrar kTick("tick", "tick [N]", CmdTick);

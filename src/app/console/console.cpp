@@ -17,7 +17,9 @@ constexpr TimerId kTimers[3] = {TimerId::Nd, TimerId::Vs, TimerId::KeyHook};
 
 }  // namespace
 
-const std::map<std::string, ConsoleCommand>& ConsoleCommands() { return Table(); }
+const std::map<std::string, ConsoleCommand>& ConsoleCommands() {
+    return Table();
+}
 
 ConsoleCommandRegistrar::ConsoleCommandRegistrar(const char* name, const char* usage,
                                                  ConsoleHandler run) {
@@ -37,7 +39,8 @@ bool ParseConsoleLine(const std::string& text, ConsoleLine& line) {
         const size_t start = t.find_first_not_of(" \t", p);
         if (start == std::string::npos) break;
         p = t.find_first_of(" \t", start);
-        line.args.push_back(t.substr(start, p == std::string::npos ? std::string::npos : p - start));
+        line.args.push_back(
+            t.substr(start, p == std::string::npos ? std::string::npos : p - start));
     }
     return true;
 }
@@ -54,7 +57,9 @@ bool Console::Fail(const std::string& why) {
     return false;
 }
 
-void Console::StartClock() { SyncTimers(); }
+void Console::StartClock() {
+    SyncTimers();
+}
 
 // A timer whose interval was set anew starts again from now, as a window timer does.
 void Console::SyncTimers() {

@@ -50,9 +50,11 @@ int main(int argc, char** argv) {
         std::error_code ec;
         dir = std::filesystem::current_path(ec).string();
     }
-    while (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
+    while (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\'))
+        dir.pop_back();
 
-    std::unique_ptr<ConsoleWorld> world = connect ? MakeConnectedWorld() : MakeInProcessWorld(version);
+    std::unique_ptr<ConsoleWorld> world =
+        connect ? MakeConnectedWorld() : MakeInProcessWorld(version);
     if (!world)
         return Usage(connect ? "--connect needs the Windows build"
                              : "--sim needs FS6, FS98 or FS2000, not " + version);

@@ -31,7 +31,9 @@ std::unique_ptr<ConsoleWorld> MakeInProcessWorld(const std::string& version) {
 }
 
 #ifndef _WIN32
-std::unique_ptr<ConsoleWorld> MakeConnectedWorld() { return nullptr; }
+std::unique_ptr<ConsoleWorld> MakeConnectedWorld() {
+    return nullptr;
+}
 #endif
 
 }  // namespace volmira

@@ -102,8 +102,8 @@ DWORD WINAPI StandInHost::ControlThread(void* self) {
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.lpszClassName = kControlWindowClass;
     RegisterClassA(&wc);
-    host->controlWindow_ = CreateWindowExA(0, kControlWindowClass, "fsstub control", WS_POPUP, 0,
-                                           0, 0, 0, nullptr, nullptr, wc.hInstance, nullptr);
+    host->controlWindow_ = CreateWindowExA(0, kControlWindowClass, "fsstub control", WS_POPUP, 0, 0,
+                                           0, 0, nullptr, nullptr, wc.hInstance, nullptr);
     SetEvent(host->controlReady_);
     if (!host->controlWindow_) return 1;
     MSG msg;

@@ -14,19 +14,21 @@ namespace volmira::stub {
 
 class StandInHost {
 public:
-    explicit StandInHost(StubVersion version) : stub_(version) { InitializeCriticalSection(&lock_); }
+    explicit StandInHost(StubVersion version) : stub_(version) {
+        InitializeCriticalSection(&lock_);
+    }
     ~StandInHost() { DeleteCriticalSection(&lock_); }
     StandInHost(const StandInHost&) = delete;
     StandInHost& operator=(const StandInHost&) = delete;
 
     // Everything that touches the stand-in runs under the host's lock.
     class Locked {
-    public:
+      public:
         explicit Locked(StandInHost& h) : host_(h) { EnterCriticalSection(&host_.lock_); }
         ~Locked() { LeaveCriticalSection(&host_.lock_); }
         SimStub& stub() { return host_.stub_; }
 
-    private:
+      private:
         StandInHost& host_;
     };
 

@@ -115,7 +115,9 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         }
     }
     if (!setWords.empty()) o.commands.push_back("set" + setWords);
-    if (!fault.empty()) o.commands.push_back("fault " + fault + (lateMs.empty() || fault != "late" ? "" : " " + lateMs));
+    if (!fault.empty())
+        o.commands.push_back("fault " + fault +
+                             (lateMs.empty() || fault != "late" ? "" : " " + lateMs));
     return true;
 }
 
@@ -152,9 +154,9 @@ bool CreateRegistryEntry(StubVersion version, const std::string& dir) {
     if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, id.registryKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
                         &key, nullptr) != ERROR_SUCCESS)
         return false;
-    const LONG r = RegSetValueExA(key, id.registryValue, 0, REG_SZ,
-                                  reinterpret_cast<const BYTE*>(dir.c_str()),
-                                  static_cast<DWORD>(dir.size() + 1));
+    const LONG r =
+        RegSetValueExA(key, id.registryValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(dir.c_str()),
+                       static_cast<DWORD>(dir.size() + 1));
     RegCloseKey(key);
     return r == ERROR_SUCCESS;
 }
@@ -209,8 +211,8 @@ void Paint(HWND w) {
 void StepModel() {
     LARGE_INTEGER now;
     QueryPerformanceCounter(&now);
-    const double seconds =
-        static_cast<double>(now.QuadPart - g_lastStep.QuadPart) / static_cast<double>(g_frequency.QuadPart);
+    const double seconds = static_cast<double>(now.QuadPart - g_lastStep.QuadPart) /
+                           static_cast<double>(g_frequency.QuadPart);
     g_lastStep = now;
     {
         StandInHost::Locked l(*g_host);

@@ -30,6 +30,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ConsoleWorld> MakeConnectedWorld() { return std::make_unique<ConnectedWorld>(); }
+std::unique_ptr<ConsoleWorld> MakeConnectedWorld() {
+    return std::make_unique<ConnectedWorld>();
+}
 
 }  // namespace volmira
