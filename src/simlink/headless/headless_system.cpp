@@ -14,6 +14,10 @@ std::string RegistryName(RegistryRoot, const std::string& keyPath, const std::st
 
 uint32_t HeadlessSystem::RegisterMessage(const std::string& name) {
     if (fail.registerMessage) return 0;
+    return MessageId(name);
+}
+
+uint32_t HeadlessSystem::MessageId(const std::string& name) {
     auto it = messages_.find(name);
     if (it != messages_.end()) return it->second;
     const uint32_t id = 0xC000 + static_cast<uint32_t>(messages_.size());
@@ -116,7 +120,7 @@ bool HeadlessSystem::SharedMemoryExists(const std::string& name) const {
 }
 
 bool HeadlessSystem::SendWithTimeout(WindowHandle window, uint32_t message, uintptr_t wParam,
-                                        intptr_t lParam, uint32_t timeoutMs, uintptr_t& answer) {
+                                     intptr_t lParam, uint32_t timeoutMs, uintptr_t& answer) {
     ++sent_;
     lastTimeoutMs_ = timeoutMs;
     if (fail.send) return false;

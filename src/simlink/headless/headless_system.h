@@ -51,8 +51,8 @@ public:
     uint8_t* MapView(SharedMemoryHandle memory) override;
     void UnmapView(uint8_t* view) override;
     void CloseSharedMemory(SharedMemoryHandle memory) override;
-    bool SendWithTimeout(WindowHandle window, uint32_t message, uintptr_t wParam,
-                            intptr_t lParam, uint32_t timeoutMs, uintptr_t& answer) override;
+    bool SendWithTimeout(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam,
+                         uint32_t timeoutMs, uintptr_t& answer) override;
     uint32_t CurrentProcessId() override { return processId; }
 
     // DetectionPlatform
@@ -61,7 +61,9 @@ public:
                                  const std::string& valueName) override;
     bool FileExists(const std::string& path) override;
 
-    // The other side of the primitives.
+    // The other side of the primitives. The id of a registered message, whatever the faults
+    // of the primitives (the simulator side knows its own message).
+    uint32_t MessageId(const std::string& name);
     WindowHandle CreateTopLevelWindow(const std::string& className, const std::string& caption,
                                       WindowProc proc);
     void DestroyWindow(WindowHandle window);

@@ -14,11 +14,7 @@ InProcessSimulator::InProcessSimulator(HeadlessSystem& system, StubVersion versi
     directory_ =
         options.directory.empty() ? std::string("C:\\") + VersionName(version) : options.directory;
     stub_.recordWrites = true;
-    // Whatever the system's faults, the simulator knows its own message.
-    const bool failing = system_.fail.registerMessage;
-    system_.fail.registerMessage = false;
-    ipcMessage_ = system_.RegisterMessage(kIpcMessageName);
-    system_.fail.registerMessage = failing;
+    ipcMessage_ = system_.MessageId(kIpcMessageName);
     window_ = system_.CreateTopLevelWindow(
         options.windowClass.empty() ? id.windowClass : options.windowClass,
         options.caption.empty() ? id.caption : options.caption,

@@ -115,9 +115,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         }
     }
     if (!setWords.empty()) o.commands.push_back("set" + setWords);
-    if (!fault.empty())
-        o.commands.push_back("fault " + fault +
-                             (lateMs.empty() || fault != "late" ? "" : " " + lateMs));
+    if (!lateMs.empty()) o.commands.push_back("fault late " + lateMs);
+    o.commands.push_back("fault " + (fault.empty() ? std::string("none") : fault));
     return true;
 }
 
