@@ -30,6 +30,18 @@ double Wrap180(double degrees) {
     return d > 180.0 ? d - 360.0 : d;
 }
 
+// The wind items of the surface and the three layers: speed, direction, base, ceiling (the
+// surface has no base).
+struct WindItems {
+    Item speed, direction, base, ceiling;
+};
+constexpr WindItems kWindItems[4] = {
+    {Item::SurfaceWindSpeed, Item::SurfaceWindDirection, Item::Count, Item::SurfaceWindCeiling},
+    {Item::Layer1WindSpeed, Item::Layer1WindDirection, Item::Layer1Base, Item::Layer1Ceiling},
+    {Item::Layer2WindSpeed, Item::Layer2WindDirection, Item::Layer2Base, Item::Layer2Ceiling},
+    {Item::Layer3WindSpeed, Item::Layer3WindDirection, Item::Layer3Base, Item::Layer3Ceiling},
+};
+
 // Longitude in [-180, 180): 180 east is 180 west.
 double WrapLongitude(double degrees) {
     return Wrap360(degrees + 180.0) - 180.0;
@@ -127,8 +139,8 @@ std::optional<int64_t> SimStub::RawValueOf(Item item) const {
 void SimStub::Publish() {
     const StubState& s = state_;
     const bool fs2000 = version_ == StubVersion::FS2000;
-    Put(Item::Heading, static_cast<int32_t>(static_cast<uint32_t>(
-                           Round(Wrap360(s.headingTrue) / 360.0 * kTwo32) & 0xFFFFFFFF)));
+    // Put keeps the low bytes: 180 to 360 degrees become the negative half.
+    Put(Item::Heading, Round(Wrap360(s.headingTrue) / 360.0 * kTwo32));
     const int64_t variation = Round(Wrap180(s.magvarEast) * 65536.0 / 360.0);
     Put(Item::MagneticVariation, fs2000 ? variation : Clamp(variation, -32768, 32767));
 
@@ -155,18 +167,13 @@ void SimStub::Publish() {
     Put(Item::ClockMinute, seconds / 60 % 60);
     Put(Item::ClockSecond, seconds % 60);
 
-    const Item items[4][4] = {
-        {Item::SurfaceWindSpeed, Item::SurfaceWindDirection, Item::Count, Item::SurfaceWindCeiling},
-        {Item::Layer1WindSpeed, Item::Layer1WindDirection, Item::Layer1Base, Item::Layer1Ceiling},
-        {Item::Layer2WindSpeed, Item::Layer2WindDirection, Item::Layer2Base, Item::Layer2Ceiling},
-        {Item::Layer3WindSpeed, Item::Layer3WindDirection, Item::Layer3Base, Item::Layer3Ceiling},
-    };
     for (int i = 0; i < 4; ++i) {
         const WindLayer& w = s.wind[i];
-        Put(items[i][0], Clamp(Round(w.speedKt), -32768, 32767));
-        Put(items[i][1], Angle16(w.directionTrue - s.magvarEast));
-        if (items[i][2] != Item::Count) Put(items[i][2], Clamp(Round(w.baseM), 0, 65535));
-        Put(items[i][3], Clamp(Round(w.ceilingM), 0, 65535));
+        const WindItems& items = kWindItems[i];
+        Put(items.speed, Clamp(Round(w.speedKt), -32768, 32767));
+        Put(items.direction, Angle16(w.directionTrue - s.magvarEast));
+        if (items.base != Item::Count) Put(items.base, Clamp(Round(w.baseM), 0, 65535));
+        Put(items.ceiling, Clamp(Round(w.ceilingM), 0, 65535));
     }
     Put(Item::OnGround, s.onGround ? 1 : 0);
 }
@@ -202,19 +209,14 @@ void SimStub::ReadStateItems(uint32_t offset, uint32_t size) {
                                    kSecondsPerDay);
         if (s.clockSeconds < 0) s.clockSeconds += kSecondsPerDay;
     }
-    const Item items[4][4] = {
-        {Item::SurfaceWindSpeed, Item::SurfaceWindDirection, Item::Count, Item::SurfaceWindCeiling},
-        {Item::Layer1WindSpeed, Item::Layer1WindDirection, Item::Layer1Base, Item::Layer1Ceiling},
-        {Item::Layer2WindSpeed, Item::Layer2WindDirection, Item::Layer2Base, Item::Layer2Ceiling},
-        {Item::Layer3WindSpeed, Item::Layer3WindDirection, Item::Layer3Base, Item::Layer3Ceiling},
-    };
     for (int i = 0; i < 4; ++i) {
         WindLayer& w = s.wind[i];
-        if (touched(items[i][0])) w.speedKt = value(items[i][0]);
-        if (touched(items[i][1]))
-            w.directionTrue = Wrap360(value(items[i][1]) * 360.0 / 65536.0 + s.magvarEast);
-        if (items[i][2] != Item::Count && touched(items[i][2])) w.baseM = value(items[i][2]);
-        if (touched(items[i][3])) w.ceilingM = value(items[i][3]);
+        const WindItems& items = kWindItems[i];
+        if (touched(items.speed)) w.speedKt = value(items.speed);
+        if (touched(items.direction))
+            w.directionTrue = Wrap360(value(items.direction) * 360.0 / 65536.0 + s.magvarEast);
+        if (items.base != Item::Count && touched(items.base)) w.baseM = value(items.base);
+        if (touched(items.ceiling)) w.ceilingM = value(items.ceiling);
     }
     if (touched(Item::OnGround)) s.onGround = *Get(Item::OnGround) == 1;
 }
