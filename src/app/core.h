@@ -20,9 +20,6 @@
 
 namespace volmira {
 
-// A window of the platform, as a number (HWND on Windows; an id of the headless platform).
-using WindowHandle = uintptr_t;
-
 struct Core {
     explicit Core(Shell& shellRef) : shell(shellRef) {}
     Core(const Core&) = delete;

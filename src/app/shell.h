@@ -42,6 +42,10 @@ public:
     virtual void SetTimerInterval(TimerId timer, int intervalMs) = 0;
     virtual int TimerInterval(TimerId timer) const = 0;
 
+    // Start-up: the start dialog hidden (it stays the hidden main window), and the FMS and ND
+    // windows made visible and brought to the front.
+    virtual void HideStartDialog() {}
+    virtual void ShowWindows() {}
     virtual void BringSimulatorToFront() = 0;
     virtual void ActivateFmsWindow() = 0;
     // Brings the drawn pictures on the screen now (a search shows "STANDBY" before it runs).

@@ -1,0 +1,120 @@
+#include "console.h"
+
+#include <istream>
+#include <ostream>
+
+#include "app/ticks.h"
+
+namespace volmira {
+namespace {
+
+std::map<std::string, ConsoleCommand>& Table() {
+    static std::map<std::string, ConsoleCommand> table;
+    return table;
+}
+
+constexpr TimerId kTimers[3] = {TimerId::Nd, TimerId::Vs, TimerId::KeyHook};
+
+}  // namespace
+
+const std::map<std::string, ConsoleCommand>& ConsoleCommands() {
+    return Table();
+}
+
+ConsoleCommandRegistrar::ConsoleCommandRegistrar(const char* name, const char* usage,
+                                                 ConsoleHandler run) {
+    Table()[name] = ConsoleCommand{name, usage, run};
+}
+
+bool ParseConsoleLine(const std::string& text, ConsoleLine& line) {
+    std::string t = text;
+    if (!t.empty() && t.back() == '\r') t.pop_back();
+    line = ConsoleLine{};
+    size_t i = t.find_first_not_of(" \t");
+    if (i == std::string::npos || t[i] == '#') return false;
+    size_t end = t.find_first_of(" \t", i);
+    line.command = t.substr(i, end == std::string::npos ? std::string::npos : end - i);
+    if (end != std::string::npos) line.rest = t.substr(end + 1);
+    for (size_t p = end; p != std::string::npos;) {
+        const size_t start = t.find_first_not_of(" \t", p);
+        if (start == std::string::npos) break;
+        p = t.find_first_of(" \t", start);
+        line.args.push_back(
+            t.substr(start, p == std::string::npos ? std::string::npos : p - start));
+    }
+    return true;
+}
+
+Console::Console(Core& coreRef, HeadlessShell& shellRef, StandInAccess& simRef, std::ostream& out)
+    : core(coreRef), shell(shellRef), sim(simRef), out_(out) {}
+
+void Console::Print(const std::string& line) {
+    out_ << line << '\n';
+}
+
+bool Console::Fail(const std::string& why) {
+    Print("console: " + why);
+    return false;
+}
+
+void Console::StartClock() {
+    SyncTimers();
+}
+
+// A timer whose interval was set anew starts again from now, as a window timer does.
+void Console::SyncTimers() {
+    for (int i = 0; i < 3; ++i) {
+        const int interval = shell.TimerInterval(kTimers[i]);
+        if (interval != timers_[i].interval) {
+            timers_[i].interval = interval;
+            timers_[i].due = now_ + interval;
+        }
+    }
+}
+
+void Console::FlyTo(int64_t ms) {
+    if (ms > flownTo_) sim.Fly(static_cast<double>(ms - flownTo_));
+    flownTo_ = ms;
+}
+
+void Console::Advance(int64_t ms) {
+    const int64_t target = now_ + ms;
+    SyncTimers();
+    while (!Ended()) {
+        int next = -1;
+        for (int i = 0; i < 3; ++i) {
+            if (timers_[i].interval <= 0 || timers_[i].due > target) continue;
+            if (next < 0 || timers_[i].due < timers_[next].due) next = i;
+        }
+        if (next < 0) break;
+        now_ = timers_[next].due;
+        FlyTo(now_);
+        timers_[next].due += timers_[next].interval;
+        FireTimer(core, kTimers[next]);
+        SyncTimers();
+    }
+    now_ = target;
+    FlyTo(now_);
+}
+
+bool Console::Execute(const std::string& text) {
+    ConsoleLine line;
+    if (!ParseConsoleLine(text, line)) return true;
+    const auto& table = ConsoleCommands();
+    auto it = table.find(line.command);
+    if (it == table.end()) return Fail("unknown command: " + line.command);
+    const bool ok = it->second.run(*this, line);
+    out_.flush();
+    return ok;
+}
+
+int Console::Run(std::istream& in) {
+    bool failed = false;
+    std::string text;
+    while (!Ended() && std::getline(in, text))
+        if (!Execute(text)) failed = true;
+    out_.flush();
+    return failed ? 2 : 0;
+}
+
+}  // namespace volmira

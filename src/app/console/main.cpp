@@ -1,0 +1,82 @@
+// volmira-console [--dir DIR] [--sim FS6|FS98|FS2000] [--size NORMAL|MINI] [--connect]
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/startup.h"
+#include "console.h"
+#include "navdata/text.h"
+#include "world.h"
+
+using namespace volmira;
+
+namespace {
+
+int Usage(const std::string& why) {
+    std::cout << "console: " << why << '\n'
+              << "usage: volmira-console [--dir DIR] [--sim FS6|FS98|FS2000] "
+                 "[--size NORMAL|MINI] [--connect]\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string dir, version = "FS98", size = "NORMAL";
+    bool connect = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= argc) return false;
+            into = argv[++i];
+            return true;
+        };
+        if (arg == "--dir") {
+            if (!value(dir)) return Usage("--dir needs a directory");
+        } else if (arg == "--sim") {
+            if (!value(version)) return Usage("--sim needs FS6, FS98 or FS2000");
+        } else if (arg == "--size") {
+            if (!value(size)) return Usage("--size needs NORMAL or MINI");
+            size = Upper(size);
+            if (size != "NORMAL" && size != "MINI") return Usage("--size needs NORMAL or MINI");
+        } else if (arg == "--connect") {
+            connect = true;
+        } else {
+            return Usage("unknown option " + arg);
+        }
+    }
+    if (dir.empty()) {
+        std::error_code ec;
+        dir = std::filesystem::current_path(ec).string();
+    }
+    while (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\'))
+        dir.pop_back();
+
+    std::unique_ptr<ConsoleWorld> world =
+        connect ? MakeConnectedWorld() : MakeInProcessWorld(version);
+    if (!world)
+        return Usage(connect ? "--connect needs the Windows build"
+                             : "--sim needs FS6, FS98 or FS2000, not " + version);
+
+    HeadlessShell shell;
+    shell.onMessage = [](const std::string& line) { std::cout << line << '\n'; };
+    int status = 0;
+    {
+        Core core(shell);
+        core.SetExeDir(dir);
+        core.sim.Attach(world->Ipc(), world->Detection());
+        Console console(core, shell, *world, std::cout);
+        bool started = false;
+        const bool ran = RunHandler(core, [&] { started = StartUp(core, size == "MINI", false); });
+        if (!ran || !started) {
+            std::cout.flush();
+            return 1;
+        }
+        world->Started(core);
+        console.StartClock();
+        status = console.Run(std::cin);
+    }
+    std::cout.flush();
+    return status;
+}

@@ -1,0 +1,29 @@
+#include "app/simulator.h"
+
+#include "app/core.h"
+#include "simlink/detection.h"
+
+namespace volmira {
+
+bool FindSimulator(Core& core) {
+    if (!core.sim.detection) {
+        core.simWindow = 0;
+        return false;
+    }
+    return FindSimulator(*core.sim.detection, core.simWindow, core.simVersion);
+}
+
+bool LocateSimulator(Core& core) {
+    if (!core.sim.detection) return false;
+    return LocateSimulator(*core.sim.detection, core.simVersion, core.settings, core.shell);
+}
+
+void OpenSimulatorLink(Core& core) {
+    OpenSimulatorLink(core.sim, core.simVersion, core.simWindow, core.settings);
+}
+
+void ReadSimulatorState(Core& core) {
+    ReadSimulatorState(core.sim, core.aircraft);
+}
+
+}  // namespace volmira

@@ -1,0 +1,56 @@
+#include "app/startup.h"
+
+#include "app/core.h"
+#include "app/simulator.h"
+
+namespace volmira {
+
+bool StartUp(Core& core, bool mini, bool hideStartDialog) {
+    Shell& shell = core.shell;
+    Settings& settings = core.settings;
+
+    // ResetPlan(modified), then ResetPlan(active)
+    // ApplyCduColours
+
+    if (!FindSimulator(core)) {
+        shell.MessageBox(MessageKind::Information, "Volmira",
+                         "Please Execute Flight Simulator First!!");
+        return false;
+    }
+    if (!LocateSimulator(core)) return false;
+    OpenSimulatorLink(core);
+
+    if (hideStartDialog) shell.HideStartDialog();
+    shell.ShowWindows();
+
+    shell.DockPanel(PanelId::Fms);
+    shell.SetPanelVisible(PanelId::Fms, true);
+    shell.DockPanel(PanelId::Nd);
+    shell.DockPanel(PanelId::Cdu);
+    shell.SetPanelVisible(PanelId::Nd, true);
+    shell.SetPanelVisible(PanelId::Cdu, false);
+
+    // SetupNdSize(mini)
+    const char* size = mini ? "MINI" : "NORMAL";
+    shell.MovePanel(PanelId::Nd, settings.ReadInteger(size, "X", 0),
+                    settings.ReadInteger(size, "Y", 0));
+    shell.MovePanel(PanelId::Cdu, settings.ReadInteger("FMS", "CDUX", 0),
+                    settings.ReadInteger("FMS", "CDUY", 0));
+
+    shell.SetTimerInterval(TimerId::Nd, settings.ReadInteger("COMMON", "INTERVAL1", 500));
+    shell.SetTimerInterval(TimerId::Vs, settings.ReadInteger("COMMON", "INTERVAL2", 2000));
+
+    // LoadHotKeys
+    // SelectPage(MENU)
+
+    shell.ShowWindows();
+    shell.SetPanelVisible(PanelId::Nd, true);
+    shell.SetPanelVisible(PanelId::Cdu, false);
+    shell.BringSimulatorToFront();
+
+    // SetRangeArcs(COMMON/NDSCALE = 1), default 1
+    // SetOrientation(COMMON/NDCOMPASS = 0 heading up, else track up), default 0
+    return true;
+}
+
+}  // namespace volmira

@@ -1,0 +1,138 @@
+#include "simstub/win32/fsstub_host.h"
+
+namespace volmira::stub {
+namespace {
+
+// How long a stand-in that stopped answering keeps the message before it lets it go.
+constexpr DWORD kSilentLimitMs = 60000;
+
+StandInHost* g_controlHost = nullptr;
+
+}  // namespace
+
+// Opens the shared memory the atom names and hands its view to serve; 0 when it cannot.
+template <typename Serve>
+LRESULT StandInHost::WithView(WPARAM atom, Serve&& serve) {
+    char name[256] = {};
+    if (GlobalGetAtomNameA(static_cast<ATOM>(atom), name, sizeof name) == 0) return 0;
+    HANDLE mapping = OpenFileMappingA(FILE_MAP_WRITE, FALSE, name);
+    if (!mapping) return 0;
+    LRESULT answer = 0;
+    if (void* view = MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 0)) {
+        MEMORY_BASIC_INFORMATION info = {};
+        if (VirtualQuery(view, &info, sizeof info) == sizeof info)
+            answer = serve(static_cast<uint8_t*>(view), static_cast<size_t>(info.RegionSize));
+        UnmapViewOfFile(view);
+    }
+    CloseHandle(mapping);
+    return answer;
+}
+
+LRESULT StandInHost::ServeIpc(WPARAM atom) {
+    Fault fault;
+    DWORD lateMs;
+    {
+        Locked l(*this);
+        fault = l.stub().fault;
+        lateMs = l.stub().lateMs;
+    }
+    switch (fault) {
+        case Fault::Silent: {
+            // Hung: the message is neither served nor answered until the fault is taken back.
+            const DWORD start = GetTickCount();
+            for (;;) {
+                Sleep(20);
+                Locked l(*this);
+                if (l.stub().fault != Fault::Silent || GetTickCount() - start > kSilentLimitMs)
+                    break;
+            }
+            return 0;
+        }
+        case Fault::Closed:
+            PostMessageA(mainWindow, WM_CLOSE, 0, 0);
+            return 0;
+        case Fault::Late:
+            Sleep(lateMs);
+            break;
+        default:
+            break;
+    }
+    const LRESULT answer = WithView(atom, [&](uint8_t* view, size_t size) -> LRESULT {
+        Locked l(*this);
+        return l.stub().Serve(view, size).complete ? 1 : 0;
+    });
+    return fault == Fault::Zero ? 0 : answer;
+}
+
+LRESULT StandInHost::ServeControl(WPARAM atom) {
+    return WithView(atom, [&](uint8_t* view, size_t size) -> LRESULT {
+        Locked l(*this);
+        return control_.Serve(view, size, [&](const std::string& c, std::string& reply) {
+            return Command(c, reply);
+        });
+    });
+}
+
+bool StandInHost::Command(const std::string& command, std::string& reply) {
+    Locked l(*this);
+    const bool ok = l.stub().Command(command, reply);
+    if (l.stub().fault == Fault::Closed && mainWindow) PostMessageA(mainWindow, WM_CLOSE, 0, 0);
+    if (ok && mainWindow) InvalidateRect(mainWindow, nullptr, FALSE);
+    return ok;
+}
+
+LRESULT CALLBACK StandInHost::ControlProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (g_controlHost && message == g_controlHost->ipcMessage && message != 0)
+        return g_controlHost->ServeControl(wParam);
+    if (message == WM_CLOSE) {
+        DestroyWindow(w);
+        return 0;
+    }
+    if (message == WM_DESTROY) {
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcA(w, message, wParam, lParam);
+}
+
+DWORD WINAPI StandInHost::ControlThread(void* self) {
+    StandInHost* host = static_cast<StandInHost*>(self);
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = ControlProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = kControlWindowClass;
+    RegisterClassA(&wc);
+    host->controlWindow_ = CreateWindowExA(0, kControlWindowClass, "fsstub control", WS_POPUP, 0, 0,
+                                           0, 0, nullptr, nullptr, wc.hInstance, nullptr);
+    SetEvent(host->controlReady_);
+    if (!host->controlWindow_) return 1;
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    return 0;
+}
+
+bool StandInHost::StartControl() {
+    g_controlHost = this;
+    controlReady_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    controlThread_ = CreateThread(nullptr, 0, ControlThread, this, 0, &controlThreadId_);
+    if (!controlThread_) return false;
+    WaitForSingleObject(controlReady_, 10000);
+    return controlWindow_ != nullptr;
+}
+
+void StandInHost::StopControl() {
+    if (controlWindow_) PostMessageA(controlWindow_, WM_CLOSE, 0, 0);
+    if (controlThread_) {
+        WaitForSingleObject(controlThread_, 5000);
+        CloseHandle(controlThread_);
+        controlThread_ = nullptr;
+    }
+    if (controlReady_) CloseHandle(controlReady_);
+    controlReady_ = nullptr;
+    g_controlHost = nullptr;
+}
+
+}  // namespace volmira::stub

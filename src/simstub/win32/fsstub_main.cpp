@@ -1,0 +1,326 @@
+// fsstub.exe: the stand-in simulator. See "The stand-in simulator" in README.md for its
+// command line and its controls.
+#include <windows.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "navdata/text.h"
+#include "simstub/stand_in_identity.h"
+#include "simstub/win32/fsstub_host.h"
+#include "simstub/win32/stand_in_control.h"
+
+using namespace volmira;
+using namespace volmira::stub;
+
+namespace {
+
+constexpr UINT_PTR kStepTimer = 1;
+constexpr UINT kStepMs = 50;
+
+struct Options {
+    StubVersion version = StubVersion::FS98;
+    std::string directory, windowClass, caption;
+    bool registry = true, module = true;
+    int x = 0, y = 0, width = 1024, height = 768;
+    std::vector<std::string> commands;  // run before the window appears
+    std::string send;                   // --send: the command for a running stand-in
+    uint32_t processId = 0;
+    bool help = false;
+};
+
+StandInHost* g_host = nullptr;
+LARGE_INTEGER g_lastStep, g_frequency;
+int g_paintCountdown = 0;
+
+void Output(const std::string& text) {
+    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (out == nullptr || out == INVALID_HANDLE_VALUE) {
+        if (AttachConsole(ATTACH_PARENT_PROCESS)) out = GetStdHandle(STD_OUTPUT_HANDLE);
+    }
+    DWORD written = 0;
+    if (out && out != INVALID_HANDLE_VALUE)
+        WriteFile(out, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+}
+
+const char kUsage[] =
+    "usage: fsstub.exe [--version FS6|FS98|FS2000] [--dir DIR] [--no-registry] [--no-module]\n"
+    "                  [--class NAME] [--caption TEXT] [--pos X Y] [--size W H]\n"
+    "                  [--fault late|zero|silent|none] [--late-ms MS] [NAME=VALUE ...]\n"
+    "       fsstub.exe --send COMMAND [--pid PID]\n";
+
+bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
+    std::string fault, lateMs;
+    std::string setWords;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto next = [&](std::string& into) {
+            if (i + 1 >= argc) {
+                error = a + " needs a value";
+                return false;
+            }
+            into = argv[++i];
+            return true;
+        };
+        std::string v, w;
+        try {
+            if (a == "--version") {
+                if (!next(v)) return false;
+                const std::optional<StubVersion> parsed = ParseVersion(v.c_str());
+                if (!parsed) {
+                    error = "unknown version " + v;
+                    return false;
+                }
+                o.version = *parsed;
+            } else if (a == "--dir") {
+                if (!next(o.directory)) return false;
+            } else if (a == "--class") {
+                if (!next(o.windowClass)) return false;
+            } else if (a == "--caption") {
+                if (!next(o.caption)) return false;
+            } else if (a == "--no-registry") {
+                o.registry = false;
+            } else if (a == "--no-module") {
+                o.module = false;
+            } else if (a == "--pos") {
+                if (!next(v) || !next(w)) return false;
+                o.x = ToInteger(v);
+                o.y = ToInteger(w);
+            } else if (a == "--size") {
+                if (!next(v) || !next(w)) return false;
+                o.width = ToInteger(v);
+                o.height = ToInteger(w);
+            } else if (a == "--fault") {
+                if (!next(fault)) return false;
+            } else if (a == "--late-ms") {
+                if (!next(lateMs)) return false;
+                ToInteger(lateMs);
+            } else if (a == "--send") {
+                if (!next(o.send)) return false;
+            } else if (a == "--pid") {
+                if (!next(v)) return false;
+                o.processId = static_cast<uint32_t>(ToInteger(v));
+            } else if (a == "--help" || a == "-h" || a == "/?") {
+                o.help = true;
+            } else if (a.find('=') != std::string::npos && a[0] != '-') {
+                setWords += " " + a;
+            } else {
+                error = "unknown option " + a;
+                return false;
+            }
+        } catch (const ConversionError&) {
+            error = a + " needs a whole number";
+            return false;
+        }
+    }
+    if (!setWords.empty()) o.commands.push_back("set" + setWords);
+    if (!lateMs.empty()) o.commands.push_back("fault late " + lateMs);
+    o.commands.push_back("fault " + (fault.empty() ? std::string("none") : fault));
+    return true;
+}
+
+std::string ExeDirectory() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string p = path;
+    const size_t slash = p.find_last_of("\\/");
+    return slash == std::string::npos ? std::string(".") : p.substr(0, slash);
+}
+
+// DIR\MODULES\FS6IPC.DLL: the file the system looks for (its content does not matter).
+bool CreateModuleFile(const std::string& dir) {
+    std::string path;
+    for (size_t i = 0; i <= dir.size(); ++i) {
+        if (i == dir.size() || dir[i] == '\\' || dir[i] == '/') {
+            path = dir.substr(0, i);
+            if (!path.empty() && path.back() != ':') CreateDirectoryA(path.c_str(), nullptr);
+        }
+    }
+    const std::string modules = dir + "\\" + kModulesFolder;
+    CreateDirectoryA(modules.c_str(), nullptr);
+    const std::string file = modules + "\\" + kModuleFile;
+    HANDLE h = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(h);
+    return true;
+}
+
+bool CreateRegistryEntry(StubVersion version, const std::string& dir) {
+    const StandInIdentity id = IdentityOf(version);
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, id.registryKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                        &key, nullptr) != ERROR_SUCCESS)
+        return false;
+    const LONG r =
+        RegSetValueExA(key, id.registryValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(dir.c_str()),
+                       static_cast<DWORD>(dir.size() + 1));
+    RegCloseKey(key);
+    return r == ERROR_SUCCESS;
+}
+
+void Paint(HWND w) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(w, &ps);
+    RECT client;
+    GetClientRect(w, &client);
+    HDC memory = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, client.right, client.bottom);
+    HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+    HBRUSH sky = CreateSolidBrush(RGB(40, 70, 110));
+    FillRect(memory, &client, sky);
+    DeleteObject(sky);
+    HGDIOBJ oldFont = SelectObject(memory, GetStockObject(ANSI_FIXED_FONT));
+    SetBkMode(memory, TRANSPARENT);
+    SetTextColor(memory, RGB(235, 235, 235));
+
+    std::string text;
+    {
+        StandInHost::Locked l(*g_host);
+        text = l.stub().PrintText();
+    }
+    // The state on the left, the autopilot and radio entries on the right.
+    int column = 0, row = 0;
+    const int lineHeight = 16;
+    const std::string title = "fsstub: the stand-in simulator";
+    TextOutA(memory, 12, 8, title.c_str(), static_cast<int>(title.size()));
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(start, end - start);
+        if (line.rfind("apMaster ", 0) == 0) {
+            column = 1;
+            row = 0;
+        }
+        TextOutA(memory, 12 + column * 420, 32 + row * lineHeight, line.c_str(),
+                 static_cast<int>(line.size()));
+        ++row;
+        start = end + 1;
+    }
+    BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, oldFont);
+    SelectObject(memory, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    EndPaint(w, &ps);
+}
+
+void StepModel() {
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    const double seconds = static_cast<double>(now.QuadPart - g_lastStep.QuadPart) /
+                           static_cast<double>(g_frequency.QuadPart);
+    g_lastStep = now;
+    {
+        StandInHost::Locked l(*g_host);
+        l.stub().Step(seconds);
+    }
+    if (--g_paintCountdown <= 0) {
+        g_paintCountdown = 5;
+        InvalidateRect(g_host->mainWindow, nullptr, FALSE);
+    }
+}
+
+LRESULT CALLBACK MainProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (g_host && message == g_host->ipcMessage && message != 0) return g_host->ServeIpc(wParam);
+    switch (message) {
+        case WM_TIMER:
+            if (wParam == kStepTimer) StepModel();
+            return 0;
+        case WM_PAINT:
+            Paint(w);
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_DESTROY:
+            KillTimer(w, kStepTimer);
+            PostQuitMessage(0);
+            return 0;
+        default:
+            return DefWindowProcA(w, message, wParam, lParam);
+    }
+}
+
+int SendToRunningStandIn(const Options& o) {
+    const WindowHandle control = FindStandInControlWindow(0, o.processId);
+    std::string reply;
+    const bool ok = SendCommandToStandIn(control, o.send, reply);
+    if (!reply.empty() && reply.back() != '\n') reply += '\n';
+    Output(ok ? reply : "fsstub: " + reply);
+    return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
+    Options o;
+    std::string error;
+    if (!ParseOptions(__argc, __argv, o, error)) {
+        Output("fsstub: " + error + "\n" + kUsage);
+        return 2;
+    }
+    if (o.help) {
+        Output(kUsage);
+        return 0;
+    }
+    if (!o.send.empty()) return SendToRunningStandIn(o);
+
+    const StandInIdentity id = IdentityOf(o.version);
+    if (o.directory.empty()) o.directory = ExeDirectory() + "\\" + VersionName(o.version);
+    while (o.directory.size() > 3 && (o.directory.back() == '\\' || o.directory.back() == '/'))
+        o.directory.pop_back();
+    if (o.module && !CreateModuleFile(o.directory)) {
+        Output("fsstub: cannot create the module file in " + o.directory + "\n");
+        return 1;
+    }
+    if (o.registry && !CreateRegistryEntry(o.version, o.directory)) {
+        Output("fsstub: cannot write the registry entry\n");
+        return 1;
+    }
+
+    StandInHost host(o.version);
+    g_host = &host;
+    {
+        StandInHost::Locked l(host);
+        l.stub().recordWrites = true;
+    }
+    for (const std::string& command : o.commands) {
+        std::string reply;
+        if (!host.Command(command, reply)) {
+            Output("fsstub: " + reply + "\n");
+            return 2;
+        }
+    }
+    host.ipcMessage = RegisterWindowMessageA(kIpcMessageName);
+
+    const std::string windowClass = o.windowClass.empty() ? id.windowClass : o.windowClass;
+    const std::string caption = o.caption.empty() ? id.caption : o.caption;
+    WNDCLASSA wc = {};
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = MainProc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.lpszClassName = windowClass.c_str();
+    if (!RegisterClassA(&wc)) return 1;
+    host.mainWindow = CreateWindowExA(0, windowClass.c_str(), caption.c_str(),
+                                      WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, o.x, o.y, o.width,
+                                      o.height, nullptr, nullptr, instance, nullptr);
+    if (!host.mainWindow) return 1;
+    if (!host.StartControl()) return 1;
+    QueryPerformanceFrequency(&g_frequency);
+    QueryPerformanceCounter(&g_lastStep);
+    SetTimer(host.mainWindow, kStepTimer, kStepMs, nullptr);
+    ShowWindow(host.mainWindow, show == SW_HIDE ? SW_SHOWNORMAL : show);
+    UpdateWindow(host.mainWindow);
+
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    host.StopControl();
+    g_host = nullptr;
+    return 0;
+}
