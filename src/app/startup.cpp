@@ -2,6 +2,9 @@
 
 #include "app/core.h"
 #include "app/simulator.h"
+#include "display/cdu_render.h"
+#include "display/nd_controls.h"
+#include "flightplan/plan.h"
 
 namespace volmira {
 
@@ -9,8 +12,9 @@ bool StartUp(Core& core, bool mini, bool hideStartDialog) {
     Shell& shell = core.shell;
     Settings& settings = core.settings;
 
-    // ResetPlan(modified), then ResetPlan(active)
-    // ApplyCduColours
+    ResetPlan(core.modified, settings);
+    ResetPlan(core.active, settings);
+    ApplyCduColours(core);
 
     if (!FindSimulator(core)) {
         shell.MessageBox(MessageKind::Information, "Volmira",
@@ -30,7 +34,7 @@ bool StartUp(Core& core, bool mini, bool hideStartDialog) {
     shell.SetPanelVisible(PanelId::Nd, true);
     shell.SetPanelVisible(PanelId::Cdu, false);
 
-    // SetupNdSize(mini)
+    SetupNdSize(core, mini);
     const char* size = mini ? "MINI" : "NORMAL";
     shell.MovePanel(PanelId::Nd, settings.ReadInteger(size, "X", 0),
                     settings.ReadInteger(size, "Y", 0));
@@ -48,8 +52,8 @@ bool StartUp(Core& core, bool mini, bool hideStartDialog) {
     shell.SetPanelVisible(PanelId::Cdu, false);
     shell.BringSimulatorToFront();
 
-    // SetRangeArcs(COMMON/NDSCALE = 1), default 1
-    // SetOrientation(COMMON/NDCOMPASS = 0 heading up, else track up), default 0
+    SetRangeArcs(core, settings.ReadInteger("COMMON", "NDSCALE", 1) == 1);
+    SetOrientation(core, settings.ReadInteger("COMMON", "NDCOMPASS", 0) != 0);
     return true;
 }
 
