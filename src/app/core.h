@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "app/hotkeys.h"
+#include "app/keyboard.h"
 #include "app/menus.h"
 #include "app/settings.h"
 #include "app/shell.h"
@@ -28,13 +30,13 @@ struct Core {
     Shell& shell;
 
     // Process-wide.
-    std::string exeDir;           // ExeDir: the program's directory, no trailing separator
-    Settings settings;            // on SettingsPath = ExeDir + "Volmira.ini"
-    std::string simVersion;       // SimVersion: "FS6", "FS98", "FS2000"; empty until found
-    WindowHandle simWindow = 0;   // SimWindow; 0 until found
-    clsWaypoint active;           // flown, drawn, shown on the progress page
-    clsWaypoint modified;         // edited on the CDU, saved and loaded
-    AircraftState aircraft;       // written only by ReadSimulatorState
+    std::string exeDir;          // ExeDir: the program's directory, no trailing separator
+    Settings settings;           // on SettingsPath = ExeDir + "Volmira.ini"
+    std::string simVersion;      // SimVersion: "FS6", "FS98", "FS2000"; empty until found
+    WindowHandle simWindow = 0;  // SimWindow; 0 until found
+    clsWaypoint active;          // flown, drawn, shown on the progress page
+    clsWaypoint modified;        // edited on the CDU, saved and loaded
+    AircraftState aircraft;      // written only by ReadSimulatorState
 
     // ND window (TfrmND).
     SimLink sim;
@@ -42,6 +44,8 @@ struct Core {
     GuidanceState guidance;
     double altitudeArcDistance = -1.0;  // AltitudeArcDistance, NM; -1 none
     int32_t previousAltitude = 0;       // FS6 vertical speed: altitude of the last tmrVS tick
+    KeyboardState* keyboard = nullptr;  // the global key state, set by the host
+    HotKeyTable hotKeys;
     Menu ndMenu = MakeNdMenu();
 
     // FMS window (TfrmFMS).
@@ -51,8 +55,8 @@ struct Core {
 
     DisplayAssets assets;
 
-    std::string DataDir() const;  // ExeDir\DATA
-    std::string PlanDir() const;  // ExeDir\FLPN
+    std::string DataDir() const;             // ExeDir\DATA
+    std::string PlanDir() const;             // ExeDir\FLPN
     void SetExeDir(const std::string& dir);  // also sets SettingsPath
 };
 

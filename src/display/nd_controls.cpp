@@ -3,6 +3,7 @@
 #include "app/core.h"
 #include "display/cdu_render.h"
 #include "display/nd_draw.h"
+#include "guidance/guidance.h"
 
 namespace volmira {
 
@@ -131,10 +132,10 @@ NdArea NdHitTest(bool mini, int x, int y) {
 bool NdClick(Core& c, int x, int y) {
     switch (NdHitTest(c.nd.mini, x, y)) {
         case NdArea::Lnav:
-            // LnavSwitch (guidance) is called here.
+            LnavSwitch(c);
             return true;
         case NdArea::Vnav:
-            // VnavSwitch (guidance) is called here.
+            VnavSwitch(c);
             return true;
         case NdArea::WptLeft:
             StepBack(c);
