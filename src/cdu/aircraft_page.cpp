@@ -63,7 +63,7 @@ bool RestrictionEntry(clsWaypoint& plan, const std::string& s, int transitionAlt
         plan.restrictionSpeed = speed;
         return true;
     }
-    if (i == 1 && length < 7) {
+    if (slash == 0 && length < 7) {
         if (!AltitudeEntry(s.substr(1), transitionAltitude, false, altitude)) return false;
         plan.restrictionAltitude = altitude;
         return true;

@@ -64,7 +64,7 @@ bool ConstraintEntry(clsWaypoint& p, int pos, const std::string& s, int transiti
         p.wptSpeed[pos] = speed;
         return true;
     }
-    if (i == 1 && length < 7) {
+    if (slash == 0 && length < 7) {
         if (!AltitudePart(s.substr(1), transitionAltitude, altitude)) return false;
         p.wptAltitude[pos] = altitude;
         return true;
