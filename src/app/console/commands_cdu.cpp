@@ -362,6 +362,21 @@ bool CmdKeys(Console& console, const ConsoleLine& line) {
     return true;
 }
 
+// The end of a drag of a panel with the mouse: the panel stands at (X, Y).
+bool CmdDrag(Console& console, const ConsoleLine& line) {
+    const std::pair<const char*, PanelId> kPanels[] = {
+        {"pnlFMS", PanelId::Fms}, {"pnlND", PanelId::Nd}, {"pnlCDU", PanelId::Cdu}};
+    int x = 0, y = 0;
+    if (line.args.size() != 3 || !PointArg(line.args[1], x) || !PointArg(line.args[2], y))
+        return console.Fail("drag needs pnlFMS|pnlND|pnlCDU X Y");
+    for (const auto& [name, id] : kPanels)
+        if (line.args[0] == name) {
+            console.shell.MovePanel(id, x, y);
+            return true;
+        }
+    return console.Fail("no panel " + line.args[0]);
+}
+
 bool CmdAnswer(Console& console, const ConsoleLine& line) {
     if (line.args.size() != 1 || (line.args[0] != "yes" && line.args[0] != "no"))
         return console.Fail("answer needs yes or no");
@@ -389,6 +404,7 @@ const ConsoleCommandRegistrar kPicture("picture", "picture cdu|mini|fms|nd FILE"
 const ConsoleCommandRegistrar kPanels("panels", "panels", CmdPanels);
 const ConsoleCommandRegistrar kMenus("menus", "menus", CmdMenus);
 const ConsoleCommandRegistrar kKeys("keys", "keys", CmdKeys);
+const ConsoleCommandRegistrar kDrag("drag", "drag pnlFMS|pnlND|pnlCDU X Y", CmdDrag);
 const ConsoleCommandRegistrar kAnswer("answer", "answer yes|no", CmdAnswer);
 const ConsoleCommandRegistrar kSetting("setting", "setting SECTION KEY", CmdSetting);
 
