@@ -1,7 +1,7 @@
 #include "app/hotkeys.h"
 
 #include "app/core.h"
-#include "app/fms_panel.h"
+#include "app/windows.h"
 #include "display/nd_controls.h"
 #include "guidance/guidance.h"
 
@@ -32,7 +32,8 @@ void ShowHideAll(Core& c) {
         if (shell.PanelVisible(PanelId::Cdu)) shell.SetPanelVisible(PanelId::Cdu, false);
     } else {
         shell.SetPanelVisible(PanelId::Nd, true);
-        if (!FmsHidden(c)) shell.SetPanelVisible(FmsPanel(c), true);
+        if (!FmsHidden(c))
+            shell.SetPanelVisible(c.page.page == kPageProg ? PanelId::Cdu : PanelId::Fms, true);
     }
 }
 

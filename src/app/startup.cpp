@@ -3,6 +3,7 @@
 #include "app/core.h"
 #include "app/hotkeys.h"
 #include "app/simulator.h"
+#include "cdu/pages.h"
 #include "display/cdu_render.h"
 #include "display/nd_controls.h"
 #include "flightplan/plan.h"
@@ -46,7 +47,7 @@ bool StartUp(Core& core, bool mini, bool hideStartDialog) {
     shell.SetTimerInterval(TimerId::Vs, settings.ReadInteger("COMMON", "INTERVAL2", 2000));
 
     LoadHotKeys(core);
-    // SelectPage(MENU)
+    SelectPage(core, kPageMenu);
 
     shell.ShowWindows();
     shell.SetPanelVisible(PanelId::Nd, true);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/fms_panel.h"
+#include "app/windows.h"
 #include "app/headless/headless_keyboard.h"
 #include "app/hotkeys.h"
 #include "app/ticks.h"

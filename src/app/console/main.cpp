@@ -6,6 +6,7 @@
 
 #include "app/headless/headless_keyboard.h"
 #include "app/startup.h"
+#include "app/windows.h"
 #include "console.h"
 #include "navdata/text.h"
 #include "world.h"
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
         core.SetExeDir(dir);
         core.keyboard = &keyboard;
         core.sim.Attach(world->Ipc(), world->Detection());
+        CreateFmsWindow(core);
         Console console(core, shell, *world, std::cout);
         bool started = false;
         const bool ran = RunHandler(core, [&] { started = StartUp(core, size == "MINI", false); });
