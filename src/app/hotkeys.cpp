@@ -46,15 +46,15 @@ void LoadHotKeys(Core& c) {
     t.keys.fill(kNoKey);
     switch (t.mode) {
         case kHotKeysDefault:
-            t.keys[kSlotShowHideAll] = kKeyF9;
-            t.keys[kSlotLnav] = kKeyCapsLock;
-            t.keys[kSlotVnav] = kKeyScrollLock;
-            t.keys[kSlotWptInc] = kKeyF11;
-            t.keys[kSlotRngInc] = kKeyF12;
-            if (c.simVersion == "FS98") t.keys[kSlotHideFms] = kKeyTab;
+            t.keys[kSlotShowHideAll] = kVkF9;
+            t.keys[kSlotLnav] = kVkCapsLock;
+            t.keys[kSlotVnav] = kVkScrollLock;
+            t.keys[kSlotWptInc] = kVkF11;
+            t.keys[kSlotRngInc] = kVkF12;
+            if (c.simVersion == "FS98") t.keys[kSlotHideFms] = kVkTab;
             break;
         case kHotKeysF9Only:
-            t.keys[kSlotShowHideAll] = kKeyF9;
+            t.keys[kSlotShowHideAll] = kVkF9;
             break;
         case kHotKeysUser:
             for (int slot = 0; slot < kHotKeySlots; ++slot) {

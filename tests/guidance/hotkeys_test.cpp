@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/windows.h"
 #include "app/headless/headless_keyboard.h"
 #include "app/hotkeys.h"
 #include "app/ticks.h"
+#include "app/windows.h"
 #include "display/nd_controls.h"
 #include "fixture.h"
 
@@ -39,19 +39,19 @@ class HotKeys : public ::testing::Test {
 
 TEST_F(HotKeys, DefaultKeysAndThePoll) {
     Start(StubVersion::FS98, 1);
-    keyboard.Press(kKeyF12);  // before loading: dropped
+    keyboard.Press(kVkF12);  // before loading: dropped
     LoadHotKeys(C());
     EXPECT_EQ(g->shell.TimerInterval(TimerId::KeyHook), 80);
     const double range = NdRangeNm(C());
     tmrKeyHookTimer(C());
     EXPECT_EQ(NdRangeNm(C()), range);
-    Press(kKeyF12);
+    Press(kVkF12);
     EXPECT_EQ(NdRangeNm(C()), range * 2);
-    Press(kKeyCapsLock);
+    Press(kVkCapsLock);
     EXPECT_EQ(C().guidance.lnav, 1);
-    Press(kKeyScrollLock);
+    Press(kVkScrollLock);
     EXPECT_EQ(C().guidance.vnav, 1);
-    Press(kKeyF11);  // StepForward on a one-waypoint plan wraps to it
+    Press(kVkF11);  // StepForward on a one-waypoint plan wraps to it
     EXPECT_EQ(C().active.activeIndex, 0);
     for (KeyCode other : {KeyCode{'A'}, KeyCode{0x70} /* F1 */})
         Press(other);
@@ -62,19 +62,19 @@ TEST_F(HotKeys, DefaultKeysAndThePoll) {
 TEST_F(HotKeys, TabOnFs98Only) {
     Start(StubVersion::FS2000, 1);
     LoadHotKeys(C());
-    Press(kKeyTab);
+    Press(kVkTab);
     EXPECT_TRUE(Visible(PanelId::Fms));
     Start(StubVersion::FS98, 1);
     LoadHotKeys(C());
-    Press(kKeyTab);
+    Press(kVkTab);
     EXPECT_FALSE(Visible(PanelId::Fms));
     EXPECT_TRUE(FmsHidden(C()));
     EXPECT_EQ(C().ndMenu.Find("mnuNDHide")->caption, "Show FMS");
-    Press(kKeyTab);
+    Press(kVkTab);
     EXPECT_TRUE(Visible(PanelId::Fms));
     EXPECT_EQ(C().ndMenu.Find("mnuNDHide")->caption, "Hide FMS");
     g->shell.SetPanelVisible(PanelId::Nd, false);
-    Press(kKeyTab);
+    Press(kVkTab);
     EXPECT_TRUE(Visible(PanelId::Fms));
 }
 
@@ -87,8 +87,8 @@ TEST_F(HotKeys, StepAndRangeKeysWaitForFlightExceptInUserMode) {
                  {{"OLM", 46.9716, -122.9018}, {"BTG", 45.7478, -122.5915}}, 45.5952, -122.6215);
         LoadHotKeys(C());
         const double range = NdRangeNm(C());
-        Press(kKeyF12);
-        Press(kKeyF11);
+        Press(kVkF12);
+        Press(kVkF11);
         EXPECT_EQ(NdRangeNm(C()), mode == 4 ? range * 2 : range) << mode;
         EXPECT_EQ(C().active.activeIndex, mode == 4 ? 1 : 0) << mode;
     }
@@ -103,10 +103,10 @@ TEST_F(HotKeys, AHeldKeyActsAtEveryPoll) {
     int at = 0;
     while (ranges[at] != NdRangeNm(C()))
         ++at;
-    keyboard.SetDown(kKeyF12, true);
+    keyboard.SetDown(kVkF12, true);
     for (int ms = 80; ms <= 1000; ms += 80)
         tmrKeyHookTimer(C());
-    keyboard.SetDown(kKeyF12, false);
+    keyboard.SetDown(kVkF12, false);
     tmrKeyHookTimer(C());
     tmrKeyHookTimer(C());
     EXPECT_EQ(NdRangeNm(C()), ranges[(at + 12) % 7]);
@@ -117,17 +117,17 @@ TEST_F(HotKeys, AHeldKeyActsAtEveryPoll) {
 TEST_F(HotKeys, F9ShowsAndHidesAllDisplays) {
     Start(StubVersion::FS98, 3);
     LoadHotKeys(C());
-    Press(kKeyF9);
+    Press(kVkF9);
     EXPECT_FALSE(Visible(PanelId::Nd));
     EXPECT_FALSE(Visible(PanelId::Fms));
-    Press(kKeyF9);
+    Press(kVkF9);
     EXPECT_TRUE(Visible(PanelId::Nd));
     EXPECT_TRUE(Visible(PanelId::Fms));
     EXPECT_FALSE(Visible(PanelId::Cdu));
 
     ShowHideFms(C());  // the menu hides the FMS
-    Press(kKeyF9);
-    Press(kKeyF9);
+    Press(kVkF9);
+    Press(kVkF9);
     EXPECT_TRUE(Visible(PanelId::Nd));
     EXPECT_FALSE(Visible(PanelId::Fms));
     EXPECT_TRUE(FmsHidden(C()));
@@ -136,9 +136,9 @@ TEST_F(HotKeys, F9ShowsAndHidesAllDisplays) {
     C().page.page = kPageProg;
     g->shell.SetPanelVisible(PanelId::Fms, false);
     g->shell.SetPanelVisible(PanelId::Cdu, true);
-    Press(kKeyF9);
+    Press(kVkF9);
     EXPECT_FALSE(Visible(PanelId::Cdu));
-    Press(kKeyF9);
+    Press(kVkF9);
     EXPECT_TRUE(Visible(PanelId::Cdu));
     EXPECT_FALSE(Visible(PanelId::Fms));
 }
@@ -146,7 +146,7 @@ TEST_F(HotKeys, F9ShowsAndHidesAllDisplays) {
 TEST_F(HotKeys, F9OnlyAndNotUsed) {
     Start(StubVersion::FS98, 3);
     LoadHotKeys(C());
-    for (KeyCode k : {kKeyF12, kKeyCapsLock, kKeyScrollLock, kKeyTab, kKeyF11})
+    for (KeyCode k : {kVkF12, kVkCapsLock, kVkScrollLock, kVkTab, kVkF11})
         Press(k);
     EXPECT_EQ(C().guidance.lnav, 0);
     EXPECT_EQ(NdRangeNm(C()), 20);
@@ -154,7 +154,7 @@ TEST_F(HotKeys, F9OnlyAndNotUsed) {
     Start(StubVersion::FS98, 2);
     LoadHotKeys(C());
     EXPECT_EQ(g->shell.TimerInterval(TimerId::KeyHook), 0);  // not started
-    for (KeyCode k : {kKeyF9, kKeyF12, kKeyCapsLock, kKeyTab})
+    for (KeyCode k : {kVkF9, kVkF12, kVkCapsLock, kVkTab})
         Press(k);
     EXPECT_TRUE(Visible(PanelId::Nd));
     EXPECT_EQ(C().guidance.lnav, 0);
@@ -175,11 +175,11 @@ TEST_F(HotKeys, UserKeysFromScanCodes) {
     s.WriteInteger("COMMON", "KEYWPTINC", 999);
     LoadHotKeys(C());
     const auto& keys = C().hotKeys.keys;
-    EXPECT_EQ(keys[kSlotShowHideAll], kKeyF9);  // the default scan code 67
+    EXPECT_EQ(keys[kSlotShowHideAll], kVkF9);  // the default scan code 67
     EXPECT_EQ(keys[kSlotLnav], 'A');
     EXPECT_EQ(keys[kSlotVnav], kNoKey);
     EXPECT_EQ(keys[kSlotWptInc], kNoKey);
-    EXPECT_EQ(keys[kSlotRngInc], kKeyF12);
+    EXPECT_EQ(keys[kSlotRngInc], kVkF12);
     EXPECT_EQ(keys[kSlotRngDec], 'S');
     EXPECT_EQ(keys[kSlotHideFms], kNoKey);
     const double range = NdRangeNm(C());
@@ -191,7 +191,7 @@ TEST_F(HotKeys, UserKeysFromScanCodes) {
     s.WriteInteger("COMMON", "KEYCODE", 7);
     LoadHotKeys(C());
     EXPECT_EQ(C().hotKeys.mode, 1);
-    EXPECT_EQ(keys[kSlotLnav], kKeyCapsLock);
+    EXPECT_EQ(keys[kSlotLnav], kVkCapsLock);
 }
 
 }  // namespace
