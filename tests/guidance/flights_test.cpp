@@ -117,8 +117,9 @@ struct Spec {
     const char* plan;  // file FLPN/<plan>.VRT
     int cruiseFt;
     const char* cruiseSpeed;
-    const std::vector<PlanPoint>* route;
-    const char* simSet;  // extra state of the stand-in
+    const std::vector<PlanPoint>* route;  // none: the sample plan file
+    const char* simSet;                   // extra state of the stand-in
+    bool holdsProfile = true;  // cruise altitude and constraints are checked, else only shown
 };
 
 void PrintTo(const Spec& spec, std::ostream* os) {
@@ -162,11 +163,10 @@ void FlyPlan(const Spec& spec, Flight& f) {
     const fs::path source = VOLMIRA_SOURCE_DIR;
     const fs::path dir = fs::temp_directory_path() / ("volmira-flight-" + std::string(spec.name));
     fs::remove_all(dir);
-    fs::create_directories(dir / "FLPN");
-    fs::copy(source / "sample" / "DATA", dir / "DATA", fs::copy_options::recursive);
-    fs::copy_file(source / "sample" / "Volmira.ini", dir / "Volmira.ini");
-    std::ofstream(dir / "FLPN" / (std::string(spec.plan) + ".VRT"), std::ios::binary)
-        << PlanText(spec.plan, spec.cruiseFt, spec.cruiseSpeed, *spec.route);
+    fs::copy(source / "sample", dir, fs::copy_options::recursive);
+    if (spec.route)
+        std::ofstream(dir / "FLPN" / (std::string(spec.plan) + ".VRT"), std::ios::binary)
+            << PlanText(spec.plan, spec.cruiseFt, spec.cruiseSpeed, *spec.route);
 
     FlightWorld world(spec.version);
     std::ostringstream out;
@@ -188,7 +188,8 @@ void FlyPlan(const Spec& spec, Flight& f) {
         exec("key MENU L2 L1");
         exec(std::string("type ") + spec.plan + ".VRT");
         exec("key L6 EXEC PROG");
-        ASSERT_EQ(core.active.wptCount, static_cast<int>(spec.route->size())) << out.str();
+        ASSERT_EQ(core.active.wptCount, spec.route ? static_cast<int>(spec.route->size()) : 7)
+            << out.str();
         f.plan = core.active;
         exec(
             "sim set lat=47.463797 lon=-122.307752 alt=433 hdg=180 tas=160 vs=0 magvar=16 "
@@ -302,7 +303,7 @@ void Check(const Spec& spec, const Flight& f) {
     double top = 0;
     for (const Sample& x : f.samples)
         top = std::max(top, x.s.altitude);
-    EXPECT_NEAR(top, spec.cruiseFt, 100);
+    if (spec.holdsProfile) EXPECT_NEAR(top, spec.cruiseFt, 100);
 
     // Altitude constraints held at their passage.
     std::string constraints;
@@ -310,7 +311,8 @@ void Check(const Spec& spec, const Flight& f) {
         if (p.wptPredicted[i] || p.wptAltitude[i] <= 0) continue;
         for (const Sample& x : f.samples) {
             if (x.active > i || x.runwayLeg) {
-                EXPECT_NEAR(x.s.altitude, p.wptAltitude[i], 150) << p.wptIdent[i];
+                if (spec.holdsProfile)
+                    EXPECT_NEAR(x.s.altitude, p.wptAltitude[i], 150) << p.wptIdent[i];
                 constraints +=
                     Format(" %s %d/%d", p.wptIdent[i].c_str(), static_cast<int>(p.wptAltitude[i]),
                            static_cast<int>(Truncate(x.s.altitude)));
@@ -328,7 +330,9 @@ void Check(const Spec& spec, const Flight& f) {
         const Sample& x = f.samples[k];
         const Writes& w = x.writes;
         const int64_t ilsBcd = FrequencyToBcd(p.arrIlsFreq);
-        if (ils) EXPECT_TRUE(ValuesOf(w, "nav1Freq").empty()) << "NAV 1 keeps the ILS";
+        if (ils) {
+            EXPECT_TRUE(ValuesOf(w, "nav1Freq").empty()) << "NAV 1 keeps the ILS";
+        }
         if (!ils && !ValuesOf(w, "nav1Freq").empty() && ValuesOf(w, "nav1Freq")[0] == ilsBcd &&
             x.routeDistance < 20) {
             ils = true;
@@ -383,7 +387,11 @@ void Check(const Spec& spec, const Flight& f) {
         for (const Written& y : w)
             EXPECT_NE(y.entry[0], '?') << "a write to no entry of the version: " << y;
     }
-    EXPECT_EQ(ilsTunings, 1);
+    // Once, when the destination first comes within 20 NM with LNAV engaged.
+    bool within = false;
+    for (const Sample& x : f.samples)
+        within = within || (x.lnav != 0 && x.routeDistance < 20);
+    EXPECT_EQ(ilsTunings, within ? 1 : 0);
 
     if (const char* traceDir = std::getenv("VOLMIRA_FLIGHT_TRACE")) {
         std::ofstream csv(fs::path(traceDir) / (std::string(spec.name) + ".csv"));
@@ -399,10 +407,11 @@ void Check(const Spec& spec, const Flight& f) {
     const Figures xt = CrossTrackFigures(f);
     const double minutes = f.samples.size() * 0.5 / 60;
     Report() += Format(
-        "%-18s %-6s %5.1f min  cross-track p95 %5.2f NM  max %5.2f NM  (%d samples)"
+        "%-20s %-6s %5.1f min  cross-track p95 %5.2f NM  max %5.2f NM  (%d samples)  top %d ft"
         "  VOR %d NDB %d ILS %d  constraints%s\n",
         spec.name, stub::VersionName(spec.version), minutes, xt.p95, xt.max,
-        static_cast<int>(xt.counted), vorTunings, adfTunings, ilsTunings, constraints.c_str());
+        static_cast<int>(xt.counted), static_cast<int>(top), vorTunings, adfTunings, ilsTunings,
+        constraints.c_str());
 }
 
 class Flights : public ::testing::TestWithParam<Spec> {
@@ -424,6 +433,9 @@ const Spec kSpecs[] = {
     {"vor_route_fs2000", StubVersion::FS2000, "VORS", 16000, "300.00", &kVorRoute, ""},
     {"crosswind_40kt_fs98", StubVersion::FS98, "VORS", 16000, "300.00", &kVorRoute, "wind=260/40"},
     {"reversal_fs98", StubVersion::FS98, "BACK", 12000, "280.00", &kReversalRoute, ""},
+    // The sample plan: the SID and STAR legs are flown and sequenced, but FL310 is too high for
+    // the route (its T/D comes before its T/C), so its profile is only shown.
+    {"sample_plan_fs2000", StubVersion::FS2000, "KSEAKPDX", 31000, "", nullptr, "", false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Plans, Flights, ::testing::ValuesIn(kSpecs),
