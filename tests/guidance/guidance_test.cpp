@@ -187,23 +187,29 @@ TEST(VnavCommand, VerticalSpeedByTheAltitudeToGo) {
         {"99 ft above: level", 16099, 0},
         {"descent", 20000, -2000},
     };
-    for (const Row& r : rows) {
-        GuidanceCore g(StubVersion::FS98);
-        Core& c = g.core;
-        SeattlePortland(c);
-        Cruising(c.aircraft, r.altitudeFt);
-        Targets(c, 2, 16000, 300);
-        Project(c);
-        c.guidance.vnav = 1;
-        VnavCommand(c, kVnavActiveWaypoint);
-        EXPECT_EQ(ValuesOf(g.TakeWrites(), "apVsValue"), std::vector<int64_t>{r.vs}) << r.name;
-    }
+    // FS98: whole ft/min in 16 bits; FS2000: ft/min x 65536 in 32 bits.
+    for (StubVersion v : {StubVersion::FS98, StubVersion::FS2000})
+        for (const Row& r : rows) {
+            GuidanceCore g(v);
+            Core& c = g.core;
+            SeattlePortland(c);
+            Cruising(c.aircraft, r.altitudeFt);
+            Targets(c, 2, 16000, 300);
+            Project(c);
+            c.guidance.vnav = 1;
+            VnavCommand(c, kVnavActiveWaypoint);
+            const int64_t vs = v == StubVersion::FS98 ? r.vs : r.vs * 65536;
+            EXPECT_EQ(ValuesOf(g.TakeWrites(), "apVsValue"), std::vector<int64_t>{vs})
+                << r.name << " " << stub::VersionName(v);
+        }
 }
 
 // Mach mode from 22200 ft: a speed in knots is sent as a Mach number, a Mach number as itself.
 TEST(VnavCommand, MachModeAt22200Feet) {
-    for (double cruise : {280.0, 0.78}) {
-        GuidanceCore g(StubVersion::FS2000);
+    for (auto [version, cruise] :
+         {std::pair{StubVersion::FS2000, 280.0}, std::pair{StubVersion::FS2000, 0.78},
+          std::pair{StubVersion::FS98, 0.78}}) {
+        GuidanceCore g(version);
         Core& c = g.core;
         SeattlePortland(c, 31000, cruise);
         Cruising(c.aircraft, 22199);
@@ -237,7 +243,8 @@ TEST(VnavCommand, MachModeAt22200Feet) {
         EXPECT_EQ(ValuesOf(back, "apSpeedValue").size(), 1u);
         // Climbing to above 22200 ft: a Mach number is converted at 22200 ft and -13 C.
         const double knots = cruise < 1 ? MachToIas(0.78, 22200, -13) : 280;
-        EXPECT_EQ(ValuesOf(back, "apSpeedValue")[0], Truncate(knots * 65536));
+        EXPECT_EQ(ValuesOf(back, "apSpeedValue")[0],
+                  version == StubVersion::FS98 ? Truncate(knots) : Truncate(knots * 65536));
     }
     // On FS6 there is no Mach mode.
     GuidanceCore g(StubVersion::FS6);
