@@ -74,6 +74,13 @@ LRESULT StandInHost::ServeControl(WPARAM atom) {
 }
 
 bool StandInHost::Command(const std::string& command, std::string& reply) {
+    const size_t first = command.find_first_not_of(" \t");
+    if (first != std::string::npos && command.compare(first, 7, "modules") == 0 &&
+        (command.size() == first + 7 || command[first + 7] == ' ' || command[first + 7] == '\t')) {
+        if (moduleCommands) return moduleCommands(command, reply);
+        reply = "this stand-in has no module interface";
+        return false;
+    }
     Locked l(*this);
     const bool ok = l.stub().Command(command, reply);
     if (l.stub().fault == Fault::Closed && mainWindow) PostMessageA(mainWindow, WM_CLOSE, 0, 0);
