@@ -65,8 +65,9 @@ LRESULT StandInHost::ServeIpc(WPARAM atom) {
 }
 
 LRESULT StandInHost::ServeControl(WPARAM atom) {
+    // The control block is the control thread's alone; Command takes the lock for the
+    // stand-in, and must not hold it while a module command waits for the main window.
     return WithView(atom, [&](uint8_t* view, size_t size) -> LRESULT {
-        Locked l(*this);
         return control_.Serve(view, size, [&](const std::string& c, std::string& reply) {
             return Command(c, reply);
         });
