@@ -2,6 +2,7 @@
 
 #include "app/core.h"
 #include "app/simulator.h"
+#include "cdu/pages.h"
 #include "display/cdu_render.h"
 #include "display/nd_controls.h"
 #include "flightplan/plan.h"
@@ -45,7 +46,7 @@ bool StartUp(Core& core, bool mini, bool hideStartDialog) {
     shell.SetTimerInterval(TimerId::Vs, settings.ReadInteger("COMMON", "INTERVAL2", 2000));
 
     // LoadHotKeys
-    // SelectPage(MENU)
+    SelectPage(core, kPageMenu);
 
     shell.ShowWindows();
     shell.SetPanelVisible(PanelId::Nd, true);

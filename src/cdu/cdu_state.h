@@ -2,16 +2,21 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
+
+#include "navdata/lists.h"
+#include "navdata/procedures.h"
 
 namespace volmira {
 
 inline constexpr int kCduRows = 14;
 inline constexpr int kCduMiniRows = 9;
 inline constexpr int kCduWidth = 33;
+inline constexpr int kScratchpadMax = kCduWidth - 1;  // characters typed by ordinary keys
 
 struct CduScreen {
-    std::array<std::string, kCduRows> rows;          // 0 title, 1..12 label/data pairs, 13 scratchpad
+    std::array<std::string, kCduRows> rows;  // 0 title, 1..12 label/data pairs, 13 scratchpad
     std::array<std::string, kCduMiniRows> miniRows;  // the progress screen in the ND window
     std::string scratchpad;
     std::string divider = std::string(kCduWidth, '-');
@@ -20,18 +25,51 @@ struct CduScreen {
 
 enum CduPage { kPageMenu = 0, kPageAircraft = 1, kPageDepArr = 2, kPageWpt = 3, kPageProg = 4 };
 
+enum MenuSubPage {
+    kMenuMain = 0,
+    kMenuNew = 1,
+    kMenuLoad = 2,
+    kMenuSave = 3,
+    kMenuOption = 4,
+    kMenuInfo = 5,
+    kMenuQuit = 6
+};
+
+enum SelectionKind {
+    kSelectNothing = 0,
+    kSelectDepRunway = 1,
+    kSelectArrRunway = 2,
+    kSelectSid = 3,
+    kSelectStar = 4
+};
+
 struct CduPageState {
     int page = kPageMenu;
-    int menuSubPage = 0;     // 0 MENU, 1 NEW, 2 LOAD, 3 SAVE, 4 OPTION, 5 INFO, 6 QUIT
-    int loadListKind = 0;    // 0 format choice, 1 own plan files, 2 GPS1.1 files
-    int depArrSubPage = 0;   // 0 airport setup, 1 runway selection, 2 procedure selection
-    int selectionKind = 0;   // 0 none, 1 dep runway, 2 arr runway, 3 SID, 4 STAR
-    int wptSubPage = 0;      // 0 waypoint setup, 1 waypoint selection
+    int menuSubPage = kMenuMain;
+    int loadListKind = 0;   // 0 format choice, 1 own plan files, 2 GPS1.1 files
+    int depArrSubPage = 0;  // 0 airport setup, 1 runway selection, 2 procedure selection
+    int selectionKind = kSelectNothing;
+    int wptSubPage = 0;  // 0 waypoint setup, 1 waypoint selection
     bool planFromGps11 = false;
+    // List A: the plan file list of the LOAD pages and the leg list of the waypoint setup page.
     int listAPage = 1, listAPageCount = 1;
+    // List B: the runway, procedure and waypoint selection lists.
     int listBPage = 1, listBPageCount = 1;
     bool execLamp = false;
-    int transitionAltitude = 14000;  // ft
+    int transitionAltitude = 14000;  // ft, FMS/TRANSALT
+
+    // The lists the lookups fill. Their own page fields are what the lookup set; the CDU
+    // takes them over into list A or list B.
+    PagedList files;               // plan files (LOAD) or procedure files (DEP/ARR), five a page
+    PagedList selection;           // runway records or waypoint entries, six a page
+    ProcedureLegCounts legCounts;  // legs of the current SID and STAR in the modified plan
+
+    std::string saveName;                  // file name of the last save, with extension
+    int optionInterval = 1000;             // ms, working value of OPTION
+    int optionHotKey = 1;                  // 1 DEFAULT, 2 NOT USE, 3 F9 ONLY, 4 USER DEFINE
+    int optionTransitionAltitude = 14000;  // ft
+    std::string runwayAirport;             // the airport of the runway selection page
+    int32_t insertPosition = 0;            // where a waypoint chosen from the selection goes
 };
 
 }  // namespace volmira

@@ -1,6 +1,7 @@
 #include "display/nd_controls.h"
 
 #include "app/core.h"
+#include "cdu/wpt_pages.h"
 #include "display/cdu_render.h"
 #include "display/nd_draw.h"
 
@@ -33,7 +34,7 @@ void Step(Core& c, int delta) {
         if (i > mod.wptCount - 1) i = 0;
         if (i < 0) i = mod.wptCount - 1;
         mod.pageIndex = i;
-        // The waypoint page is rebuilt here when the CDU shows it.
+        if (c.page.page == kPageWpt) BuildWaypointSetupPage(c, 0);
     }
     DrawNavDisplay(c);
 }
@@ -47,7 +48,7 @@ void SetNdMode(Core& c, int mode) {
     Check(c, "mnuFMSPln", !map);
     c.assets.keys.SetOn(kKeyMap, map);
     c.assets.keys.SetOn(kKeyPln, !map);
-    // The waypoint page is rebuilt here when the CDU shows it.
+    if (c.page.page == kPageWpt) BuildWaypointSetupPage(c, 0);
 }
 
 void SetRangeArcs(Core& c, bool on) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/startup.h"
+#include "app/windows.h"
 #include "console.h"
 #include "navdata/text.h"
 #include "world.h"
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
         Core core(shell);
         core.SetExeDir(dir);
         core.sim.Attach(world->Ipc(), world->Detection());
+        CreateFmsWindow(core);
         Console console(core, shell, *world, std::cout);
         bool started = false;
         const bool ran = RunHandler(core, [&] { started = StartUp(core, size == "MINI", false); });

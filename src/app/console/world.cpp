@@ -7,7 +7,7 @@ namespace volmira {
 namespace {
 
 class InProcessWorld : public ConsoleWorld {
-public:
+  public:
     explicit InProcessWorld(stub::StubVersion version) : simulator_(system_, version) {}
 
     IpcPrimitives& Ipc() override { return system_; }
@@ -17,7 +17,7 @@ public:
     }
     void Fly(double milliseconds) override { simulator_.Fly(milliseconds); }
 
-private:
+  private:
     HeadlessSystem system_;
     stub::InProcessSimulator simulator_;
 };

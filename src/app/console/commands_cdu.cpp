@@ -1,0 +1,412 @@
+// The CDU: its keys, the PC keyboard, the pop-up menus, the screens, the plans and pictures.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "app/windows.h"
+#include "cdu/input.h"
+#include "console.h"
+#include "display/cdu_render.h"
+#include "display/png.h"
+#include "navdata/format.h"
+#include "navdata/text.h"
+
+namespace volmira {
+namespace {
+
+bool KeyByName(const std::string& name, CduKey& key) {
+    static const std::pair<const char*, CduKey> kNames[] = {{"MENU", kKeyMenu},
+                                                            {"AIRCRAFT", kKeyAircraft},
+                                                            {"DEPARR", kKeyDepArr},
+                                                            {"WPT", kKeyWpt},
+                                                            {"PROG", kKeyProg},
+                                                            {"EXEC", kKeyExec},
+                                                            {"PREV", kKeyPrevPage},
+                                                            {"NEXT", kKeyNextPage},
+                                                            {"MAP", kKeyMap},
+                                                            {"PLN", kKeyPln},
+                                                            {"HDG", kKeyHdg},
+                                                            {"TRK", kKeyTrk},
+                                                            {"SCALE", kKeyScale},
+                                                            {"DOT", kKeyDot},
+                                                            {"PLUSMINUS", kKeyPlusMinus},
+                                                            {"SP", kKeySp},
+                                                            {"DEL", kKeyDel},
+                                                            {"SLASH", kKeySlash},
+                                                            {"CLR", kKeyClr},
+                                                            {"DUMMY1", kKeyDummy1},
+                                                            {"DUMMY2", kKeyDummy2},
+                                                            {"0", kKey0}};
+    for (const auto& [n, k] : kNames)
+        if (name == n) {
+            key = k;
+            return true;
+        }
+    if (name.size() == 2 && (name[0] == 'L' || name[0] == 'R') && name[1] >= '1' &&
+        name[1] <= '6') {
+        key = static_cast<CduKey>((name[0] == 'L' ? kKeyL1 : kKeyR1) + (name[1] - '1'));
+        return true;
+    }
+    if (name.size() == 1 && name[0] >= '1' && name[0] <= '9') {
+        key = static_cast<CduKey>(kKey1 + (name[0] - '1'));
+        return true;
+    }
+    if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') {
+        key = static_cast<CduKey>(kKeyA + (name[0] - 'A'));
+        return true;
+    }
+    return false;
+}
+
+bool PointArg(const std::string& text, int& value) {
+    try {
+        value = ToInteger(text);
+    } catch (const ConversionError&) {
+        return false;
+    }
+    return true;
+}
+
+bool CmdKey(Console& console, const ConsoleLine& line) {
+    if (line.args.empty()) return console.Fail("key needs key names");
+    std::vector<CduKey> keys;
+    for (const std::string& name : line.args) {
+        CduKey key;
+        if (!KeyByName(name, key)) return console.Fail("unknown key: " + name);
+        keys.push_back(key);
+    }
+    for (CduKey key : keys) {
+        if (console.Ended()) break;
+        const CduKeyInfo& info = KeyInfo(key);
+        const int x = KeyWidth(info.family) / 2, y = KeyHeight(info.family) / 2;
+        Core& core = console.core;
+        console.Handle([&] { CduKeyMouseDown(core, key, MouseButton::Left, x, y); });
+        console.Handle([&] { CduKeyMouseUp(core, key, MouseButton::Left, x, y); });
+    }
+    return true;
+}
+
+// keyclick NAME X Y [left|right] [down|up]: a press and release (or only one of them) at a
+// point of the key picture; prints the key's picture and the cursor there.
+bool CmdKeyClick(Console& console, const ConsoleLine& line) {
+    const auto& a = line.args;
+    CduKey key;
+    int x = 0, y = 0;
+    if (a.size() < 3 || a.size() > 5 || !KeyByName(a[0], key) || !PointArg(a[1], x) ||
+        !PointArg(a[2], y))
+        return console.Fail("keyclick needs NAME X Y [left|right] [down|up]");
+    MouseButton button = MouseButton::Left;
+    bool down = true, up = true;
+    for (size_t i = 3; i < a.size(); ++i) {
+        if (a[i] == "right")
+            button = MouseButton::Right;
+        else if (a[i] == "down")
+            up = false;
+        else if (a[i] == "up")
+            down = false;
+        else if (a[i] != "left")
+            return console.Fail("keyclick: unknown word " + a[i]);
+    }
+    Core& core = console.core;
+    if (down) console.Handle([&] { CduKeyMouseDown(core, key, button, x, y); });
+    if (up) console.Handle([&] { CduKeyMouseUp(core, key, button, x, y); });
+    console.Print(std::string(KeyInfo(key).name) + " " + core.assets.keys.ShownName(key) + " " +
+                  (CduKeyCursor(key, x, y) == CduCursor::Finger ? "finger" : "arrow"));
+    return true;
+}
+
+bool CmdType(Console& console, const ConsoleLine& line) {
+    for (char c : line.rest) {
+        if (console.Ended()) break;
+        console.Handle([&] { FormKeyPress(console.core, c); });
+    }
+    return true;
+}
+
+bool CmdPcKey(Console& console, const ConsoleLine& line) {
+    if (line.args.size() != 1) return console.Fail("pckey needs [shift+][ctrl+][alt+]NAME");
+    std::string name = line.args[0];
+    bool shift = false, ctrl = false, alt = false;
+    for (;;) {
+        if (name.rfind("shift+", 0) == 0)
+            shift = true, name = name.substr(6);
+        else if (name.rfind("ctrl+", 0) == 0)
+            ctrl = true, name = name.substr(5);
+        else if (name.rfind("alt+", 0) == 0)
+            alt = true, name = name.substr(4);
+        else
+            break;
+    }
+    static const std::pair<const char*, int> kKeys[] = {{"BACKSPACE", kPcBackspace},
+                                                        {"DELETE", kPcDelete},
+                                                        {"HOME", kPcHome},
+                                                        {"CLEAR", kPcClear},
+                                                        {"PAGEUP", kPcPageUp},
+                                                        {"PAGEDOWN", kPcPageDown},
+                                                        {"F1", kPcF1},
+                                                        {"F2", kPcF2},
+                                                        {"F3", kPcF3},
+                                                        {"F4", kPcF4},
+                                                        {"F5", kPcF5},
+                                                        {"F6", kPcF6},
+                                                        {"F7", kPcF7},
+                                                        {"F8", kPcF8}};
+    for (const auto& [n, code] : kKeys)
+        if (name == n) {
+            console.Handle([&] { FormKeyUp(console.core, code, shift, ctrl, alt); });
+            return true;
+        }
+    return console.Fail("unknown PC key: " + name);
+}
+
+bool CmdMenu(Console& console, const ConsoleLine& line) {
+    if (line.args.size() != 1) return console.Fail("menu needs an item name");
+    bool known = false;
+    console.Handle([&] { known = MenuItemClick(console.core, line.args[0]); });
+    if (!known) return console.Fail("no visible menu item " + line.args[0]);
+    return true;
+}
+
+bool CmdScreen(Console& console, const ConsoleLine& line) {
+    if (!line.args.empty()) return console.Fail("screen takes no arguments");
+    const CduScreen& s = console.core.screen;
+    for (int r = 0; r < kCduRows; ++r)
+        console.Print(Format("%02d", r) + "|" + s.rows[r] + "|");
+    console.Print(s.rowIsError ? "color red" : "color green");
+    return true;
+}
+
+bool CmdMini(Console& console, const ConsoleLine& line) {
+    if (!line.args.empty()) return console.Fail("mini takes no arguments");
+    const CduScreen& s = console.core.screen;
+    for (int r = 0; r < kCduMiniRows; ++r)
+        console.Print(Format("%02d", r) + "|" + s.miniRows[r] + "|");
+    return true;
+}
+
+std::string Number(double v) {
+    if (std::fabs(v) < 5e-7) v = 0.0;
+    return Format("%.6f", v);
+}
+
+std::string Quoted(const std::string& s) {
+    return "\"" + s + "\"";
+}
+
+void PrintPlan(Console& console, const clsWaypoint& p) {
+    auto text = [&](const char* name, const std::string& v) {
+        console.Print(std::string(name) + " " + Quoted(v));
+    };
+    auto number = [&](const char* name, double v) {
+        console.Print(std::string(name) + " " + Number(v));
+    };
+    auto points = [&](const char* name, const std::array<ScreenPoint, 4>& pts) {
+        for (size_t i = 0; i < pts.size(); ++i) {
+            const std::string n = std::string(name) + "[" + std::to_string(i) + "]";
+            console.Print(n + ".x " + Number(pts[i].x));
+            console.Print(n + ".y " + Number(pts[i].y));
+        }
+    };
+    const int count = std::clamp<int>(p.wptCount, 0, kMaxWaypoints);
+    auto each = [&](const char* name, auto&& value) {
+        for (int i = 0; i < count; ++i)
+            console.Print(std::string(name) + "[" + std::to_string(i) + "] " + value(i));
+    };
+    auto texts = [&](const char* name, const WaypointArray<std::string>& a) {
+        each(name, [&](int i) { return Quoted(a[i]); });
+    };
+    auto numbers = [&](const char* name, const auto& a) {
+        each(name, [&](int i) { return Number(static_cast<double>(a[i])); });
+    };
+    text("model", p.model);
+    text("navData", p.navData);
+    number("climbSpeed", p.climbSpeed);
+    number("climbVs", p.climbVs);
+    number("cruiseSpeed", p.cruiseSpeed);
+    number("cruiseAltitude", p.cruiseAltitude);
+    number("descentSpeed", p.descentSpeed);
+    number("descentVs", p.descentVs);
+    number("restrictionSpeed", p.restrictionSpeed);
+    number("restrictionAltitude", p.restrictionAltitude);
+    text("depIdent", p.depIdent);
+    text("depName", p.depName);
+    text("depRunway", p.depRunway);
+    number("depLat", p.depLat);
+    number("depLon", p.depLon);
+    number("depRunwayHeading", p.depRunwayHeading);
+    number("depRunwayLength", p.depRunwayLength);
+    text("depIlsFreq", p.depIlsFreq);
+    number("depIlsCourse", p.depIlsCourse);
+    text("sidName", p.sidName);
+    text("arrIdent", p.arrIdent);
+    text("arrName", p.arrName);
+    number("arrLat", p.arrLat);
+    number("arrLon", p.arrLon);
+    text("arrRunway", p.arrRunway);
+    number("arrRunwayHeading", p.arrRunwayHeading);
+    number("arrRunwayLength", p.arrRunwayLength);
+    text("arrIlsFreq", p.arrIlsFreq);
+    number("arrIlsCourse", p.arrIlsCourse);
+    text("starName", p.starName);
+    points("depRunwayScreenPts", p.depRunwayScreenPts);
+    points("arrRunwayScreenPts", p.arrRunwayScreenPts);
+    texts("wptIdent", p.wptIdent);
+    texts("wptName", p.wptName);
+    texts("wptKind", p.wptKind);
+    numbers("wptLat", p.wptLat);
+    numbers("wptLon", p.wptLon);
+    each("wptScreenPos.x", [&](int i) { return Number(p.wptScreenPos[i].x); });
+    each("wptScreenPos.y", [&](int i) { return Number(p.wptScreenPos[i].y); });
+    numbers("wptBearing", p.wptBearing);
+    numbers("wptRange", p.wptRange);
+    numbers("wptSpeed", p.wptSpeed);
+    numbers("wptAltitude", p.wptAltitude);
+    texts("wptFreq", p.wptFreq);
+    texts("wptSegment", p.wptSegment);
+    numbers("legMagCourse", p.legMagCourse);
+    numbers("legDistance", p.legDistance);
+    numbers("wptPredicted", p.wptPredicted);
+    numbers("legTrueCourse", p.legTrueCourse);
+    texts("wptSourceKind", p.wptSourceKind);
+    number("wptCount", p.wptCount);
+    number("activeIndex", p.activeIndex);
+    number("activeRange", p.activeRange);
+    number("pageIndex", p.pageIndex);
+    text("lastIdent", p.lastIdent);
+    text("lastAltitudeText", p.lastAltitudeText);
+    text("lastTimeText", p.lastTimeText);
+    number("toRange", p.toRange);
+    text("toEtaText", p.toEtaText);
+    number("nextRange", p.nextRange);
+    text("nextEtaText", p.nextEtaText);
+    number("routeDistance", p.routeDistance);
+    text("destEtaText", p.destEtaText);
+    number("tcDistance", p.tcDistance);
+    number("tcLegIndex", p.tcLegIndex);
+    number("tcScreenX", p.tcScreenX);
+    number("tcScreenY", p.tcScreenY);
+    number("tdDistance", p.tdDistance);
+    number("tdLegIndex", p.tdLegIndex);
+    number("tdScreenX", p.tdScreenX);
+    number("tdScreenY", p.tdScreenY);
+    number("ndScale", p.ndScale);
+    number("ndCentreX", p.ndCentreX);
+    number("ndCentreY", p.ndCentreY);
+}
+
+bool CmdPlan(Console& console, const ConsoleLine& line) {
+    if (line.args.size() != 1 || (line.args[0] != "active" && line.args[0] != "modified"))
+        return console.Fail("plan needs active or modified");
+    PrintPlan(console, line.args[0] == "active" ? console.core.active : console.core.modified);
+    return true;
+}
+
+bool CmdPicture(Console& console, const ConsoleLine& line) {
+    if (line.args.size() != 2) return console.Fail("picture needs cdu|mini|fms|nd FILE");
+    const DisplayAssets& a = console.core.assets;
+    const std::string& what = line.args[0];
+    Picture fms;
+    const Picture* picture = nullptr;
+    if (what == "cdu")
+        picture = &a.cdu;
+    else if (what == "mini")
+        picture = &a.miniCdu;
+    else if (what == "nd")
+        picture = &a.nd;
+    else if (what == "fms")
+        picture = &(fms = ComposeFmsPicture(a));
+    else
+        return console.Fail("picture needs cdu, mini, fms or nd, not " + what);
+    if (!WritePng(*picture, line.args[1])) return console.Fail("cannot write " + line.args[1]);
+    return true;
+}
+
+// The panels of both windows as the shell holds them.
+bool CmdPanels(Console& console, const ConsoleLine& line) {
+    if (!line.args.empty()) return console.Fail("panels takes no arguments");
+    const std::pair<const char*, PanelId> kPanels[] = {
+        {"pnlFMS", PanelId::Fms}, {"pnlND", PanelId::Nd}, {"pnlCDU", PanelId::Cdu}};
+    for (const auto& [name, id] : kPanels) {
+        const HeadlessShell::PanelState& p = console.shell.Panel(id);
+        console.Print(std::string(name) + " visible " + (p.visible ? "1" : "0") + " docked " +
+                      (p.docked ? "1" : "0") + " at " + Format("%d", p.position.left) + " " +
+                      Format("%d", p.position.top) + " size " + Format("%d", p.width) + " " +
+                      Format("%d", p.height));
+    }
+    return true;
+}
+
+// Both pop-up menus as they would show: "name caption", a check mark as [x], hidden items
+// marked (hidden).
+bool CmdMenus(Console& console, const ConsoleLine& line) {
+    if (!line.args.empty()) return console.Fail("menus takes no arguments");
+    for (const Menu* menu : {&console.core.ndMenu, &console.core.fmsMenu}) {
+        console.Print(menu == &console.core.ndMenu ? "mnuND" : "mnuFMS");
+        for (const MenuItem& i : menu->items)
+            console.Print(std::string("  ") + (i.checked ? "[x] " : "[ ] ") +
+                          (i.name.empty() ? "-" : i.name) + " \"" + i.caption + "\"" +
+                          (i.visible ? "" : " (hidden)"));
+    }
+    return true;
+}
+
+// The key pictures that are not in their released, expected state are worth a look: this
+// prints the picture every function key shows.
+bool CmdKeys(Console& console, const ConsoleLine& line) {
+    if (!line.args.empty()) return console.Fail("keys takes no arguments");
+    std::string row;
+    for (int k = kKeyMap; k <= kKeyNextPage; ++k)
+        row +=
+            (row.empty() ? "" : " ") + console.core.assets.keys.ShownName(static_cast<CduKey>(k));
+    console.Print(row);
+    return true;
+}
+
+// The end of a drag of a panel with the mouse: the panel stands at (X, Y).
+bool CmdDrag(Console& console, const ConsoleLine& line) {
+    const std::pair<const char*, PanelId> kPanels[] = {
+        {"pnlFMS", PanelId::Fms}, {"pnlND", PanelId::Nd}, {"pnlCDU", PanelId::Cdu}};
+    int x = 0, y = 0;
+    if (line.args.size() != 3 || !PointArg(line.args[1], x) || !PointArg(line.args[2], y))
+        return console.Fail("drag needs pnlFMS|pnlND|pnlCDU X Y");
+    for (const auto& [name, id] : kPanels)
+        if (line.args[0] == name) {
+            console.shell.MovePanel(id, x, y);
+            return true;
+        }
+    return console.Fail("no panel " + line.args[0]);
+}
+
+bool CmdAnswer(Console& console, const ConsoleLine& line) {
+    if (line.args.size() != 1 || (line.args[0] != "yes" && line.args[0] != "no"))
+        return console.Fail("answer needs yes or no");
+    console.shell.questionAnswer = line.args[0] == "yes";
+    return true;
+}
+
+bool CmdSetting(Console& console, const ConsoleLine& line) {
+    if (line.args.size() != 2) return console.Fail("setting needs SECTION KEY");
+    console.Print(line.args[0] + "/" + line.args[1] + " " +
+                  Quoted(console.core.settings.ReadString(line.args[0], line.args[1], "(none)")));
+    return true;
+}
+
+const ConsoleCommandRegistrar kKey("key", "key NAME ...", CmdKey);
+const ConsoleCommandRegistrar kKeyClick("keyclick", "keyclick NAME X Y [left|right] [down|up]",
+                                        CmdKeyClick);
+const ConsoleCommandRegistrar kType("type", "type TEXT", CmdType);
+const ConsoleCommandRegistrar kPcKeyCmd("pckey", "pckey [shift+][ctrl+][alt+]NAME", CmdPcKey);
+const ConsoleCommandRegistrar kMenu("menu", "menu NAME", CmdMenu);
+const ConsoleCommandRegistrar kScreen("screen", "screen", CmdScreen);
+const ConsoleCommandRegistrar kMini("mini", "mini", CmdMini);
+const ConsoleCommandRegistrar kPlan("plan", "plan active|modified", CmdPlan);
+const ConsoleCommandRegistrar kPicture("picture", "picture cdu|mini|fms|nd FILE", CmdPicture);
+const ConsoleCommandRegistrar kPanels("panels", "panels", CmdPanels);
+const ConsoleCommandRegistrar kMenus("menus", "menus", CmdMenus);
+const ConsoleCommandRegistrar kKeys("keys", "keys", CmdKeys);
+const ConsoleCommandRegistrar kDrag("drag", "drag pnlFMS|pnlND|pnlCDU X Y", CmdDrag);
+const ConsoleCommandRegistrar kAnswer("answer", "answer yes|no", CmdAnswer);
+const ConsoleCommandRegistrar kSetting("setting", "setting SECTION KEY", CmdSetting);
+
+}  // namespace
+}  // namespace volmira

@@ -1,0 +1,139 @@
+#include "cdu/input.h"
+
+#include "app/core.h"
+#include "cdu/pages.h"
+#include "cdu/screen.h"
+#include "display/nd_controls.h"
+
+namespace volmira {
+
+namespace {
+
+bool IsRoundKey(CduKey key) {
+    return key >= kKey1 && key <= kKeyPlusMinus;
+}
+
+bool IsLineSelectKey(CduKey key) {
+    return key >= kKeyL1 && key <= kKeyR6;
+}
+
+bool IsLetterKey(CduKey key) {
+    return key >= kKeyA && key <= kKeyClr;
+}
+
+bool IsPageKey(CduKey key) {
+    return key >= kKeyMenu && key <= kKeyProg;
+}
+
+// The On state that a key with On and Off pictures has now.
+bool KeyIsOn(const Core& core, CduKey key) {
+    switch (key) {
+        case kKeyMap:
+            return core.nd.mode == kNdMap;
+        case kKeyPln:
+            return core.nd.mode == kNdPln;
+        case kKeyHdg:
+            return core.nd.orientation == kHeadingUp;
+        case kKeyTrk:
+            return core.nd.orientation == kTrackUp;
+        case kKeyScale:
+            return core.nd.rangeArcs != 0;
+        case kKeyExec:
+            return core.page.execLamp;
+        default:
+            return IsPageKey(key) && core.page.page == key - kKeyMenu;
+    }
+}
+
+bool HasOnOff(CduKey key) {
+    return KeyInfo(key).variants == KeyVariants::OnOffUpDown;
+}
+
+}  // namespace
+
+void CduKeyMouseDown(Core& core, CduKey key, MouseButton button, int x, int y) {
+    if (button != MouseButton::Left || key == kKeyDummy1 || key == kKeyDummy2) return;
+    if (IsRoundKey(key) && !KeyFaceHit(x, y)) return;
+    KeyPictures& keys = core.assets.keys;
+    if (HasOnOff(key)) keys.SetOn(key, KeyIsOn(core, key));
+    keys.SetDown(key, true);
+}
+
+void CduKeyMouseUp(Core& core, CduKey key, MouseButton button, int x, int y) {
+    if (button != MouseButton::Left || key == kKeyDummy1 || key == kKeyDummy2) return;
+    if (IsRoundKey(key) && !KeyFaceHit(x, y)) return;
+    KeyPictures& keys = core.assets.keys;
+    if (IsLineSelectKey(key)) {
+        keys.SetDown(key, false);
+        LineSelect(core, key - kKeyL1);
+    } else if (IsPageKey(key)) {
+        SelectPage(core, key - kKeyMenu);  // sets the released pictures of all five
+    } else if (key == kKeyExec) {
+        keys.SetOn(kKeyExec, core.page.execLamp);
+        ExecutePlan(core);
+    } else if (key == kKeyPrevPage || key == kKeyNextPage) {
+        keys.SetDown(key, false);
+        if (key == kKeyPrevPage)
+            PrevPage(core);
+        else
+            NextPage(core);
+    } else if (key == kKeyMap || key == kKeyPln) {
+        SetNdMode(core, key == kKeyMap ? kNdMap : kNdPln);
+    } else if (key == kKeyHdg || key == kKeyTrk) {
+        keys.SetDown(key, false);
+        SetOrientation(core, key == kKeyTrk);
+    } else if (key == kKeyScale) {
+        keys.SetDown(key, false);
+        SetRangeArcs(core, core.nd.rangeArcs == 0);
+    } else if (IsRoundKey(key) || IsLetterKey(key)) {
+        keys.SetDown(key, false);
+        EnterKey(core, KeyInfo(key).keyText);
+    }
+}
+
+CduCursor CduKeyCursor(CduKey key, int x, int y) {
+    if (key == kKeyDummy1 || key == kKeyDummy2) return CduCursor::Arrow;
+    if (IsRoundKey(key)) return KeyFaceHit(x, y) ? CduCursor::Finger : CduCursor::Arrow;
+    return CduCursor::Finger;
+}
+
+void FormKeyPress(Core& core, char c) {
+    const bool digit = c >= '0' && c <= '9';
+    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    const bool sign = c == '+' || c == '-' || c == '/' || c == '.' || c == ' ';
+    if (!digit && !letter && !sign) return;
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    EnterKey(core, std::string(1, c));
+}
+
+void FormKeyUp(Core& core, int key, bool shift, bool ctrl, bool alt) {
+    switch (key) {
+        case kPcBackspace:
+        case kPcDelete:
+            return EnterKey(core, "DEL");
+        case kPcClear:
+        case kPcHome:
+            return EnterKey(core, "CLR");
+        case kPcPageUp:
+            return PrevPage(core);
+        case kPcPageDown:
+            return NextPage(core);
+        default:
+            break;
+    }
+    if (key < kPcF1 || key > kPcF8) return;
+    const int f = key - kPcF1;  // 0 for F1
+    if (!shift && !ctrl && !alt) {
+        if (f == 0 || f == 1)
+            SetNdMode(core, f == 0 ? kNdMap : kNdPln);
+        else if (f <= 6)
+            SelectPage(core, f - 2);
+        else
+            ExecutePlan(core);
+        return;
+    }
+    if (alt || (shift && ctrl) || f > 5) return;
+    LineSelect(core, shift ? f : f + 6);
+}
+
+}  // namespace volmira

@@ -1,0 +1,366 @@
+#include "cdu/menu_pages.h"
+
+#include "app/core.h"
+#include "app/windows.h"
+#include "cdu/pages.h"
+#include "cdu/screen.h"
+#include "flightplan/gps11.h"
+#include "flightplan/plan.h"
+#include "flightplan/plan_file.h"
+#include "navdata/files.h"
+#include "navdata/format.h"
+#include "navdata/text.h"
+
+namespace volmira {
+
+namespace {
+
+const std::string kAcceptRow = "<ACCEPT" + Spaces(kCduWidth - 14) + "CANCEL>";
+
+// The paging of the waypoint setup page after a load: page 1 of wptCount div 5 + 1.
+void ShowFirstLegPage(Core& core) {
+    core.page.listAPage = 1;
+    core.page.listAPageCount = core.modified.wptCount / kWaypointsPerPage + 1;
+}
+
+std::string HotKeyText(int hotKey) {
+    switch (hotKey) {
+        case 2:
+            return "NOT USE";
+        case 3:
+            return "F9 ONLY";
+        case 4:
+            return "USER DEFINE";
+        default:
+            return "DEFAULT";
+    }
+}
+
+void RebuildOption(Core& core) {
+    const CduPageState& s = core.page;
+    BuildOptionPage(core, s.optionInterval, s.optionHotKey, s.optionTransitionAltitude);
+}
+
+// A name that the plan directory can hold: a plain file name without wildcards, so that the
+// test whether the file exists cannot match another file.
+bool PlanFileNameUsable(const std::string& name) {
+    return IsPlainFileName(name) && name.find_first_of("*?") == std::string::npos;
+}
+
+void SaveAndReport(Core& core) {
+    const CduPageState& s = core.page;
+    const bool saved =
+        PlanFileNameUsable(s.saveName) && SavePlan(core.PlanDir(), s.saveName, core.modified);
+    ShowMessage(core, saved ? "SAVED" : "SAVE ERROR");
+}
+
+void MainMenuKey(Core& core, int key) {
+    CduPageState& s = core.page;
+    CduScreen& screen = core.screen;
+    switch (key) {
+        case 0:
+            if (core.modified.wptCount >= 1) BuildNewPage(core);
+            break;
+        case 1:
+            BuildLoadPage(core);
+            break;
+        case 2: {
+            if (TrimRight(screen.scratchpad).empty()) {
+                if (TrimRight(core.modified.navData).empty()) {
+                    ShowMessage(core, "CANNOT SAVE");
+                    return;
+                }
+                s.saveName = core.modified.navData;
+            } else {
+                s.saveName = screen.scratchpad;
+                core.modified.navData = screen.scratchpad;
+                screen.scratchpad.clear();
+            }
+            if (Right(s.saveName, 4) != ".VRT") s.saveName += ".VRT";
+            if (PlanFileNameUsable(s.saveName) && FileExists(JoinPath(core.PlanDir(), s.saveName)))
+                BuildSavePage(core);
+            else
+                SaveAndReport(core);
+            break;
+        }
+        case 3: {
+            const Settings& ini = core.settings;
+            s.optionInterval = ini.ReadInteger("COMMON", "INTERVAL1", 1000);
+            s.optionHotKey = ini.ReadInteger("COMMON", "KEYCODE", 1);
+            if (s.optionHotKey < 1 || s.optionHotKey > 4) s.optionHotKey = 1;
+            s.optionTransitionAltitude = ini.ReadInteger("FMS", "TRANSALT", 14000);
+            RebuildOption(core);
+            break;
+        }
+        case 5:
+            BuildInfoPage(core);
+            break;
+        case 11:
+            BuildQuitPage(core);
+            break;
+        default:
+            break;
+    }
+}
+
+void LoadChoiceKey(Core& core, int key) {
+    CduPageState& s = core.page;
+    if (key == 0 || key == 1) {
+        s.loadListKind = key + 1;
+        if (ListPlanFiles(core.PlanDir(), key == 0 ? "VRT" : "TXT", s.files)) {
+            s.listAPage = s.files.page;
+            s.listAPageCount = s.files.pageCount;
+        }
+        BuildFileListPage(core, s.loadListKind);
+    } else if (key == 5) {
+        s.loadListKind = 0;
+        BuildMainMenuPage(core);
+    }
+}
+
+void FileListKey(Core& core, int key) {
+    CduPageState& s = core.page;
+    CduScreen& screen = core.screen;
+    if (key >= 0 && key <= 4) {
+        const std::string name = TrimRight(screen.rows[2 * key + 2]);
+        if (name.empty()) return;
+        screen.scratchpad = name;
+        screen.rows[13] = name;
+        ShowMessage(core, "", false);
+    } else if (key == 5) {
+        const std::string f = TrimRight(screen.rows[13]);
+        if (!f.empty()) {
+            PagedList legPages{{}, s.listAPage, s.listAPageCount};
+            const int result = s.loadListKind == 1
+                                   ? LoadPlan(core.PlanDir(), f, core.modified, core.settings,
+                                              s.legCounts, core.aircraft, legPages)
+                                   : ImportGps11Plan(core.PlanDir(), f, core.modified, s.legCounts,
+                                                     core.aircraft, legPages);
+            if (result == kLoadOk) {
+                ResetPlan(core.active, core.settings);
+                ExecLampOn(core);
+                s.planFromGps11 = s.loadListKind == 2;
+                core.guidance.ilsTuned = 0;
+                BuildMainMenuPage(core);
+                s.loadListKind = 0;
+            } else {
+                ExecLampOff(core);
+                if (result == kLoadNotFound)
+                    ShowMessage(core, "FILE NOT FOUND");
+                else if (result == kLoadCannotOpen)
+                    ShowMessage(core, "FILE OPEN ERROR");
+                else
+                    ShowMessage(core, "LOAD ERROR:LINE=" + Format("%04d", result - kLoadBadLine));
+            }
+        }
+        ShowFirstLegPage(core);
+    } else if (key == 11) {
+        s.loadListKind = 0;
+        BuildLoadPage(core);
+        ShowFirstLegPage(core);
+    }
+}
+
+void OptionKey(Core& core, int key) {
+    CduPageState& s = core.page;
+    const std::string& pad = core.screen.scratchpad;
+    int32_t value = 0;
+    switch (key) {
+        case 0:
+            if (pad.empty()) return;
+            if (!DigitsValue(pad, value)) return RejectEntry(core);
+            s.optionInterval = value;
+            RebuildOption(core);
+            break;
+        case 1:
+            if (s.optionHotKey == 1 || s.optionHotKey == 2)
+                ++s.optionHotKey;
+            else if (s.optionHotKey != 4)
+                s.optionHotKey = 1;
+            RebuildOption(core);
+            break;
+        case 2:
+            if (!DigitsValue(pad, value) || value < 10000 || value > 99900)
+                return RejectEntry(core);
+            s.optionTransitionAltitude = value;
+            RebuildOption(core);
+            break;
+        case 5:
+            core.shell.SetTimerInterval(TimerId::Nd, s.optionInterval);
+            core.settings.WriteInteger("COMMON", "INTERVAL1", s.optionInterval);
+            core.settings.WriteInteger("COMMON", "KEYCODE", s.optionHotKey);
+            // LoadHotKeys (the hot-key table) is called here.
+            core.settings.WriteInteger("FMS", "TRANSALT", s.optionTransitionAltitude);
+            s.transitionAltitude = s.optionTransitionAltitude;
+            BuildMainMenuPage(core);
+            break;
+        case 11:
+            BuildMainMenuPage(core);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+void BuildMainMenuPage(Core& core) {
+    core.page.menuSubPage = kMenuMain;
+    BeginPage(core);
+    auto& r = core.screen.rows;
+    r[0] = "        VOLMIRA-FMS MENU";
+    r[2] = "<NEW";
+    r[4] = "<LOAD";
+    r[6] = "<SAVE";
+    r[8] = "<OPTION";
+    r[12] = "<INFO" + Spaces(23) + "EXIT>";
+    EndPage(core);
+}
+
+void BuildNewPage(Core& core) {
+    core.page.menuSubPage = kMenuNew;
+    BeginPage(core);
+    auto& r = core.screen.rows;
+    r[0] = "         NEW FLIGHT PLAN";
+    r[5] = "      DO YOU REALLY WANT TO";
+    r[6] = "        CLEAR FLIGHT PLAN?";
+    r[11] = core.screen.divider;
+    r[12] = kAcceptRow;
+    EndPage(core);
+}
+
+void BuildLoadPage(Core& core) {
+    core.page.menuSubPage = kMenuLoad;
+    core.page.loadListKind = 0;
+    BeginPage(core);
+    auto& r = core.screen.rows;
+    r[0] = "        LOAD FLIGHT PLAN";
+    r[2] = "<VOLMIRA";
+    r[4] = "<GPS1.1";
+    r[11] = core.screen.divider;
+    r[12] = "<BACK";
+    EndPage(core);
+}
+
+void BuildFileListPage(Core& core, int kind) {
+    if (kind != 1 && kind != 2) return;
+    CduPageState& s = core.page;
+    s.menuSubPage = kMenuLoad;
+    BeginPage(core);
+    auto& r = core.screen.rows;
+    r[0] = Spread(kind == 1 ? "LOAD FLPN FOR VOLMIRA" : "LOAD FLPN FOR GPS1.1",
+                  ListPosition(s.listAPage, s.listAPageCount));
+    const auto& names = s.files.items;
+    for (int k = 0; k < kFilesPerPage; ++k) {
+        const size_t i = static_cast<size_t>(kFilesPerPage * (s.listAPage - 1) + k);
+        if (s.listAPage >= 1 && i < names.size()) r[2 * k + 2] = names[i];
+    }
+    r[11] = core.screen.divider;
+    r[12] = kAcceptRow;
+    EndPage(core);
+}
+
+void BuildSavePage(Core& core) {
+    core.page.menuSubPage = kMenuSave;
+    BeginPage(core);
+    auto& r = core.screen.rows;
+    r[0] = "        SAVE FLIGHT PLAN";
+    const std::string t = "[ " + core.modified.navData + ".VRT ]";
+    r[5] = Spaces((kCduWidth - Length(t)) / 2) + t;
+    r[7] = "   DO YOU  WANT TO OVER WRITE?";
+    r[11] = core.screen.divider;
+    r[12] = kAcceptRow;
+    EndPage(core);
+}
+
+void BuildOptionPage(Core& core, int intervalMs, int hotKey, int transitionAltitudeFt) {
+    core.page.menuSubPage = kMenuOption;
+    BeginPage(core);
+    auto& r = core.screen.rows;
+    r[0] = "         VOLMIRA OPTION";
+    r[1] = "1)ND REFRESH INTERVAL";
+    r[2] = Format("%d", intervalMs) + "ms";
+    r[3] = "2)HOT KEY";
+    r[4] = HotKeyText(hotKey);
+    r[5] = "3)TRANSITION ALTITUDE";
+    r[6] = Format("%05d", transitionAltitudeFt) + "FT";
+    r[11] = core.screen.divider;
+    r[12] = kAcceptRow;
+    EndPage(core);  // the scratchpad is empty: row 13 is cleared
+}
+
+void BuildInfoPage(Core& core) {
+    core.page.menuSubPage = kMenuInfo;
+    BeginPage(core);
+    auto& r = core.screen.rows;
+    r[0] = "       VERSION INFORMATION       ";
+    r[3] = "         VOLMIRA V2.5.4";
+    r[7] = "   FLIGHT MANAGEMENT SYSTEM FOR";
+    r[8] = "      FS6, FS98 AND FS2000";
+    r[11] = core.screen.divider;
+    r[12] = "<BACK";
+    EndPage(core);
+}
+
+void BuildQuitPage(Core& core) {
+    core.page.menuSubPage = kMenuQuit;
+    BeginPage(core);
+    auto& r = core.screen.rows;
+    r[0] = "          QUIT VOLMIRA";
+    r[5] = "      DO YOU REALLY WANT TO";
+    r[6] = "          QUIT VOLMIRA?";
+    r[11] = core.screen.divider;
+    r[12] = kAcceptRow;
+    EndPage(core);
+}
+
+void MenuLineSelect(Core& core, int key) {
+    CduPageState& s = core.page;
+    switch (s.menuSubPage) {
+        case kMenuMain:
+            MainMenuKey(core, key);
+            break;
+        case kMenuNew:
+            if (key == 5) {
+                ExecLampOff(core);
+                s.planFromGps11 = false;
+                core.guidance.ilsTuned = 0;
+                ResetPlan(core.modified, core.settings);
+                ResetPlan(core.active, core.settings);
+                BuildMainMenuPage(core);
+            } else if (key == 11) {
+                BuildMainMenuPage(core);
+            }
+            break;
+        case kMenuLoad:
+            if (s.loadListKind == 0)
+                LoadChoiceKey(core, key);
+            else
+                FileListKey(core, key);
+            break;
+        case kMenuSave:
+            if (key == 5) {
+                BuildMainMenuPage(core);
+                SaveAndReport(core);
+            } else if (key == 11) {
+                BuildMainMenuPage(core);
+            }
+            break;
+        case kMenuOption:
+            OptionKey(core, key);
+            break;
+        case kMenuInfo:
+            if (key == 5) BuildMainMenuPage(core);
+            break;
+        case kMenuQuit:
+            if (key == 5)
+                QuitProgram(core, false);
+            else if (key == 11)
+                BuildMainMenuPage(core);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace volmira

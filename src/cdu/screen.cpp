@@ -1,0 +1,94 @@
+#include "cdu/screen.h"
+
+#include "app/core.h"
+#include "display/cdu_render.h"
+#include "navdata/format.h"
+#include "navdata/text.h"
+
+namespace volmira {
+
+void ClearRows(CduScreen& screen) {
+    for (std::string& row : screen.rows)
+        row.clear();
+}
+
+void EditScratchpad(std::string& s, int page, const std::string& key) {
+    if (key == "DEL") {
+        if (!s.empty())
+            s.pop_back();
+        else if (page == kPageWpt)
+            s = "DELETE";
+    } else if (key == "CLR") {
+        if (!s.empty())
+            s.clear();
+        else if (page == kPageAircraft || page == kPageDepArr || page == kPageWpt)
+            s = "CLEAR";
+    } else if (key == "+" || key == "-") {
+        s += key;  // the sign keys are not held to the length
+    } else if (key == "PLUS-MINUS") {
+        if (s.empty())
+            s = "+";
+        else if (s.back() == '+')
+            s.back() = '-';
+        else if (s.back() == '-')
+            s.back() = '+';
+        else
+            s += '+';
+    } else if (Length(s) < kScratchpadMax) {
+        s += key;
+    }
+}
+
+void EnterKey(Core& core, const std::string& key) {
+    EditScratchpad(core.screen.scratchpad, core.page.page, key);
+    core.screen.rows[13] = core.screen.scratchpad;
+    DrawCduScreen(core, "", false);
+}
+
+void BeginPage(Core& core) {
+    core.screen.scratchpad.clear();
+    ClearRows(core.screen);
+}
+
+void EndPage(Core& core) {
+    core.screen.rows[13] = core.screen.scratchpad;
+    DrawCduScreen(core, "", false);
+}
+
+void ShowMessage(Core& core, const std::string& message, bool error) {
+    DrawCduScreen(core, message, error);
+}
+
+void RejectEntry(Core& core) {
+    core.screen.scratchpad.clear();
+    ShowMessage(core, "INVALID ENTRY");
+}
+
+void ShowStandby(Core& core) {
+    ShowMessage(core, "STANDBY", false);
+    core.shell.UpdateScreen();
+}
+
+std::string Spread(const std::string& left, const std::string& right) {
+    return left + Spaces(kCduWidth - Length(left) - Length(right)) + right;
+}
+
+std::string PadLeft(const std::string& text, int width) {
+    return Spaces(width - Length(text)) + text;
+}
+
+std::string ListPosition(int page, int pageCount) {
+    return Format("%d", page) + "/" + Format("%d", pageCount);
+}
+
+bool DigitsValue(const std::string& text, int32_t& value) {
+    if (text.empty() || !IsDigits(text)) return false;
+    try {
+        value = ToInteger(text);
+    } catch (const ConversionError&) {
+        return false;  // more digits than a 32-bit integer holds
+    }
+    return true;
+}
+
+}  // namespace volmira

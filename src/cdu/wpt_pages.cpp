@@ -1,0 +1,277 @@
+#include "cdu/wpt_pages.h"
+
+#include "app/core.h"
+#include "cdu/pages.h"
+#include "cdu/screen.h"
+#include "display/nd_controls.h"
+#include "flightplan/route.h"
+#include "navdata/format.h"
+#include "navdata/navdb.h"
+#include "navdata/text.h"
+
+namespace volmira {
+
+namespace {
+
+bool PlanMode(const Core& core) {
+    return core.nd.mode == kNdPln;
+}
+
+void LimitLegPages(Core& core) {
+    CduPageState& s = core.page;
+    s.listAPageCount = core.modified.wptCount / kWaypointsPerPage + 1;
+    if (s.listAPage > s.listAPageCount) s.listAPage = s.listAPageCount;
+}
+
+void ChangedRoute(Core& core) {
+    ExecLampOn(core);
+    BuildWaypointSetupPage(core, 0);
+}
+
+// A speed of the page: "." and digits for a Mach number, else knots 0 to 990.
+bool SpeedPart(const std::string& s, double& speed) {
+    if (Length(s) >= 2 && s[0] == '.' && IsDigits(s.substr(1))) {
+        speed = ToDecimal("0" + s);
+        return true;
+    }
+    int32_t knots = 0;
+    if (!DigitsValue(s, knots) || knots > 990) return false;
+    speed = knots;
+    return true;
+}
+
+// Feet 0 to 99900, or "FL" and three digits at least the transition altitude.
+bool AltitudePart(const std::string& s, int transitionAltitude, double& altitude) {
+    int32_t v = 0;
+    if (Length(s) == 5 && Left(s, 2) == "FL" && DigitsValue(Right(s, 3), v)) {
+        if (v * 100 < transitionAltitude) return false;
+        altitude = v * 100;
+        return true;
+    }
+    if (!DigitsValue(s, v) || v > 99900) return false;
+    altitude = v;
+    return true;
+}
+
+// A speed, "/altitude" or "speed/altitude" for waypoint pos; false to reject.
+bool ConstraintEntry(clsWaypoint& p, int pos, const std::string& s, int transitionAltitude) {
+    const int length = Length(s);
+    const size_t slash = s.find('/');
+    const int i = slash == std::string::npos ? length + 1 : static_cast<int>(slash) + 1;
+    double speed = 0, altitude = 0;
+    if (i == length + 1 && (length == 2 || length == 3)) {
+        if (!SpeedPart(s, speed)) return false;
+        p.wptSpeed[pos] = speed;
+        return true;
+    }
+    if (slash == 0 && length < 7) {
+        if (!AltitudePart(s.substr(1), transitionAltitude, altitude)) return false;
+        p.wptAltitude[pos] = altitude;
+        return true;
+    }
+    if ((i == 3 || i == 4) && length - i <= 5) {
+        if (!SpeedPart(Left(s, i - 1), speed) ||
+            !AltitudePart(s.substr(i), transitionAltitude, altitude))
+            return false;
+        p.wptSpeed[pos] = speed;
+        p.wptAltitude[pos] = altitude;
+        return true;
+    }
+    return false;
+}
+
+// "VOR" and a frequency ddd.dd, or "NDB" and three digits; only for a plan from GPS1.1.
+bool NavaidEntry(clsWaypoint& p, int pos, const std::string& s) {
+    if (Length(s) == 9 && Left(s, 3) == "VOR" && IsDigits(Mid(s, 4, 3)) && s[6] == '.' &&
+        IsDigits(Mid(s, 8, 2))) {
+        p.wptKind[pos] = "VOR";
+        p.wptFreq[pos] = Mid(s, 4, 6);
+        return true;
+    }
+    if (Length(s) == 6 && Left(s, 3) == "NDB" && IsDigits(Mid(s, 4, 3))) {
+        p.wptKind[pos] = "NDB";
+        p.wptFreq[pos] = Mid(s, 4, 3) + Spaces(3);
+        return true;
+    }
+    return false;
+}
+
+void DeleteKey(Core& core, int pos) {
+    CduPageState& s = core.page;
+    clsWaypoint& p = core.modified;
+    if (pos < p.wptCount) {
+        if (p.wptSegment[pos] == "SID") --s.legCounts.sidLegs;
+        if (p.wptSegment[pos] == "STA") --s.legCounts.starLegs;
+        if (s.legCounts.sidLegs == 0) p.sidName.clear();
+        if (s.legCounts.starLegs == 0) p.starName.clear();
+        DeleteWaypoint(p, pos, core.aircraft);
+        LimitLegPages(core);
+        ExecLampOn(core);
+    }
+    BuildWaypointSetupPage(core, 0);
+}
+
+void LeftKey(Core& core, int k) {
+    CduPageState& s = core.page;
+    clsWaypoint& p = core.modified;
+    const int count = p.wptCount;
+    const int pos = kWaypointsPerPage * (s.listAPage - 1) + k;
+    if (pos > count) return RejectEntry(core);
+    const std::string entry = TrimRight(core.screen.scratchpad);
+    if (entry == "DELETE") return DeleteKey(core, pos);
+    if (entry == "MOVE-UP" || entry == "MOVE-DOWN") {
+        const bool up = entry == "MOVE-UP";
+        if (up ? pos != 0 : pos < count) {
+            if (up)
+                MoveWaypointUp(p, pos, core.aircraft);
+            else
+                MoveWaypointDown(p, pos, core.aircraft);
+            LimitLegPages(core);
+            ExecLampOn(core);
+        }
+        BuildWaypointSetupPage(core, 0);
+        return;
+    }
+    if (Length(entry) > 5 || entry.empty()) return RejectEntry(core);
+    ShowStandby(core);
+    const NavDatabase db(core.DataDir());
+    switch (db.FindWaypoint(entry, pos, p, core.aircraft, s.selection)) {
+        case WaypointLookup::NotFound:
+            core.screen.scratchpad.clear();
+            ShowMessage(core, "NOT IN DATA BASE");
+            break;
+        case WaypointLookup::Added:
+            ChangedRoute(core);
+            break;
+        case WaypointLookup::Several:
+            s.insertPosition = pos;
+            s.listBPage = s.selection.page;
+            s.listBPageCount = s.selection.pageCount;
+            BuildWaypointSelectionPage(core);
+            break;
+    }
+}
+
+void RightKey(Core& core, int k) {
+    CduPageState& s = core.page;
+    clsWaypoint& p = core.modified;
+    const int pos = kWaypointsPerPage * (s.listAPage - 1) + k;
+    if (pos >= p.wptCount) return RejectEntry(core);
+    const std::string entry = TrimRight(core.screen.scratchpad);
+    if (entry == "CLEAR") {
+        p.wptSpeed[pos] = -1;
+        p.wptAltitude[pos] = -1;
+        return ChangedRoute(core);
+    }
+    if (s.planFromGps11 && NavaidEntry(p, pos, entry)) return ChangedRoute(core);
+    if (!ConstraintEntry(p, pos, core.screen.scratchpad, s.transitionAltitude))
+        return RejectEntry(core);
+    ChangedRoute(core);
+}
+
+std::string LegLabel(const clsWaypoint& p, int i) {
+    double course = p.legMagCourse[i];
+    if (course <= 0)
+        course += 360;
+    else if (course > 360)
+        course -= 360;
+    return " " + Format("%03d", Truncate(course)) + "^ " +
+           PadLeft(Format("%4.1f", p.legDistance[i]), 6) + "NM";
+}
+
+}  // namespace
+
+std::string ConstraintText(const clsWaypoint& p, int i, int transitionAltitude) {
+    const double speed = p.wptSpeed[i];
+    std::string text;
+    if (speed < 0)
+        text = "---/";
+    else if (speed > 0 && speed < 1)
+        text = Right(Format("%1.2f", speed), 3) + "/";
+    else
+        text = Format("%3.0f", speed) + "/";
+    const double altitude = p.wptAltitude[i];
+    const int64_t feet = Truncate(altitude);
+    if (altitude < 0)
+        text += "-----";
+    else if (altitude >= transitionAltitude && altitude >= 10000)
+        text += "FL" + Format("%03d", feet / 100);
+    else
+        text += PadLeft(Format("%5d", feet), 5);
+    return text;
+}
+
+void BuildWaypointSetupPage(Core& core, int follow) {
+    CduPageState& s = core.page;
+    const clsWaypoint& p = core.modified;
+    s.wptSubPage = 0;
+    BeginPage(core);
+    const int n = p.wptCount / kWaypointsPerPage + 1;
+    s.listAPageCount = n;
+    if (s.listAPage > n) s.listAPage = n;
+    if (PlanMode(core) && follow == 0) s.listAPage = p.pageIndex / kWaypointsPerPage + 1;
+    const int page = s.listAPage;
+    auto& r = core.screen.rows;
+    r[0] = Spread("WAYPOINT SETUP", ListPosition(page, n));
+    if (p.wptCount == 0) r[2] = "-----";
+    int k = 1;
+    for (int i = kWaypointsPerPage * (page - 1);
+         i <= kWaypointsPerPage * page - 1 && i < p.wptCount; ++i, ++k) {
+        r[2 * k - 1] = LegLabel(p, i);
+        std::string data = FitToWidth(p.wptIdent[i], 6) +
+                           (PlanMode(core) && i == p.pageIndex ? "   <CTR>" : Spaces(8)) +
+                           Spaces(2) + FitToWidth(p.wptFreq[i], 6);
+        data += Spaces(kCduWidth - Length(data) - 9) + ConstraintText(p, i, s.transitionAltitude);
+        r[2 * k] = data;
+    }
+    if (page == n && p.wptCount > 0 && k <= 5) r[2 * k] = "-----";
+    r[11] = core.screen.divider;
+    r[12] = PlanMode(core) ? Spaces(28) + "STEP>" : "";
+    EndPage(core);
+}
+
+void BuildWaypointSelectionPage(Core& core) {
+    CduPageState& s = core.page;
+    s.wptSubPage = 1;
+    BeginPage(core);
+    auto& r = core.screen.rows;
+    r[0] = Spread("SELECT DESIRED WPT", ListPosition(s.listBPage, s.listBPageCount));
+    const auto& entries = s.selection.items;
+    for (int k = 1; k <= kSelectionPerPage; ++k) {
+        const size_t i = static_cast<size_t>(kSelectionPerPage * (s.listBPage - 1) + k - 1);
+        if (s.listBPage < 1 || i >= entries.size()) break;
+        const std::string& e = entries[i];
+        const bool fix = Left(e, 3) == "FIX";
+        r[2 * k - 1] = Mid(e, 4, 5) + (fix ? " FIX" : " " + Mid(e, 60, 3));
+        r[2 * k] = (fix ? Spaces(8) : Mid(e, 54, 6) + Spaces(2)) +
+                   FormatLatitude(ToDecimal(TrimLeft(Mid(e, 33, 10)))) + " " +
+                   FormatLongitude(ToDecimal(TrimLeft(Mid(e, 43, 11))));
+    }
+    EndPage(core);
+}
+
+void WaypointSetupLineSelect(Core& core, int key) {
+    if (PlanMode(core) && key == 11) {
+        StepForward(core);
+        return;
+    }
+    if (key >= 0 && key <= 4) return LeftKey(core, key);
+    if (key >= 6 && key <= 10) return RightKey(core, key - 6);
+}
+
+void WaypointSelectionLineSelect(Core& core, int key) {
+    CduPageState& s = core.page;
+    if (key < 0 || key > 5 || TrimRight(core.screen.rows[2 * key + 2]).empty()) return;
+    const size_t i = static_cast<size_t>(kSelectionPerPage * (s.listBPage - 1) + key);
+    if (i >= s.selection.items.size()) return;
+    const WaypointArgs w = WaypointFromEntry(s.selection.items[i]);
+    clsWaypoint& p = core.modified;
+    if (p.wptCount > 0 && s.insertPosition != p.wptCount)
+        InsertWaypoint(p, w, s.insertPosition, core.aircraft);
+    else
+        AppendWaypoint(p, w, core.aircraft);
+    s.wptSubPage = 0;
+    ChangedRoute(core);
+}
+
+}  // namespace volmira

@@ -1,0 +1,22 @@
+// The WPT pages: the waypoint setup page (the route of the modified plan, five legs a page,
+// with constraints) and the selection among several database entries of one identifier.
+#pragma once
+
+#include <string>
+
+namespace volmira {
+
+struct Core;
+class clsWaypoint;
+
+// Argument 0 follows the ND (in PLN mode the page of its centre waypoint), 1 keeps the page.
+void BuildWaypointSetupPage(Core& core, int follow);
+void BuildWaypointSelectionPage(Core& core);
+
+void WaypointSetupLineSelect(Core& core, int key);
+void WaypointSelectionLineSelect(Core& core, int key);
+
+// The 9-character constraint text of waypoint i: "250/FL350", ".78/FL310", "---/-----".
+std::string ConstraintText(const clsWaypoint& plan, int i, int transitionAltitudeFt);
+
+}  // namespace volmira
