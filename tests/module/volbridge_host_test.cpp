@@ -16,6 +16,7 @@
 #include "app/startup.h"
 #include "display/font.h"
 #include "display/nd_draw.h"
+#include "display/png.h"
 #include "navdata/text.h"
 #include "simlink/detection.h"
 #include "simlink/fs6ipc_client.h"
@@ -216,8 +217,8 @@ TEST_F(VolbridgeHost, StoppedAndStartedAgainWithoutReloadNothingIsCopied) {
     EXPECT_EQ(stand.Command("modules bogus"), "FAILED: modules needs nothing, start or stop");
 }
 
-// The program's side: volmira-console --connect reads the wind the module copies, and the ND
-// drawn from that state shows the wind text and arrow.
+// The program's side: volmira-console --connect reads the wind the module copies, and its ND
+// shows the wind text and arrow.
 TEST_F(VolbridgeHost, ConsoleAndNdFollowTheStandInsWind) {
     StandInProcess stand("--version FS2000 --no-registry --dir \"" + Install("FS2000") +
                          "\" timefactor=0 alt=5000 tas=250 hdg=90 magvar=5 wind=270.5/12.9");
@@ -228,11 +229,14 @@ TEST_F(VolbridgeHost, ConsoleAndNdFollowTheStandInsWind) {
         Settings settings(consoleDir + "\\Volmira.ini");
         settings.WriteString("COMMON", "FS2000DIR", Dir("FS2000"));
     }
+    const std::string ndFile = Dir("nd.png");
+    // Two refresh ticks (the second knows the aircraft is airborne), the state, and the ND
+    // redrawn (by choosing its orientation) and written out.
     auto consoleState = [&] {
         DWORD exitCode = 0;
         const std::string output = RunProgram(
             "\"" + WindowsPath(CONSOLE_EXE) + "\" --connect --dir \"" + consoleDir + "\"",
-            "tick\ntick\nstate\n", exitCode);
+            "tick\ntick\nstate\nmenu mnuFMSHDG\npicture nd " + ndFile + "\n", exitCode);
         EXPECT_EQ(exitCode, 0u) << output;
         return Values(output);
     };
@@ -251,7 +255,10 @@ TEST_F(VolbridgeHost, ConsoleAndNdFollowTheStandInsWind) {
     EXPECT_NEAR(ToDecimal(state["windDirection"]), 250.5, 0.01);
     EXPECT_NEAR(ToDecimal(state["groundSpeed"]), 250 + 35 * 0.9, 15) << "the wind triangle";
 
-    // The ND of the program's core on the same simulator.
+    const std::optional<Picture> nd = ReadPng(ndFile);
+    ASSERT_TRUE(nd) << ndFile;
+
+    // The same core in this process, on the same simulator, draws the same ND.
     Boxes shell;
     Core core(shell);
     core.SetExeDir(consoleDir);
@@ -260,24 +267,26 @@ TEST_F(VolbridgeHost, ConsoleAndNdFollowTheStandInsWind) {
     ASSERT_TRUE(StartUp(core, false, false)) << (shell.texts.empty() ? "" : shell.texts[0]);
     ASSERT_EQ(core.simVersion, "FS2000");
     ReadSimulatorState(core);
-    ReadSimulatorState(core);  // the first read learns that the aircraft is not on the ground
+    ReadSimulatorState(core);
     ASSERT_EQ(core.aircraft.windSpeed, 35);
     DrawNavDisplay(core);
-    const Picture windy = core.assets.nd;
+    EXPECT_TRUE(core.assets.nd == *nd) << "the console's ND";
+
     const NdLayout& l = core.nd.layout;
-    Picture again = windy;
+    Picture again = *nd;
     // The wind from 245.5 magnetic, as the module's word gives it (245.49...), truncated.
     GTextOut(core.assets.font, again, l.windText.x, l.windText.y, "245^/35", l.styleValues);
-    EXPECT_TRUE(again == windy) << "the wind text";
+    EXPECT_TRUE(again == *nd) << "the wind text";
 
+    // Against the ND without wind, only the arrow and the text differ.
     core.aircraft.windSpeed = 0;
     DrawNavDisplay(core);
     const Picture calm = core.assets.nd;
     int arrowPixels = 0, elsewhere = 0;
     const int reach = std::max(l.windArrowHalfLength, l.windArrowHeadRadius) + 2;
-    for (int y = 0; y < windy.Height(); ++y)
-        for (int x = 0; x < windy.Width(); ++x) {
-            if (windy.Pixel(x, y) == calm.Pixel(x, y)) continue;
+    for (int y = 0; y < nd->Height(); ++y)
+        for (int x = 0; x < nd->Width(); ++x) {
+            if (nd->Pixel(x, y) == calm.Pixel(x, y)) continue;
             const int dx = x - l.windArrowCentre.x, dy = y - l.windArrowCentre.y;
             const bool inText = y >= l.windText.y && y < l.windText.y + 16 && x >= l.windText.x &&
                                 x < l.windText.x + 80;
