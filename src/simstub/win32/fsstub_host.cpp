@@ -65,8 +65,9 @@ LRESULT StandInHost::ServeIpc(WPARAM atom) {
 }
 
 LRESULT StandInHost::ServeControl(WPARAM atom) {
+    // The control block is the control thread's alone; Command takes the lock for the
+    // stand-in, and must not hold it while a module command waits for the main window.
     return WithView(atom, [&](uint8_t* view, size_t size) -> LRESULT {
-        Locked l(*this);
         return control_.Serve(view, size, [&](const std::string& c, std::string& reply) {
             return Command(c, reply);
         });
@@ -74,6 +75,13 @@ LRESULT StandInHost::ServeControl(WPARAM atom) {
 }
 
 bool StandInHost::Command(const std::string& command, std::string& reply) {
+    const size_t first = command.find_first_not_of(" \t");
+    if (first != std::string::npos && command.compare(first, 7, "modules") == 0 &&
+        (command.size() == first + 7 || command[first + 7] == ' ' || command[first + 7] == '\t')) {
+        if (moduleCommands) return moduleCommands(command, reply);
+        reply = "this stand-in has no module interface";
+        return false;
+    }
     Locked l(*this);
     const bool ok = l.stub().Command(command, reply);
     if (l.stub().fault == Fault::Closed && mainWindow) PostMessageA(mainWindow, WM_CLOSE, 0, 0);

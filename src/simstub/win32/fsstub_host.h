@@ -13,7 +13,7 @@
 namespace volmira::stub {
 
 class StandInHost {
-public:
+  public:
     explicit StandInHost(StubVersion version) : stub_(version) {
         InitializeCriticalSection(&lock_);
     }
@@ -36,7 +36,8 @@ public:
     LRESULT ServeIpc(WPARAM atom);
     // The control window's answer.
     LRESULT ServeControl(WPARAM atom);
-    // A text command, under the lock; "fault close" closes the main window.
+    // A text command, under the lock; "fault close" closes the main window. Commands whose
+    // first word is "modules" go to moduleCommands instead (without the lock).
     bool Command(const std::string& command, std::string& reply);
 
     // Starts the control window on its own thread.
@@ -45,8 +46,10 @@ public:
 
     HWND mainWindow = nullptr;
     UINT ipcMessage = 0;
+    // The module interface's commands, carried out on the main window's thread.
+    CommandRunner moduleCommands;
 
-private:
+  private:
     template <typename Serve>
     LRESULT WithView(WPARAM atom, Serve&& serve);
     static DWORD WINAPI ControlThread(void* self);

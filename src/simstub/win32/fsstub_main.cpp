@@ -3,12 +3,14 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "navdata/text.h"
 #include "simstub/stand_in_identity.h"
 #include "simstub/win32/fsstub_host.h"
+#include "simstub/win32/fsstub_modules.h"
 #include "simstub/win32/stand_in_control.h"
 
 using namespace volmira;
@@ -18,11 +20,15 @@ namespace {
 
 constexpr UINT_PTR kStepTimer = 1;
 constexpr UINT kStepMs = 50;
+// A command of the module interface, sent from the control thread to the main window.
+constexpr UINT kModuleCommandMessage = WM_APP + 1;
+constexpr UINT kModuleCommandTimeoutMs = 5000;
 
 struct Options {
     StubVersion version = StubVersion::FS98;
     std::string directory, windowClass, caption;
     bool registry = true, module = true;
+    bool loadModules = false;  // the modules of DIR\MODULES (always on FS2000)
     int x = 0, y = 0, width = 1024, height = 768;
     std::vector<std::string> commands;  // run before the window appears
     std::string send;                   // --send: the command for a running stand-in
@@ -31,6 +37,13 @@ struct Options {
 };
 
 StandInHost* g_host = nullptr;
+ModuleHost* g_modules = nullptr;
+DWORD g_mainThread = 0;
+
+struct ModuleCommand {
+    std::string command, reply;
+    bool ok = false;
+};
 LARGE_INTEGER g_lastStep, g_frequency;
 int g_paintCountdown = 0;
 
@@ -46,7 +59,7 @@ void Output(const std::string& text) {
 
 const char kUsage[] =
     "usage: fsstub.exe [--version FS6|FS98|FS2000] [--dir DIR] [--no-registry] [--no-module]\n"
-    "                  [--class NAME] [--caption TEXT] [--pos X Y] [--size W H]\n"
+    "                  [--load-modules] [--class NAME] [--caption TEXT] [--pos X Y] [--size W H]\n"
     "                  [--fault late|zero|silent|none] [--late-ms MS] [NAME=VALUE ...]\n"
     "       fsstub.exe --send COMMAND [--pid PID]\n";
 
@@ -83,6 +96,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
                 o.registry = false;
             } else if (a == "--no-module") {
                 o.module = false;
+            } else if (a == "--load-modules") {
+                o.loadModules = true;
             } else if (a == "--pos") {
                 if (!next(v) || !next(w)) return false;
                 o.x = ToInteger(v);
@@ -114,6 +129,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             return false;
         }
     }
+    if (o.version == StubVersion::FS2000) o.loadModules = true;
     if (!setWords.empty()) o.commands.push_back("set" + setWords);
     if (!lateMs.empty()) o.commands.push_back("fault late " + lateMs);
     o.commands.push_back("fault " + (fault.empty() ? std::string("none") : fault));
@@ -180,6 +196,7 @@ void Paint(HWND w) {
         StandInHost::Locked l(*g_host);
         text = l.stub().PrintText();
     }
+    if (g_modules && g_modules->Loaded()) text += g_modules->Text();
     // The state on the left, the autopilot and radio entries on the right.
     int column = 0, row = 0;
     const int lineHeight = 16;
@@ -226,6 +243,15 @@ void StepModel() {
 LRESULT CALLBACK MainProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
     if (g_host && message == g_host->ipcMessage && message != 0) return g_host->ServeIpc(wParam);
     switch (message) {
+        case kModuleCommandMessage: {
+            std::unique_ptr<std::shared_ptr<ModuleCommand>> request(
+                reinterpret_cast<std::shared_ptr<ModuleCommand>*>(lParam));
+            ModuleCommand& c = **request;
+            c.ok = g_modules && g_modules->Command(c.command, c.reply);
+            if (!g_modules) c.reply = "no module interface";
+            InvalidateRect(w, nullptr, FALSE);
+            return 1;
+        }
         case WM_TIMER:
             if (wParam == kStepTimer) StepModel();
             return 0;
@@ -241,6 +267,30 @@ LRESULT CALLBACK MainProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
         default:
             return DefWindowProcA(w, message, wParam, lParam);
     }
+}
+
+// The module interface's commands run on the main window's thread, where the modules were
+// started and their thread timers run.
+bool RunModuleCommand(const std::string& command, std::string& reply) {
+    if (GetCurrentThreadId() == g_mainThread) {
+        if (g_modules) return g_modules->Command(command, reply);
+        reply = "no module interface";
+        return false;
+    }
+    auto c = std::make_shared<ModuleCommand>();
+    c->command = command;
+    // The main window owns the request once it has it, even after this side gave up waiting.
+    auto* request = new std::shared_ptr<ModuleCommand>(c);
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutA(g_host->mainWindow, kModuleCommandMessage, 0,
+                             reinterpret_cast<LPARAM>(request), SMTO_BLOCK, kModuleCommandTimeoutMs,
+                             &result)) {
+        if (GetLastError() != ERROR_TIMEOUT) delete request;
+        reply = "the main window does not answer";
+        return false;
+    }
+    reply = c->reply;
+    return c->ok;
 }
 
 int SendToRunningStandIn(const Options& o) {
@@ -280,8 +330,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
         return 1;
     }
 
+    g_mainThread = GetCurrentThreadId();
     StandInHost host(o.version);
     g_host = &host;
+    ModuleHost modules(host);
+    host.moduleCommands = RunModuleCommand;
     {
         StandInHost::Locked l(host);
         l.stub().recordWrites = true;
@@ -294,6 +347,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
         }
     }
     host.ipcMessage = RegisterWindowMessageA(kIpcMessageName);
+    g_modules = &modules;
+    if (o.loadModules) modules.Load(o.directory + "\\" + kModulesFolder);
 
     const std::string windowClass = o.windowClass.empty() ? id.windowClass : o.windowClass;
     const std::string caption = o.caption.empty() ? id.caption : o.caption;
@@ -314,6 +369,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     SetTimer(host.mainWindow, kStepTimer, kStepMs, nullptr);
     ShowWindow(host.mainWindow, show == SW_HIDE ? SW_SHOWNORMAL : show);
     UpdateWindow(host.mainWindow);
+    // The modules start on this thread: their thread timers run in the loop below.
+    if (g_modules) g_modules->Start();
 
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
@@ -321,6 +378,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
         DispatchMessageA(&msg);
     }
     host.StopControl();
+    if (g_modules) {
+        g_modules->Stop();
+        g_modules->Unload();
+    }
+    g_modules = nullptr;
     g_host = nullptr;
     return 0;
 }
