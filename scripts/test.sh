@@ -17,7 +17,11 @@ volmira_wine_prefix
 started_display=
 if [ -z "${VOLMIRA_DISPLAY:-}" ]; then started_display=1; fi
 volmira_display
-trap '[ -n "$started_display" ] && volmira_display_stop' EXIT
+# One persistent wine server for the whole run, with Wine's own services and desktop started
+# here: started by a test, they would hold that test's output pipe open until they exit.
+wineserver -p
+wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+trap 'wineserver -k 2>/dev/null; [ -n "$started_display" ] && volmira_display_stop' EXIT
 
 cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build-win -j "$jobs"
