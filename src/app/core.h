@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "app/hotkeys.h"
+#include "app/keyboard.h"
 #include "app/menus.h"
 #include "app/settings.h"
 #include "app/shell.h"
@@ -42,6 +44,8 @@ struct Core {
     GuidanceState guidance;
     double altitudeArcDistance = -1.0;  // AltitudeArcDistance, NM; -1 none
     int32_t previousAltitude = 0;       // FS6 vertical speed: altitude of the last tmrVS tick
+    KeyboardState* keyboard = nullptr;  // the global key state, set by the host
+    HotKeyTable hotKeys;
     Menu ndMenu = MakeNdMenu();
 
     // FMS window (TfrmFMS).

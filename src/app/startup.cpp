@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/core.h"
+#include "app/hotkeys.h"
 #include "app/simulator.h"
 #include "cdu/pages.h"
 #include "display/cdu_render.h"
@@ -45,7 +46,7 @@ bool StartUp(Core& core, bool mini, bool hideStartDialog) {
     shell.SetTimerInterval(TimerId::Nd, settings.ReadInteger("COMMON", "INTERVAL1", 500));
     shell.SetTimerInterval(TimerId::Vs, settings.ReadInteger("COMMON", "INTERVAL2", 2000));
 
-    // LoadHotKeys
+    LoadHotKeys(core);
     SelectPage(core, kPageMenu);
 
     shell.ShowWindows();

@@ -1,14 +1,55 @@
 #include "app/ticks.h"
 
+#include <cstdint>
+#include <cstdlib>
+
 #include "app/core.h"
+#include "app/hotkeys.h"
 #include "app/run_handler.h"
 #include "app/simulator.h"
+#include "display/nd_draw.h"
+#include "guidance/guidance.h"
+#include "guidance/times.h"
+#include "navdata/text.h"
 
 namespace volmira {
+namespace {
+
+constexpr int32_t kArcMinimumVsFpm = 100;
+constexpr int32_t kArcMinimumToGoFt = 100;
+constexpr double kMsPerMinute = 60000.0;
+
+}  // namespace
 
 void tmrNDTimer(Core& core) {
     ReadSimulatorState(core);
-    // then UpdateTimes, DrawNavDisplay and GuidanceStep
+    UpdateTimes(core);
+    DrawNavDisplay(core);
+    GuidanceStep(core);
+}
+
+double ComputeAltitudeArcDistance(int32_t dh, int32_t v, double tas) {
+    if (std::abs(v) <= kArcMinimumVsFpm) return -1.0;
+    if (std::abs(dh) < kArcMinimumToGoFt) return -1.0;
+    return static_cast<double>(Truncate(dh * tas / (v * 60.0)));
+}
+
+void tmrVSTimer(Core& core) {
+    const AircraftState& s = core.aircraft;
+    const int32_t dh = static_cast<int32_t>(Truncate(s.apAltitude - s.altitude));
+    int32_t v = 0;
+    if (core.sim.version == SimVersionId::FS6) {
+        const int interval = core.shell.TimerInterval(TimerId::Vs);
+        if (core.previousAltitude != 0 && interval > 0)
+            v = static_cast<int32_t>(
+                Truncate((s.altitude - core.previousAltitude) * kMsPerMinute / interval));
+        core.previousAltitude = static_cast<int32_t>(Truncate(s.altitude));
+    } else {
+        v = static_cast<int32_t>(Truncate(s.verticalSpeed));
+    }
+    if (s.apAltitudeHold)
+        core.altitudeArcDistance = ComputeAltitudeArcDistance(dh, v, s.trueAirspeed);
+    // The progress page is rebuilt here when the CDU shows it.
 }
 
 void FireTimer(Core& core, TimerId timer) {
@@ -18,9 +59,11 @@ void FireTimer(Core& core, TimerId timer) {
                 tmrNDTimer(core);
                 break;
             case TimerId::Vs:
-                break;  // tmrVSTimer: the altitude arc and the PROG page
+                tmrVSTimer(core);
+                break;
             case TimerId::KeyHook:
-                break;  // tmrKeyHookTimer: the hot-key poll
+                tmrKeyHookTimer(core);
+                break;
         }
     });
 }

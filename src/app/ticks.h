@@ -7,8 +7,19 @@ namespace volmira {
 
 struct Core;
 
-// The refresh tick (tmrND, COMMON/INTERVAL1 ms).
+// The refresh tick (tmrND, COMMON/INTERVAL1 ms): read the simulator, update the times, draw
+// the ND, run the guidance, in this order.
 void tmrNDTimer(Core& core);
+
+// The vertical-speed tick (tmrVS, COMMON/INTERVAL2 ms): AltitudeArcDistance, where the
+// altitude selected in the autopilot will be reached, and the progress page kept current.
+void tmrVSTimer(Core& core);
+
+// AltitudeArcDistance [NM, whole miles; -1 none] from the altitude still to go [ft], the
+// vertical speed [ft/min] and the true airspeed [kt]: trunc(dh * tas / (v * 60)), -1 when
+// |v| <= 100 or |dh| < 100.
+double ComputeAltitudeArcDistance(int32_t altitudeToGoFt, int32_t verticalSpeedFpm,
+                                  double trueAirspeedKt);
 
 // Runs the handler of the timer, catching an error that ends it (shown by the shell).
 void FireTimer(Core& core, TimerId timer);

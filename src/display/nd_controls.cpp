@@ -4,6 +4,7 @@
 #include "cdu/wpt_pages.h"
 #include "display/cdu_render.h"
 #include "display/nd_draw.h"
+#include "guidance/guidance.h"
 
 namespace volmira {
 
@@ -132,10 +133,10 @@ NdArea NdHitTest(bool mini, int x, int y) {
 bool NdClick(Core& c, int x, int y) {
     switch (NdHitTest(c.nd.mini, x, y)) {
         case NdArea::Lnav:
-            // LnavSwitch (guidance) is called here.
+            LnavSwitch(c);
             return true;
         case NdArea::Vnav:
-            // VnavSwitch (guidance) is called here.
+            VnavSwitch(c);
             return true;
         case NdArea::WptLeft:
             StepBack(c);

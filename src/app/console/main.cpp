@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/headless/headless_keyboard.h"
 #include "app/startup.h"
 #include "app/windows.h"
 #include "console.h"
@@ -64,8 +65,10 @@ int main(int argc, char** argv) {
     shell.onMessage = [](const std::string& line) { std::cout << line << '\n'; };
     int status = 0;
     {
+        HeadlessKeyboard keyboard;
         Core core(shell);
         core.SetExeDir(dir);
+        core.keyboard = &keyboard;
         core.sim.Attach(world->Ipc(), world->Detection());
         CreateFmsWindow(core);
         Console console(core, shell, *world, std::cout);

@@ -1,0 +1,68 @@
+// The guidance state and the global keys.
+#include <string>
+
+#include "app/headless/headless_keyboard.h"
+#include "console.h"
+#include "navdata/text.h"
+
+namespace volmira {
+namespace {
+
+bool CmdGuidance(Console& console, const ConsoleLine& line) {
+    if (!line.args.empty()) return console.Fail("guidance takes no arguments");
+    const GuidanceState& g = console.core.guidance;
+    const std::pair<const char*, int> fields[] = {
+        {"lnav", g.lnav},
+        {"lnavCycle", g.lnavCycle},
+        {"vnav", g.vnav},
+        {"waypointChanged", g.waypointChanged},
+        {"runwayLeg", g.runwayLeg},
+        {"machMode", g.machMode},
+        {"aboveRestriction", g.aboveRestriction},
+        {"belowRestriction", g.belowRestriction},
+        {"climbToCruise", g.climbToCruise},
+        {"descentArmed", g.descentArmed},
+        {"ilsTuned", g.ilsTuned},
+    };
+    for (const auto& [name, value] : fields)
+        console.Print(std::string(name) + " " + std::to_string(value));
+    return true;
+}
+
+bool CmdHotkey(Console& console, const ConsoleLine& line) {
+    auto* keyboard = dynamic_cast<HeadlessKeyboard*>(console.core.keyboard);
+    if (!keyboard) return console.Fail("the session has no headless keyboard");
+    static const std::pair<const char*, KeyCode> kNames[] = {
+        {"F9", kKeyF9},   {"F11", kKeyF11},           {"F12", kKeyF12},
+        {"TAB", kKeyTab}, {"CAPSLOCK", kKeyCapsLock}, {"SCROLLLOCK", kKeyScrollLock},
+    };
+    const char* usage = "hotkey needs F9, F11, F12, TAB, CAPSLOCK, SCROLLLOCK or scan N";
+    if (line.args.size() == 2 && line.args[0] == "scan") {
+        int32_t scan = 0;
+        try {
+            scan = ToInteger(line.args[1]);
+        } catch (const ConversionError&) {
+            return console.Fail("hotkey scan needs a whole number: " + line.args[1]);
+        }
+        const KeyCode key = keyboard->KeyOfScanCode(scan);
+        if (key == kNoKey) return console.Fail("no key has the scan code " + line.args[1]);
+        keyboard->Press(key);
+        return true;
+    }
+    if (line.args.size() != 1) return console.Fail(usage);
+    for (const auto& [name, key] : kNames) {
+        if (Upper(line.args[0]) == name) {
+            keyboard->Press(key);
+            return true;
+        }
+    }
+    return console.Fail(usage);
+}
+
+const ConsoleCommandRegistrar kGuidance("guidance", "guidance", CmdGuidance);
+const ConsoleCommandRegistrar kHotkey("hotkey",
+                                      "hotkey F9|F11|F12|TAB|CAPSLOCK|SCROLLLOCK | hotkey scan N",
+                                      CmdHotkey);
+
+}  // namespace
+}  // namespace volmira

@@ -1,0 +1,72 @@
+#include "guidance/navaid_tuning.h"
+
+#include "app/core.h"
+#include "guidance/guidance.h"
+#include "guidance/sim_writes.h"
+#include "navdata/geo.h"
+#include "navdata/text.h"
+
+namespace volmira {
+namespace {
+
+// A course [true degrees] as the OBS takes it: whole magnetic degrees in (0, 360].
+int64_t ObsCourse(const AircraftState& s, double trueDeg) {
+    const double magnetic = static_cast<double>(Truncate(trueDeg + s.magHeading - s.trueHeading));
+    return Truncate(NormaliseAngle(magnetic));
+}
+
+// A frequency text that cannot be read as BCD (-1) leaves the radio as it is.
+void WriteFrequency(SimWriter& out, const SimEntry& radio, const std::string& text) {
+    const int32_t bcd = FrequencyToBcd(text);
+    if (bcd >= 0) out.Write(radio, bcd);
+}
+
+}  // namespace
+
+void TuneNavaids(Core& c) {
+    SimWriter out(c.sim);
+    TuneNavaids(c, out);
+}
+
+void TuneNavaids(Core& c, SimWriter& out) {
+    const clsWaypoint& a = c.active;
+    const AircraftState& s = c.aircraft;
+    GuidanceState& g = c.guidance;
+    const SimDataMap& m = out.Map();
+    const bool fs6 = out.Version() == SimVersionId::FS6;
+
+    if (a.routeDistance < kIlsRangeNm && !g.ilsTuned && !Trim(a.arrIlsFreq).empty()) {
+        if (!fs6) {
+            out.Write(m.navSelect, kNavSelectNav1);
+            out.Write(m.nav1Obs, ObsCourse(s, a.arrIlsCourse));
+        }
+        WriteFrequency(out, m.nav1Freq, a.arrIlsFreq);
+        if (!fs6) out.Write(m.radioSelect, kRadioSelectVor);
+        g.ilsTuned = 1;
+        return;
+    }
+
+    if (!HasActiveWaypoint(a)) return;
+    const int i = a.activeIndex;
+    const std::string& kind = a.wptSourceKind[i];
+    if (kind == "VOR" || kind == "DMV") {
+        int64_t course = 0;
+        if (!fs6) {
+            const double trueDeg = i > 0 ? static_cast<double>(Truncate(a.legTrueCourse[i]))
+                                         : static_cast<double>(Truncate(GreatCircleCourse(
+                                               a.depLat, a.depLon, a.wptLat[0], a.wptLon[0])));
+            course = ObsCourse(s, trueDeg);
+            out.Write(m.navSelect, g.ilsTuned ? kNavSelectNav2 : kNavSelectNav1);
+        }
+        WriteFrequency(out, g.ilsTuned ? m.nav2Freq : m.nav1Freq, a.wptFreq[i]);
+        if (!fs6) {
+            out.Write(g.ilsTuned ? m.nav2Obs : m.nav1Obs, course);
+            out.Write(m.radioSelect, kRadioSelectVor);
+        }
+    } else if (kind == "NDB" || kind == "DMN") {
+        WriteFrequency(out, m.adfFreq, Left(a.wptFreq[i], 3));
+        if (!fs6) out.Write(m.radioSelect, kRadioSelectNdb);
+    }
+}
+
+}  // namespace volmira

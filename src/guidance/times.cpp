@@ -1,0 +1,75 @@
+#include "guidance/times.h"
+
+#include "app/core.h"
+#include "guidance/guidance.h"
+#include "navdata/format.h"
+#include "navdata/geo.h"
+#include "navdata/text.h"
+
+namespace volmira {
+namespace {
+
+constexpr int64_t kMinutesPerHour = 60;
+constexpr int64_t kHoursPerDay = 24;
+
+}  // namespace
+
+std::string EtaText(const AircraftState& s, double distanceNm) {
+    const double now = s.clockHour * 60.0 + s.clockMinute + s.clockSecond / 60.0;
+    const double flightMinutes =
+        s.trueAirspeed == 0 ? distanceNm * 60.0 : distanceNm / s.trueAirspeed * 60.0;
+    const int64_t m = Truncate(now + flightMinutes);
+    int64_t hours = m / kMinutesPerHour;
+    if (hours >= kHoursPerDay) hours %= kHoursPerDay;
+    const int64_t minutes = m - kMinutesPerHour * (m / kMinutesPerHour);
+    return Format("%02d%02d", hours, minutes);
+}
+
+void UpdateTimes(Core& c) {
+    clsWaypoint& a = c.active;
+    const AircraftState& s = c.aircraft;
+    if (!HasActiveWaypoint(a)) return;
+    const int i = a.activeIndex;
+    const int n = a.wptCount;
+    const bool runwayLeg = c.guidance.runwayLeg != 0;
+
+    const double toLat = runwayLeg ? a.arrLat : a.wptLat[i];
+    const double toLon = runwayLeg ? a.arrLon : a.wptLon[i];
+    const double d0 = GreatCircleDistance(s.latitude, s.longitude, toLat, toLon);
+    a.toRange = d0;
+    a.activeRange = d0;
+    a.toEtaText = EtaText(s, d0);
+
+    if (i == n - 1) {
+        a.nextRange = -1;
+        a.nextEtaText.clear();
+    } else {
+        a.nextRange = a.legDistance[i + 1] + d0;
+        a.nextEtaText = EtaText(s, a.nextRange);
+    }
+
+    if (runwayLeg) {
+        a.routeDistance = d0;
+    } else {
+        double togoNm = d0;
+        for (int k = i + 1; k < n; ++k)
+            togoNm += a.legDistance[k];
+        togoNm += GreatCircleDistance(a.wptLat[n - 1], a.wptLon[n - 1], a.arrLat, a.arrLon);
+        a.routeDistance = togoNm;
+    }
+    a.destEtaText = EtaText(s, a.routeDistance);
+}
+
+void RecordPassage(Core& c) {
+    clsWaypoint& a = c.active;
+    const AircraftState& s = c.aircraft;
+    const int i = a.activeIndex;
+    if (i <= 0) return;
+    const int passed = c.guidance.runwayLeg ? a.wptCount - 1 : i - 1;
+    a.lastIdent = a.wptIdent[passed];
+    a.lastTimeText = Format("%02d%02d", s.clockHour, s.clockMinute);
+    a.lastAltitudeText = Right("     " + Format("%5d", Truncate(s.altitude)), 5);
+    // The progress page is rebuilt here when the CDU shows it.
+}
+
+}  // namespace volmira
