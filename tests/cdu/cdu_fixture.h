@@ -1,0 +1,44 @@
+// A CDU as the program has it after its start: a copy of the sample program directory, the
+// FMS window created, both plans reset, the MENU page shown.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "app/core.h"
+#include "app/headless/headless_shell.h"
+#include "app/windows.h"
+#include "cdu/pages.h"
+#include "cdu/screen.h"
+#include "display/nd_controls.h"
+#include "flightplan/plan.h"
+#include "support/test_files.h"
+
+namespace volmira::test {
+
+struct CduCore {
+    testing::TempDir dir;
+    HeadlessShell shell;
+    Core core{shell};
+
+    CduCore() {
+        std::filesystem::copy(std::string(VOLMIRA_SOURCE_DIR) + "/sample", dir.Path(),
+                              std::filesystem::copy_options::recursive);
+        core.SetExeDir(dir.Path());
+        CreateFmsWindow(core);
+        ResetPlan(core.modified, core.settings);
+        ResetPlan(core.active, core.settings);
+        SetupNdSize(core, false);
+        SelectPage(core, kPageMenu);
+    }
+
+    // Types the text into the scratchpad and presses the line select key (0 = L1 .. 11 = R6).
+    void Enter(const std::string& text, int key) {
+        for (char c : text)
+            EnterKey(core, std::string(1, c));
+        LineSelect(core, key);
+    }
+    const std::string& Row(int r) const { return core.screen.rows[r]; }
+};
+
+}  // namespace volmira::test

@@ -1,0 +1,153 @@
+// EXEC and the page framework where a script would be clumsy: the active index, waypoints
+// without type, the UNABLE MODEL refusal, and the waypoint page that follows the ND.
+#include <gtest/gtest.h>
+
+#include "cdu/menu_pages.h"
+#include "cdu/wpt_pages.h"
+#include "cdu_fixture.h"
+#include "flightplan/plan_file.h"
+#include "flightplan/route.h"
+
+using namespace volmira;
+
+namespace {
+
+// The sample plan (7 waypoints) loaded into the modified plan, the lamp lit.
+void LoadSample(test::CduCore& t) {
+    PagedList pages;
+    ASSERT_EQ(LoadPlan(t.core.PlanDir(), "KSEAKPDX.VRT", t.core.modified, t.core.settings,
+                       t.core.page.legCounts, t.core.aircraft, pages),
+              kLoadOk);
+    ExecLampOn(t.core);
+}
+
+TEST(ExecutePlan, KeepsTheActiveIndexOfAPlanOfTheSameName) {
+    test::CduCore t;
+    LoadSample(t);
+    ExecutePlan(t.core);
+    ASSERT_EQ(t.core.active.wptCount, 7);
+    EXPECT_FALSE(t.core.page.execLamp);
+    t.core.active.activeIndex = 4;
+    t.core.guidance.lnav = 2;
+    t.core.guidance.vnav = 1;
+    t.core.guidance.runwayLeg = 1;
+
+    ExecLampOn(t.core);
+    ExecutePlan(t.core);
+    EXPECT_EQ(t.core.active.activeIndex, 4);
+    EXPECT_EQ(t.core.guidance.lnav, 0);
+    EXPECT_EQ(t.core.guidance.vnav, 0);
+    EXPECT_EQ(t.core.guidance.runwayLeg, 0);
+
+    // Fewer waypoints: the index becomes the last one.
+    for (int i = 0; i < 5; ++i)
+        DeleteWaypoint(t.core.modified, 0, t.core.aircraft);
+    ExecLampOn(t.core);
+    ExecutePlan(t.core);
+    EXPECT_EQ(t.core.active.activeIndex, 1);
+
+    // Another name: from the start.
+    t.core.modified.navData = "OTHER";
+    ExecLampOn(t.core);
+    ExecutePlan(t.core);
+    EXPECT_EQ(t.core.active.activeIndex, 0);
+}
+
+TEST(ExecutePlan, NothingWithTheLampOff) {
+    test::CduCore t;
+    LoadSample(t);
+    ExecLampOff(t.core);
+    ExecutePlan(t.core);
+    EXPECT_EQ(t.core.active.wptCount, 0);
+}
+
+TEST(ExecutePlan, AWaypointWithoutTypeIsAWptFixInBothPlans) {
+    test::CduCore t;
+    LoadSample(t);
+    t.core.modified.wptSegment[3] = "";
+    t.core.modified.wptKind[3] = "";
+    ExecutePlan(t.core);
+    for (const clsWaypoint* p : {&t.core.modified, &t.core.active}) {
+        EXPECT_EQ(p->wptSegment[3], "WPT");
+        EXPECT_EQ(p->wptKind[3], "FIX");
+    }
+    EXPECT_EQ(t.core.active.sidName, "");  // the procedure names stay in the modified plan
+    EXPECT_EQ(t.core.modified.sidName, "SUMMA1      ");
+    EXPECT_EQ(t.core.active.depIdent, "KSEA");
+    EXPECT_DOUBLE_EQ(t.core.active.wptAltitude[3], 24000);
+}
+
+TEST(ExecutePlan, WithoutModelOpensAircraftInRedAndKeepsTheLamp) {
+    test::CduCore t;
+    LoadSample(t);
+    t.core.modified.model = "";
+    ExecutePlan(t.core);
+    EXPECT_EQ(t.core.page.page, kPageAircraft);
+    EXPECT_EQ(t.Row(13), "UNABLE MODEL");
+    EXPECT_TRUE(t.core.screen.rowIsError);
+    EXPECT_TRUE(t.core.page.execLamp);
+    EXPECT_EQ(t.core.active.wptCount, 0);
+}
+
+TEST(SelectPage, WaypointPageFollowsThePlnCentre) {
+    test::CduCore t;
+    LoadSample(t);
+    SetNdMode(t.core, kNdPln);
+    t.core.modified.pageIndex = 6;
+    SelectPage(t.core, kPageWpt);
+    EXPECT_EQ(t.Row(0), "WAYPOINT SETUP                2/2");
+    EXPECT_EQ(t.Row(4), "HHOOD    <CTR>          250/ 8000");
+    EXPECT_EQ(t.Row(6), "-----");
+    PrevPage(t.core);
+    EXPECT_EQ(t.Row(0), "WAYPOINT SETUP                1/2");
+    StepForward(t.core);  // the centre wraps to the first waypoint: the page follows it
+    EXPECT_EQ(t.core.modified.pageIndex, 0);
+    EXPECT_EQ(t.Row(2), "FOURT    <CTR>          250/ 5000");
+    NextPage(t.core);
+    EXPECT_EQ(t.Row(0), "WAYPOINT SETUP                2/2");
+}
+
+TEST(OptionPage, UserDefinedHotKeysStay) {
+    test::CduCore t;
+    t.core.settings.WriteInteger("COMMON", "KEYCODE", 4);
+    LineSelect(t.core, 3);
+    EXPECT_EQ(t.Row(4), "USER DEFINE");
+    LineSelect(t.core, 1);
+    EXPECT_EQ(t.Row(4), "USER DEFINE");
+    t.core.settings.WriteInteger("COMMON", "KEYCODE", 7);  // out of range: DEFAULT
+    BuildMainMenuPage(t.core);
+    LineSelect(t.core, 3);
+    EXPECT_EQ(t.Row(4), "DEFAULT");
+    LineSelect(t.core, 1);
+    EXPECT_EQ(t.Row(4), "NOT USE");
+}
+
+TEST(SavePage, AWildcardNameFromThePlanIsRefused) {
+    // A plan name can come from a plan file or the settings; a pattern must not find another
+    // file for the overwrite question.
+    test::CduCore t;
+    LoadSample(t);
+    t.core.modified.navData = "KSEA*";
+    LineSelect(t.core, 2);
+    EXPECT_EQ(t.core.page.menuSubPage, kMenuMain);
+    EXPECT_EQ(t.Row(13), "SAVE ERROR");
+}
+
+TEST(ConstraintText, SpeedsAndAltitudes) {
+    clsWaypoint p;
+    const struct {
+        double speed, altitude;
+        int transition;
+        const char* text;
+    } cases[] = {{250, 35000, 18000, "250/FL350"}, {0.78, 31000, 18000, ".78/FL310"},
+                 {-1, -1, 18000, "---/-----"},     {210, 8000, 18000, "210/ 8000"},
+                 {250, 12000, 18000, "250/12000"}, {-1, 9000, 5000, "---/ 9000"},
+                 {0, 0, 18000, "  0/    0"}};
+    for (const auto& c : cases) {
+        p.wptSpeed[0] = c.speed;
+        p.wptAltitude[0] = c.altitude;
+        EXPECT_EQ(ConstraintText(p, 0, c.transition), c.text);
+    }
+}
+
+}  // namespace
