@@ -1,7 +1,7 @@
 #include "app/hotkeys.h"
 
 #include "app/core.h"
-#include "app/fms_panel.h"
+#include "app/windows.h"
 #include "display/nd_controls.h"
 #include "guidance/guidance.h"
 
@@ -32,7 +32,8 @@ void ShowHideAll(Core& c) {
         if (shell.PanelVisible(PanelId::Cdu)) shell.SetPanelVisible(PanelId::Cdu, false);
     } else {
         shell.SetPanelVisible(PanelId::Nd, true);
-        if (!FmsHidden(c)) shell.SetPanelVisible(FmsPanel(c), true);
+        if (!FmsHidden(c))
+            shell.SetPanelVisible(c.page.page == kPageProg ? PanelId::Cdu : PanelId::Fms, true);
     }
 }
 
@@ -45,15 +46,15 @@ void LoadHotKeys(Core& c) {
     t.keys.fill(kNoKey);
     switch (t.mode) {
         case kHotKeysDefault:
-            t.keys[kSlotShowHideAll] = kKeyF9;
-            t.keys[kSlotLnav] = kKeyCapsLock;
-            t.keys[kSlotVnav] = kKeyScrollLock;
-            t.keys[kSlotWptInc] = kKeyF11;
-            t.keys[kSlotRngInc] = kKeyF12;
-            if (c.simVersion == "FS98") t.keys[kSlotHideFms] = kKeyTab;
+            t.keys[kSlotShowHideAll] = kVkF9;
+            t.keys[kSlotLnav] = kVkCapsLock;
+            t.keys[kSlotVnav] = kVkScrollLock;
+            t.keys[kSlotWptInc] = kVkF11;
+            t.keys[kSlotRngInc] = kVkF12;
+            if (c.simVersion == "FS98") t.keys[kSlotHideFms] = kVkTab;
             break;
         case kHotKeysF9Only:
-            t.keys[kSlotShowHideAll] = kKeyF9;
+            t.keys[kSlotShowHideAll] = kVkF9;
             break;
         case kHotKeysUser:
             for (int slot = 0; slot < kHotKeySlots; ++slot) {

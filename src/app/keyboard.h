@@ -7,12 +7,12 @@ namespace volmira {
 
 using KeyCode = int;
 inline constexpr KeyCode kNoKey = 0;
-inline constexpr KeyCode kKeyTab = 0x09;
-inline constexpr KeyCode kKeyCapsLock = 0x14;
-inline constexpr KeyCode kKeyF9 = 0x78;
-inline constexpr KeyCode kKeyF11 = 0x7A;
-inline constexpr KeyCode kKeyF12 = 0x7B;
-inline constexpr KeyCode kKeyScrollLock = 0x91;
+inline constexpr KeyCode kVkTab = 0x09;
+inline constexpr KeyCode kVkCapsLock = 0x14;
+inline constexpr KeyCode kVkF9 = 0x78;
+inline constexpr KeyCode kVkF11 = 0x7A;
+inline constexpr KeyCode kVkF12 = 0x7B;
+inline constexpr KeyCode kVkScrollLock = 0x91;
 
 class KeyboardState {
   public:

@@ -7,6 +7,7 @@
 #include "app/hotkeys.h"
 #include "app/run_handler.h"
 #include "app/simulator.h"
+#include "cdu/prog_page.h"
 #include "display/nd_draw.h"
 #include "guidance/guidance.h"
 #include "guidance/times.h"
@@ -49,7 +50,7 @@ void tmrVSTimer(Core& core) {
     }
     if (s.apAltitudeHold)
         core.altitudeArcDistance = ComputeAltitudeArcDistance(dh, v, s.trueAirspeed);
-    // The progress page is rebuilt here when the CDU shows it.
+    if (core.page.page == kPageProg) BuildProgressPage(core);
 }
 
 void FireTimer(Core& core, TimerId timer) {

@@ -1,6 +1,7 @@
 #include "cdu/menu_pages.h"
 
 #include "app/core.h"
+#include "app/hotkeys.h"
 #include "app/windows.h"
 #include "cdu/pages.h"
 #include "cdu/screen.h"
@@ -189,7 +190,7 @@ void OptionKey(Core& core, int key) {
             core.shell.SetTimerInterval(TimerId::Nd, s.optionInterval);
             core.settings.WriteInteger("COMMON", "INTERVAL1", s.optionInterval);
             core.settings.WriteInteger("COMMON", "KEYCODE", s.optionHotKey);
-            // LoadHotKeys (the hot-key table) is called here.
+            LoadHotKeys(core);
             core.settings.WriteInteger("FMS", "TRANSALT", s.optionTransitionAltitude);
             s.transitionAltitude = s.optionTransitionAltitude;
             BuildMainMenuPage(core);

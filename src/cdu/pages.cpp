@@ -10,6 +10,7 @@
 #include "display/cdu_render.h"
 #include "flightplan/plan.h"
 #include "flightplan/route.h"
+#include "guidance/vertical_profile.h"
 #include "navdata/text.h"
 
 namespace volmira {
@@ -236,7 +237,7 @@ void ExecutePlan(Core& core) {
                        static_cast<int32_t>(Truncate(mod.wptAltitude[i])), mod.wptFreq[i],
                        mod.wptSegment[i], core.aircraft);
     }
-    // ComputeVerticalProfile of the active plan (guidance) is called here.
+    ComputeVerticalProfile(act, core.settings);
     ExecLampOff(core);
     core.guidance.runwayLeg = 0;
     act.activeIndex = keep;

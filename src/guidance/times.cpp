@@ -1,6 +1,7 @@
 #include "guidance/times.h"
 
 #include "app/core.h"
+#include "cdu/prog_page.h"
 #include "guidance/guidance.h"
 #include "navdata/format.h"
 #include "navdata/geo.h"
@@ -69,7 +70,7 @@ void RecordPassage(Core& c) {
     a.lastIdent = a.wptIdent[passed];
     a.lastTimeText = Format("%02d%02d", s.clockHour, s.clockMinute);
     a.lastAltitudeText = Right("     " + Format("%5d", Truncate(s.altitude)), 5);
-    // The progress page is rebuilt here when the CDU shows it.
+    if (c.page.page == kPageProg) BuildProgressPage(c);
 }
 
 }  // namespace volmira

@@ -164,14 +164,15 @@ void PlaceTopOfDescent(clsWaypoint& p, const Route& route, int first) {
     p.tdDistance = remainingNm;
 }
 
-// Step 7: the waypoints between the two marks fly at cruise altitude and speed.
-void Cruise(clsWaypoint& p) {
+// Step 7: the waypoints between the two marks fly at cruise altitude and speed. Predictions
+// are replaced; a speed the pilot entered stays even where the altitude was predicted.
+void Cruise(clsWaypoint& p, const WaypointArray<uint8_t>& speedConstraint) {
     const double k = p.cruiseAltitude;
     for (int i = p.tcLegIndex + 1; i <= p.tdLegIndex - 1; ++i) {
         if (i < 0 || i >= p.wptCount) continue;
         if (p.wptPredicted[i]) {
             p.wptAltitude[i] = k;
-            p.wptSpeed[i] = p.cruiseSpeed;
+            if (!speedConstraint[i]) p.wptSpeed[i] = p.cruiseSpeed;
         } else {
             if (!HasValue(p.wptAltitude[i])) Predict(p, i, k);
             GiveSpeed(p, i, p.cruiseSpeed);
@@ -214,13 +215,16 @@ double ProfileTas(double speed, double altitudeFt) {
 
 void ComputeVerticalProfile(clsWaypoint& p, int32_t edaltFt) {
     if (p.wptCount < 1 || p.climbVs == 0 || p.descentVs == 0 || p.cruiseAltitude == 0) return;
+    WaypointArray<uint8_t> speedConstraint{};
+    for (int i = 0; i < p.wptCount; ++i)
+        speedConstraint[i] = HasValue(p.wptSpeed[i]) ? 1 : 0;
     const Route route(p);
     const double total = route.Total();
     const int lastClimbConstraint = Climb(p, route, total);
     PlaceTopOfClimb(p, route, lastClimbConstraint);
     const int firstDescentConstraint = Descend(p, route, total, edaltFt);
     PlaceTopOfDescent(p, route, firstDescentConstraint);
-    Cruise(p);
+    Cruise(p, speedConstraint);
     InheritNavaids(p);
 }
 

@@ -33,8 +33,8 @@ bool CmdHotkey(Console& console, const ConsoleLine& line) {
     auto* keyboard = dynamic_cast<HeadlessKeyboard*>(console.core.keyboard);
     if (!keyboard) return console.Fail("the session has no headless keyboard");
     static const std::pair<const char*, KeyCode> kNames[] = {
-        {"F9", kKeyF9},   {"F11", kKeyF11},           {"F12", kKeyF12},
-        {"TAB", kKeyTab}, {"CAPSLOCK", kKeyCapsLock}, {"SCROLLLOCK", kKeyScrollLock},
+        {"F9", kVkF9},   {"F11", kVkF11},           {"F12", kVkF12},
+        {"TAB", kVkTab}, {"CAPSLOCK", kVkCapsLock}, {"SCROLLLOCK", kVkScrollLock},
     };
     const char* usage = "hotkey needs F9, F11, F12, TAB, CAPSLOCK, SCROLLLOCK or scan N";
     if (line.args.size() == 2 && line.args[0] == "scan") {

@@ -1,0 +1,112 @@
+// The guidance of one refresh tick and the whole tick it ends, against the in-process
+// stand-in, on a plan of 512 waypoints with LNAV in route mode and VNAV on; and the vertical
+// profile that EXEC computes for such a plan.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "app/core.h"
+#include "app/headless/headless_shell.h"
+#include "app/simulator.h"
+#include "app/ticks.h"
+#include "display/nd_controls.h"
+#include "flightplan/route.h"
+#include "guidance/guidance.h"
+#include "guidance/vertical_profile.h"
+#include "simlink/headless/headless_system.h"
+#include "simstub/headless/in_process_simulator.h"
+
+using namespace volmira;
+
+namespace {
+
+// 512 waypoints zig-zagging south from 47 N, 2 NM apart.
+void LongPlan(clsWaypoint& p) {
+    const AircraftState none;
+    p.climbSpeed = 280;
+    p.climbVs = 2500;
+    p.cruiseSpeed = 0.78;
+    p.cruiseAltitude = 31000;
+    p.descentSpeed = 280;
+    p.descentVs = -2000;
+    p.restrictionSpeed = 250;
+    p.restrictionAltitude = 10000;
+    p.depLat = 47.5;
+    p.depLon = -122.3;
+    p.arrLat = 47.5 - 513 * 2.0 / 60;
+    p.arrLon = -122.3;
+    p.arrIlsFreq = "110.50";
+    p.wptCount = 0;
+    for (int i = 0; i < kMaxWaypoints; ++i)
+        AppendWaypoint(p,
+                       WaypointArgs{"W" + std::to_string(i), "", i % 7 ? "FIX" : "DMV",
+                                    47.5 - (i + 1) * 2.0 / 60, -122.3 + (i % 2) * 0.02, -1,
+                                    i % 50 == 10 ? 9000 : -1, i % 7 ? "" : "113.40"},
+                       none);
+}
+
+struct Bench {
+    Bench() : sim(system, stub::StubVersion::FS2000) {
+        dir = std::filesystem::temp_directory_path() / "volmira-bench-guidance";
+        std::filesystem::create_directories(dir);
+        core.SetExeDir(dir.string());
+        core.sim.Attach(system, system);
+        core.simVersion = "FS2000";
+        core.simWindow = sim.Window();
+        OpenSimulatorLink(core);
+        SetupNdSize(core, false);
+        std::string reply;
+        sim.Command("set lat=47.0 lon=-122.31 alt=20000 hdg=180 tas=420 timefactor=0", reply);
+        LongPlan(core.active);
+        ComputeVerticalProfile(core.active, 500);
+        core.active.activeIndex = 15;
+        core.guidance.lnav = 2;
+        core.guidance.vnav = 1;
+        shell.SetTimerInterval(TimerId::Nd, 500);
+        tmrNDTimer(core);
+    }
+    ~Bench() { core.sim.client.Close(); }
+    HeadlessSystem system;
+    stub::InProcessSimulator sim;
+    std::filesystem::path dir;
+    HeadlessShell shell;
+    Core core{shell};
+};
+
+// The guidance step alone: with a changed waypoint every time, so that it writes the VNAV
+// targets, tunes the navaid and records the passage in one exchange.
+void BM_GuidanceStepChangedWaypoint(benchmark::State& state) {
+    Bench b;
+    for (auto _ : state) {
+        b.core.active.activeIndex = 15;
+        b.core.guidance.waypointChanged = 1;
+        GuidanceStep(b.core);
+    }
+}
+BENCHMARK(BM_GuidanceStepChangedWaypoint)->Unit(benchmark::kMicrosecond);
+
+// The whole refresh tick: read, times, ND drawing, guidance.
+void BM_RefreshTick(benchmark::State& state) {
+    Bench b;
+    for (auto _ : state) {
+        b.core.active.activeIndex = 15;
+        tmrNDTimer(b.core);
+    }
+}
+BENCHMARK(BM_RefreshTick)->Unit(benchmark::kMicrosecond);
+
+void BM_ComputeVerticalProfile512(benchmark::State& state) {
+    clsWaypoint plan;
+    LongPlan(plan);
+    for (auto _ : state) {
+        clsWaypoint p = plan;
+        ComputeVerticalProfile(p, 500);
+        benchmark::DoNotOptimize(p.tdDistance);
+    }
+}
+BENCHMARK(BM_ComputeVerticalProfile512)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

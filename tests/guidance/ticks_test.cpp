@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "app/ticks.h"
+#include "fixture.h"
+#include "guidance/guidance.h"
+#include "navdata/geo.h"
+#include "navdata/text.h"
+
+using namespace volmira;
+using namespace volmira::test;
+using stub::StubVersion;
+
+namespace {
+
+TEST(VerticalSpeedTick, AltitudeArcDistance) {
+    struct Row {
+        const char* name;
+        double selectedFt, altitudeFt, vsFpm, tasKt;
+        bool hold;
+        double expected;
+    } rows[] = {
+        {"climbing 1500 ft/min 3000 ft below at 300 kt", 13000, 10000, 1500, 300, true, 10},
+        {"descending", 5000, 8000, -1500, 300, true, 10},
+        {"vertical speed away from the selected altitude", 13000, 10000, -1500, 300, true, -10},
+        {"99 ft below", 10099, 10000, 1500, 300, true, -1},
+        {"100 ft below", 10100, 10000, 3000, 300, true, 0},
+        {"level", 13000, 10000, 100, 300, true, -1},
+        {"101 ft/min", 13000, 10000, 101, 300, true, 148},
+        {"altitude hold off keeps the last value", 13000, 10000, 1500, 300, false, 42},
+    };
+    for (const Row& r : rows) {
+        GuidanceCore g(StubVersion::FS98);
+        Core& c = g.core;
+        c.altitudeArcDistance = 42;
+        c.aircraft.apAltitude = r.selectedFt;
+        c.aircraft.altitude = r.altitudeFt;
+        c.aircraft.verticalSpeed = r.vsFpm;
+        c.aircraft.trueAirspeed = r.tasKt;
+        c.aircraft.apAltitudeHold = r.hold;
+        tmrVSTimer(c);
+        EXPECT_EQ(c.altitudeArcDistance, r.expected) << r.name;
+    }
+}
+
+// FS6 has no vertical speed: it comes from the altitude change over the timer's interval, and
+// the first tick has none.
+TEST(VerticalSpeedTick, Fs6FromTheAltitudeChange) {
+    GuidanceCore g(StubVersion::FS6);
+    Core& c = g.core;
+    g.shell.SetTimerInterval(TimerId::Vs, 2000);
+    c.aircraft.apAltitudeHold = true;
+    c.aircraft.apAltitude = 13000;
+    c.aircraft.altitude = 10000.9;
+    c.aircraft.trueAirspeed = 300;
+    c.aircraft.verticalSpeed = 1500;  // never set on FS6; not used
+    tmrVSTimer(c);
+    EXPECT_EQ(c.altitudeArcDistance, -1.0);
+    EXPECT_EQ(c.previousAltitude, 10000);
+    c.aircraft.altitude = 10050;  // 50 ft in 2 s: 1500 ft/min
+    tmrVSTimer(c);
+    EXPECT_EQ(c.altitudeArcDistance, Truncate(2950 * 300 / (1500 * 60.0)));
+    g.shell.SetTimerInterval(TimerId::Vs, 1000);  // the interval of now counts
+    c.aircraft.altitude = 10100;
+    tmrVSTimer(c);
+    EXPECT_EQ(c.altitudeArcDistance, Truncate(2900 * 300 / (3000 * 60.0)));
+}
+
+// One refresh tick: the simulator is read, the times updated from the new position, the ND
+// drawn (which leaves the bearings from the aircraft) and then the guidance steers by them.
+TEST(RefreshTick, ReadTimesDrawGuidanceInThisOrder) {
+    GuidanceCore g(StubVersion::FS98);
+    Core& c = g.core;
+    SetProfile(c.active);
+    MakePlan(c.active, 47.4638, -122.3078, {{"OLM", 46.9716, -122.9018, "DMV", "113.40"}}, 45.5952,
+             -122.6215);
+    c.active.activeIndex = 0;
+    c.guidance.lnav = 1;
+    c.guidance.waypointChanged = 1;
+    std::string reply;
+    ASSERT_TRUE(g.Simulator().Command("set lat=47.3 lon=-122.4 hdg=200 magvar=16 tas=280", reply));
+    g.shell.SetTimerInterval(TimerId::Nd, 500);
+    FireTimer(c, TimerId::Nd);
+    EXPECT_NEAR(c.aircraft.latitude, 47.3, 1e-4);
+    const double range =
+        GreatCircleDistance(c.aircraft.latitude, c.aircraft.longitude, 46.9716, -122.9018);
+    EXPECT_NEAR(c.active.activeRange, range, 1e-9);
+    EXPECT_NEAR(c.active.wptRange[0], range, 1e-9);
+    const double bearing =
+        GreatCircleCourse(c.aircraft.latitude, c.aircraft.longitude, 46.9716, -122.9018);
+    EXPECT_NEAR(c.active.wptBearing[0], bearing, 1e-9);
+    const double heading = NormaliseAngle(bearing + c.aircraft.magHeading - c.aircraft.trueHeading);
+    const Writes w = g.TakeWrites();
+    EXPECT_EQ(ValuesOf(w, "apHeadingValue"), std::vector<int64_t>{Truncate(heading * 182.044444)});
+    EXPECT_EQ(ValuesOf(w, "nav1Freq"), std::vector<int64_t>{0x1340});
+    EXPECT_FALSE(c.active.toEtaText.empty());
+}
+
+// A failed exchange does not stop the tick: the rest runs on the last values.
+TEST(RefreshTick, AFailedExchangeRunsOnTheLastValues) {
+    GuidanceCore g(StubVersion::FS98);
+    Core& c = g.core;
+    SetProfile(c.active);
+    MakePlan(c.active, 47.4638, -122.3078, {{"OLM", 46.9716, -122.9018}}, 45.5952, -122.6215);
+    c.guidance.lnav = 1;
+    std::string reply;
+    ASSERT_TRUE(g.Simulator().Command("set lat=47.3 lon=-122.4", reply));
+    FireTimer(c, TimerId::Nd);
+    ASSERT_TRUE(g.Simulator().Command("fault silent", reply));
+    c.active.activeRange = 0;
+    FireTimer(c, TimerId::Nd);
+    EXPECT_NEAR(c.aircraft.latitude, 47.3, 1e-4);
+    EXPECT_GT(c.active.activeRange, 0);
+}
+
+}  // namespace

@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include "fixture.h"
+#include "guidance/guidance.h"
+#include "guidance/navaid_tuning.h"
+#include "guidance/times.h"
+#include "navdata/geo.h"
+
+using namespace volmira;
+using namespace volmira::test;
+using stub::StubVersion;
+
+namespace {
+
+// From Seattle to Portland by a VOR/DME, an NDB and a fix; magnetic is 3 degrees below true.
+void Plan(Core& c) {
+    SetProfile(c.active);
+    MakePlan(c.active, 47.4638, -122.3078,
+             {{"OLM", 46.9716, -122.9018, "DMV", "113.90"},
+              {"PND", 45.6303, -123.0458, "NDB", "350.5"},
+              {"BTG", 45.7478, -122.5915, "VOR", "116.60"},
+              {"FIX1", 45.70, -122.60, "FIX", ""}},
+             45.5952, -122.6215);
+    c.aircraft.trueHeading = 180;
+    c.aircraft.magHeading = 177;
+    c.active.routeDistance = 100;
+}
+
+TEST(TuneNavaids, VorIntoNav1WithTheMagneticCourse) {
+    GuidanceCore g(StubVersion::FS98);
+    Core& c = g.core;
+    Plan(c);
+    c.active.activeIndex = 2;
+    TuneNavaids(c);
+    const int64_t course = static_cast<int64_t>(c.active.legTrueCourse[2]) - 3;
+    EXPECT_EQ(
+        g.TakeWrites(),
+        (Writes{
+            {"navSelect", 256}, {"nav1Freq", 0x1660}, {"nav1Obs", course}, {"radioSelect", 2}}));
+    // Waypoint 0: the course from the departure runway, truncated, then magnetic.
+    c.active.activeIndex = 0;
+    TuneNavaids(c);
+    const int64_t first =
+        static_cast<int64_t>(GreatCircleCourse(47.4638, -122.3078, 46.9716, -122.9018)) - 3;
+    EXPECT_EQ(
+        g.TakeWrites(),
+        (Writes{{"navSelect", 256}, {"nav1Freq", 0x1390}, {"nav1Obs", first}, {"radioSelect", 2}}));
+}
+
+TEST(TuneNavaids, NdbIntoTheAdfByItsFirstThreeCharacters) {
+    GuidanceCore g(StubVersion::FS2000);
+    Core& c = g.core;
+    Plan(c);
+    c.active.activeIndex = 1;
+    TuneNavaids(c);
+    EXPECT_EQ(g.TakeWrites(), (Writes{{"adfFreq", 0x0350}, {"radioSelect", 512}}));
+    c.active.activeIndex = 3;  // a fix: nothing
+    TuneNavaids(c);
+    EXPECT_TRUE(g.TakeWrites().empty());
+}
+
+// Within 20 NM the arrival ILS goes into NAV 1 once; later VORs go to NAV 2.
+TEST(TuneNavaids, TheIlsIsTunedOnceAndKeptInNav1) {
+    GuidanceCore g(StubVersion::FS98);
+    Core& c = g.core;
+    Plan(c);
+    c.active.arrIlsFreq = "110.30";
+    c.active.arrIlsCourse = 245;
+    c.active.activeIndex = 2;
+    c.active.routeDistance = 20;
+    TuneNavaids(c);
+    EXPECT_EQ(c.guidance.ilsTuned, 0);
+    EXPECT_EQ(ValuesOf(g.TakeWrites(), "nav1Freq"), std::vector<int64_t>{0x1660});
+    c.active.routeDistance = 19;
+    TuneNavaids(c);
+    EXPECT_EQ(c.guidance.ilsTuned, 1);
+    EXPECT_EQ(
+        g.TakeWrites(),
+        (Writes{{"navSelect", 256}, {"nav1Obs", 242}, {"nav1Freq", 0x1030}, {"radioSelect", 2}}));
+    TuneNavaids(c);
+    const int64_t course = static_cast<int64_t>(c.active.legTrueCourse[2]) - 3;
+    EXPECT_EQ(
+        g.TakeWrites(),
+        (Writes{
+            {"navSelect", 512}, {"nav2Freq", 0x1660}, {"nav2Obs", course}, {"radioSelect", 2}}));
+}
+
+TEST(TuneNavaids, Fs6WritesOnlyTheFrequencies) {
+    GuidanceCore g(StubVersion::FS6);
+    Core& c = g.core;
+    Plan(c);
+    c.active.arrIlsFreq = "110.30";
+    for (int i : {0, 1}) {
+        c.active.activeIndex = i;
+        TuneNavaids(c);
+    }
+    c.active.routeDistance = 10;
+    TuneNavaids(c);
+    c.active.activeIndex = 0;
+    TuneNavaids(c);
+    EXPECT_EQ(g.TakeWrites(), (Writes{{"nav1Freq", 0x1390},
+                                      {"adfFreq", 0x0350},
+                                      {"nav1Freq", 0x1030},
+                                      {"nav2Freq", 0x1390}}));
+}
+
+// A course that comes out at 0 after the conversion is 360, one above 360 is brought down;
+// a frequency that is not a frequency leaves the radio alone.
+TEST(TuneNavaids, CoursesInRangeAndUnreadableFrequencies) {
+    GuidanceCore g(StubVersion::FS98);
+    Core& c = g.core;
+    Plan(c);
+    c.active.activeIndex = 2;
+    struct Row {
+        double legCourse, magMinusTrue;
+        int64_t obs;
+    } rows[] = {{3, -3, 360}, {359, 4, 3}, {10.9, 0, 10}};
+    for (const Row& r : rows) {
+        c.active.legTrueCourse[2] = r.legCourse;
+        c.aircraft.magHeading = NormaliseAngle(180 + r.magMinusTrue);
+        TuneNavaids(c);
+        EXPECT_EQ(ValuesOf(g.TakeWrites(), "nav1Obs"), std::vector<int64_t>{r.obs}) << r.legCourse;
+    }
+    c.active.wptFreq[2] = "11X.00";
+    TuneNavaids(c);
+    const Writes w = g.TakeWrites();
+    EXPECT_TRUE(ValuesOf(w, "nav1Freq").empty());
+    EXPECT_EQ(ValuesOf(w, "radioSelect"), std::vector<int64_t>{2});
+}
+
+TEST(EtaText, WrapsAtMidnightAndTreatsAParkedAircraftAsOneKnot) {
+    struct Row {
+        const char* name;
+        int h, m, s;
+        double tas, distanceNm;
+        const char* eta;
+    } rows[] = {
+        {"23:50:30, 60 NM at 240 kt", 23, 50, 30, 240, 60, "0005"},
+        {"parked, 10 NM", 12, 0, 0, 0, 10, "2200"},
+        {"seconds count", 9, 59, 59, 600, 0.2, "1000"},
+        {"truncated", 9, 59, 58, 600, 0.2, "0959"},
+        {"two days ahead", 10, 0, 0, 0, 48, "1000"},
+    };
+    for (const Row& r : rows) {
+        AircraftState s;
+        s.clockHour = r.h;
+        s.clockMinute = r.m;
+        s.clockSecond = r.s;
+        s.trueAirspeed = r.tas;
+        EXPECT_EQ(EtaText(s, r.distanceNm), r.eta) << r.name;
+    }
+}
+
+TEST(UpdateTimes, RangesAlongTheRouteAndOnTheRunwayLeg) {
+    GuidanceCore g(StubVersion::FS98);
+    Core& c = g.core;
+    Plan(c);
+    c.aircraft.latitude = 46.0;
+    c.aircraft.longitude = -122.9;
+    c.aircraft.trueAirspeed = 300;
+    c.aircraft.clockHour = 15;
+    clsWaypoint& a = c.active;
+    const double toRunway = GreatCircleDistance(45.70, -122.60, 45.5952, -122.6215);
+    a.activeIndex = 1;
+    UpdateTimes(c);
+    const double d0 = GreatCircleDistance(46.0, -122.9, 45.6303, -123.0458);
+    EXPECT_NEAR(a.toRange, d0, 1e-9);
+    EXPECT_EQ(a.activeRange, a.toRange);
+    EXPECT_NEAR(a.nextRange, d0 + a.legDistance[2], 1e-9);
+    EXPECT_NEAR(a.routeDistance, d0 + a.legDistance[2] + a.legDistance[3] + toRunway, 1e-9);
+    EXPECT_EQ(a.toEtaText, EtaText(c.aircraft, d0));
+    EXPECT_EQ(a.destEtaText, EtaText(c.aircraft, a.routeDistance));
+
+    a.activeIndex = 3;  // the last waypoint
+    UpdateTimes(c);
+    const double d3 = GreatCircleDistance(46.0, -122.9, 45.70, -122.60);
+    EXPECT_EQ(a.nextRange, -1);
+    EXPECT_EQ(a.nextEtaText, "");
+    EXPECT_NEAR(a.routeDistance, d3 + toRunway, 1e-9);
+
+    c.guidance.runwayLeg = 1;
+    UpdateTimes(c);
+    const double dr = GreatCircleDistance(46.0, -122.9, 45.5952, -122.6215);
+    EXPECT_NEAR(a.toRange, dr, 1e-9);
+    EXPECT_NEAR(a.routeDistance, dr, 1e-9);
+    EXPECT_EQ(a.toEtaText, a.destEtaText);
+
+    a.activeIndex = -1;  // no active waypoint: the values stay
+    c.aircraft.latitude = 10;
+    UpdateTimes(c);
+    EXPECT_NEAR(a.routeDistance, dr, 1e-9);
+}
+
+TEST(RecordPassage, TheWaypointBeforeTheActiveOne) {
+    GuidanceCore g(StubVersion::FS98);
+    Core& c = g.core;
+    Plan(c);
+    c.aircraft.clockHour = 7;
+    c.aircraft.clockMinute = 5;
+    c.aircraft.altitude = 1234.7;
+    c.active.activeIndex = 0;
+    RecordPassage(c);
+    EXPECT_EQ(c.active.lastIdent, "");
+    c.active.activeIndex = 1;
+    RecordPassage(c);
+    EXPECT_EQ(c.active.lastIdent, "OLM");
+    EXPECT_EQ(c.active.lastTimeText, "0705");
+    EXPECT_EQ(c.active.lastAltitudeText, " 1234");
+    c.aircraft.altitude = 123456;
+    c.guidance.runwayLeg = 1;
+    RecordPassage(c);
+    EXPECT_EQ(c.active.lastIdent, "FIX1");  // the last waypoint on the runway leg
+    EXPECT_EQ(c.active.lastAltitudeText, "23456");
+    // Guidance restarting at waypoint 0 empties the three texts.
+    c.active.activeIndex = 0;
+    c.guidance.waypointChanged = 1;
+    GuidanceStep(c);
+    EXPECT_EQ(c.active.lastIdent, "");
+    EXPECT_EQ(c.active.lastTimeText, "");
+    EXPECT_EQ(c.active.lastAltitudeText, "");
+}
+
+}  // namespace
