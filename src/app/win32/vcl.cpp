@@ -332,9 +332,14 @@ void Panel::SetParentWindow(HWND parent) {
     const LONG style = GetWindowLongA(hwnd_, GWL_STYLE);
     const LONG exStyle = GetWindowLongA(hwnd_, GWL_EXSTYLE);
     if (parent) {
-        // A child: the style first, then the parent.
+        // A child: no longer topmost (which only the window position takes back), the style,
+        // then the parent.
+        if (exStyle & WS_EX_TOPMOST)
+            SetWindowPos(hwnd_, HWND_NOTOPMOST, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         SetWindowLongA(hwnd_, GWL_STYLE, (style & ~WS_POPUP) | WS_CHILD);
-        SetWindowLongA(hwnd_, GWL_EXSTYLE, exStyle & ~WS_EX_TOOLWINDOW);
+        SetWindowLongA(hwnd_, GWL_EXSTYLE,
+                       exStyle & ~(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE));
         SetParent(hwnd_, parent);
         SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
@@ -342,7 +347,9 @@ void Panel::SetParentWindow(HWND parent) {
         // A top-level window: the parent first, then the style.
         SetParent(hwnd_, nullptr);
         SetWindowLongA(hwnd_, GWL_STYLE, (style & ~WS_CHILD) | WS_POPUP);
-        SetWindowLongA(hwnd_, GWL_EXSTYLE, exStyle | WS_EX_TOOLWINDOW);
+        // It never takes the activation (the keyboard goes to the FMS window through
+        // imgActive), so that it can become a child again at once.
+        SetWindowLongA(hwnd_, GWL_EXSTYLE, exStyle | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE);
         SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     }
@@ -376,7 +383,8 @@ void Panel::StartDrag() {
     POINT at;
     GetCursorPos(&at);
     ReleaseCapture();
-    SendMessageA(hwnd_, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(at.x, at.y));
+    // The move of a grabbed caption, without the activation that a click on a caption brings.
+    SendMessageA(hwnd_, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, MAKELPARAM(at.x, at.y));
 }
 
 void Panel::PanelChanged() {
@@ -413,6 +421,9 @@ LRESULT Panel::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
                 SetCursor(CursorOf(kCursorDefault));
                 return TRUE;
             }
+            break;
+        case WM_MOUSEACTIVATE:
+            if (TopLevel()) return MA_NOACTIVATE;
             break;
         case WM_CONTEXTMENU: {
             PopupMenu* menu = popupMenu ? popupMenu : form.popupMenu;
