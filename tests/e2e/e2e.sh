@@ -26,6 +26,8 @@ while [ $# -gt 0 ]; do
 done
 for v in VOLMIRA FSSTUB PROBE CONSOLE SAMPLE OUT; do
   [ -n "${!v}" ] || { echo "e2e: --${v,,} is missing" >&2; exit 2; }
+  mkdir -p "$(dirname "${!v}")"
+  printf -v "$v" '%s' "$(realpath -m "${!v}")"
 done
 for tool in wine xdotool xwininfo import convert; do
   command -v "$tool" >/dev/null || { echo "e2e: $tool is not installed" >&2; exit 1; }
@@ -331,6 +333,7 @@ pckey() {
 # pixels that differ.
 cdu_differs() {
   local picture=$1 p sx sy
+  [ -f "$picture" ] || { echo "no picture $picture"; return; }
   p=$(point pnlFMS/imgCDU 0 0)
   read -r sx sy <<<"$p"
   import -window root -crop "168x165+${sx}+${sy}" +repage "$OUT/cdu-screen.png" 2>/dev/null
@@ -472,6 +475,22 @@ scenario_start_dialog() {
   stop_sim
 }
 
+scenario_cancel() {
+  log "--- Cancel in the start dialog"
+  make_program_dir prog-cancel
+  local before
+  before=$(md5sum <"$PROG/Volmira.ini")
+  start_volmira
+  if wait_until 30 has_top TfrmStart; then
+    click '&Cancel'
+    volmira_wait
+    equal "Cancel ends the program, exit status" "$STATUS" 0
+  else
+    fail "no start dialog"
+  fi
+  equal "Cancel writes no setting" "$(md5sum <"$PROG/Volmira.ini")" "$before"
+}
+
 # --- 3. FS98, Normal: a whole plan on the pages, the flight, the windows ------------------------
 
 scenario_flight() {
@@ -600,6 +619,7 @@ scenario_flight() {
 
 fly() {
   log "the flight, 12 times accelerated"
+  key WPT
   route_points "$PROG/FLPN/KSEAKPDX.VRT" >"$OUT/route.txt"
   local last_lat last_lon
   read -r last_lat last_lon _ < <(tail -1 "$OUT/route.txt")
@@ -709,6 +729,28 @@ windows_checks() {
   menu 7
   equal "MENU from the small panel's menu: pnlFMS again" "$(child_visible pnlCDU)$(child_visible pnlFMS)" "01"
 
+  log "an error that ends a handler: its box, and the program goes on"
+  cp "$PROG/Volmira.ini" "$OUT/Volmira.ini.saved"
+  ini_set AIRCRAFT CLBSPD 2X0
+  key MENU L1 L6
+  if wait_until 10 message_box "'2X0' is not a valid floating point value"; then
+    equal "the error box's caption" "$(tops '#32770' | cut -d' ' -f7-)" "Volmira"
+    shot 42-error-box
+    click OK
+  else
+    fail "no error box for a bad number in the settings"
+  fi
+  cp "$OUT/Volmira.ini.saved" "$PROG/Volmira.ini"
+  key AIRCRAFT
+  check "the program goes on after the error" kill -0 "$VOL_PID"
+  key MENU
+
+  log "moving the docked FMS by its screen"
+  drag pnlFMS/imgCDU 80 80 -20 -10
+  equal "pnlFMS moved" "$(child_place pnlFMS)" "760 350"
+  drag pnlFMS/imgCDU 80 80 20 10
+  equal "and back" "$(child_place pnlFMS)" "780 360"
+
   log "exit: No, then Yes"
   local ini_before
   ini_before=$(md5sum <"$PROG/Volmira.ini")
@@ -767,7 +809,7 @@ scenario_fs6() {
 }
 
 # E2E_ONLY="flight fs6" runs only those (for working on one of them).
-for scenario in ${E2E_ONLY:-no_simulator start_dialog flight fs6}; do
+for scenario in ${E2E_ONLY:-no_simulator cancel start_dialog flight fs6}; do
   "scenario_$scenario"
 done
 

@@ -178,14 +178,17 @@ HWND MakeControl(HWND parent, const char* cls, const char* text, DWORD style, in
     return c;
 }
 
-// The dialog's picture: the compass rose of the navigation display with the program's name.
+// The dialog's picture: the navigation display's compass arc with a route and the program's
+// name, drawn with the display's own pictures.
 Picture MakeStartPicture(const DisplayAssets& assets) {
-    const Picture& rose = assets.ndNormal.background;
+    const Picture& rose = assets.ndMini.background;
     Picture p(kPictureSize, kPictureSize, rose.Pixel(0, 0));
-    const int height = rose.Width() > 0 ? kPictureSize * rose.Height() / rose.Width() : 0;
-    StretchCopy(p, Rect{0, 0, kPictureSize, std::min(height, kPictureSize)}, rose,
+    StretchCopy(p, Rect{0, 0, kPictureSize, kPictureSize}, rose,
                 Rect{0, 0, rose.Width(), rose.Height()});
-    DrawGlyphs(p, 2, kPictureSize - 10, "VOLMIRA", 2, Rgb(0, 255, 0));
+    const Point route[3] = {{50, 92}, {64, 60}, {86, 40}};
+    DrawPolyline(p, route, 3, Pen{Rgb(255, 0, 255), 2, false});
+    DrawGlyphs(p, 23, 70, "VOLMIRA", 2, Rgb(0, 255, 0));
+    DrawGlyphs(p, 38, 80, "FMS", 2, Rgb(0, 255, 0));
     return p;
 }
 
