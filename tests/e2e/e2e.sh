@@ -35,6 +35,8 @@ done
 
 # shellcheck source=../../scripts/wine-env
 source "$root/scripts/wine-env"
+# shellcheck source=../../scripts/wine-desktop
+source "$root/scripts/wine-desktop"
 volmira_wine_prefix
 volmira_display
 
@@ -42,7 +44,7 @@ rm -rf "$OUT"
 mkdir -p "$OUT/shots"
 LOG=$OUT/e2e.log
 : >"$LOG"
-PAUSE=${E2E_PAUSE:-0.25}  # after each click, for the program to answer
+DESKTOP_PROBE=$PROBE DESKTOP_TMP=$OUT
 failures=0
 started_pids=()
 SIM_CLASS= SIM_CAPTION= SIM_PID= VOL_PID= PROG= STATUS=
@@ -66,78 +68,10 @@ cleanup() {
   for p in "${started_pids[@]}"; do kill "$p" 2>/dev/null; done
 }
 trap cleanup EXIT
+desktop_error() { fail "$*"; }
 
 # --- The window system ---------------------------------------------------------------------
 
-probe() { wine "$PROBE" "$@" 2>/dev/null | tr -d '\r'; }
-# "NAME CLASS VISIBLE X Y W H" of a child window of the simulator's main window.
-child() { probe children | awk -v n="$1" '$1 == "child" && $2 == n { $1 = ""; print substr($0, 2) }'; }
-has_child() { [ -n "$(child "$1")" ]; }
-child_place() { child "$1" | awk '{ print $4, $5 }'; }
-child_visible() { child "$1" | awk '{ print $3 }'; }
-# The top-level windows of a class: "CLASS PID X Y W H CAPTION".
-tops() { probe top | awk -v c="$1" '$1 == "top" && $2 == c { $1 = ""; print substr($0, 2) }'; }
-has_top() { [ -n "$(tops "$1")" ]; }
-no_top() { [ -z "$(tops "$1")" ]; }
-# The message box with that text, if one is shown.
-message_box() { probe top | grep -q "^  item Static .* $1\$"; }
-# point NAME [X Y]: the screen point; status 3 when another window covers it there.
-point() {
-  local out rc
-  out=$(wine "$PROBE" point "$@" 2>"$OUT/probe.err")
-  rc=$?
-  printf '%s\n' "${out//$'\r'/}"
-  return $rc
-}
-
-click_at() {
-  xdotool mousemove "$1" "$2" click "${3:-1}"
-  sleep "$PAUSE"
-}
-# click NAME [X Y]: a left click on the window whose text is NAME (PARENT/NAME), at its centre
-# or at (X, Y) of its client area.
-click() {
-  local p
-  p=$(point "$@")
-  case $? in
-    0) ;;
-    3) fail "$1 cannot be clicked: $(tr -d '\r' <"$OUT/probe.err")"; return 1 ;;
-    *) fail "no window $1 to click"; return 1 ;;
-  esac
-  # shellcheck disable=SC2086
-  click_at $p
-}
-# rclick NAME [X Y]: a right click that opens a pop-up menu; waits until the menu is shown.
-rclick() {
-  local p
-  p=$(point "$@") || { fail "no window $1 to click, or covered"; return 1; }
-  # shellcheck disable=SC2086
-  xdotool mousemove $p click 3
-  wait_until 10 has_top '#32768' || fail "no pop-up menu on $1"
-  sleep 0.2
-}
-# drag NAME X Y DX DY: press the left button at (X, Y) of the window and move it by (DX, DY).
-drag() {
-  local p x y
-  p=$(point "$1" "$2" "$3") || { fail "no window $1 to drag, or covered"; return 1; }
-  read -r x y <<<"$p"
-  xdotool mousemove "$x" "$y" mousedown 1
-  sleep 0.3
-  xdotool mousemove $((x + $4 / 2)) $((y + $5 / 2))
-  sleep 0.2
-  xdotool mousemove $((x + $4)) $((y + $5))
-  sleep 0.3
-  xdotool mouseup 1
-  sleep 0.5
-}
-# menu N: chooses the N-th item (separators not counted) of the pop-up menu that is open.
-menu() {
-  local i
-  for ((i = 0; i < $1; i++)); do xdotool key Down; done
-  xdotool key Return
-  wait_until 10 no_top '#32768'
-  sleep 0.3
-}
 # Keys pressed with the pointer over the simulator, whose window then gets them from X.
 hotkey() {
   local p
@@ -237,18 +171,16 @@ ini_set() {
   awk -v s="$1" -v k="$2" -v v="$3" '
     { line = $0; sub(/\r$/, "", line) }
     /^\[/ {
-      if (in_s && !done) { printf "%s=%s\n", k, v; done = 1 }
+      if (in_s && !done) { printf "%s=%s\r\n", k, v; done = 1 }
       in_s = (toupper(line) == toupper("[" s "]"))
     }
     in_s && !done && toupper(substr(line, 1, length(k) + 1)) == toupper(k "=") {
-      printf "%s=%s\n", k, v; done = 1; next
+      printf "%s=%s\r\n", k, v; done = 1; next
     }
     { print }
-    END { if (!done) { if (!in_s) printf "\n[%s]\n", s; printf "%s=%s\n", k, v } }
+    END { if (!done) { if (!in_s) printf "\r\n[%s]\r\n", s; printf "%s=%s\r\n", k, v } }
   ' "$PROG/Volmira.ini" >"$PROG/ini.new" && mv "$PROG/ini.new" "$PROG/Volmira.ini"
 }
-# A text shown in one of the top-level windows.
-shows_text() { probe top | grep -q "^  item [^ ]* [-0-9]* [-0-9]* [0-9]* [0-9]* $1\$"; }
 start_volmira() {
   wine "$PROG/volmira.exe" "$@" >>"$OUT/volmira.log" 2>&1 &
   VOL_PID=$!
@@ -269,65 +201,8 @@ volmira_wait() {
   wait "$VOL_PID"
   STATUS=$?
 }
-docked() { [ "$(child_visible pnlND)" = 1 ]; }
-
-wait_until() {
-  local limit=$1
-  shift
-  local end=$((SECONDS + limit))
-  until "$@"; do
-    [ "$SECONDS" -ge "$end" ] && return 1
-    sleep 0.3
-  done
-}
 
 # --- The CDU ---------------------------------------------------------------------------------
-
-key_name() {
-  case "$1" in
-    L[1-6] | R[1-6]) echo "img$1" ;;
-    MAP | PLN | HDG | TRK) echo "img$1" ;;
-    SCALE) echo imgScale ;;
-    MENU) echo imgMenu ;;
-    AIRCRAFT) echo imgAircraft ;;
-    DEPARR) echo imgDepArr ;;
-    WPT) echo imgWpt ;;
-    PROG) echo imgProg ;;
-    EXEC) echo imgExec ;;
-    PREV) echo imgPrevPage ;;
-    NEXT) echo imgNextPage ;;
-    DOT | .) echo imgDot ;;
-    SLASH | /) echo imgSlash ;;
-    SP | " ") echo imgSP ;;
-    DEL) echo imgDel ;;
-    CLR) echo imgCLR ;;
-    PLUSMINUS) echo imgPlusMinus ;;
-    *) echo "img$1" ;;
-  esac
-}
-# key NAME...: clicks on CDU keys.
-key() {
-  local k
-  for k in "$@"; do click "pnlFMS/$(key_name "$k")" 7 5 || return 1; done
-}
-# spell TEXT: the characters clicked on the CDU keyboard.
-spell() {
-  local i
-  for ((i = 0; i < ${#1}; i++)); do click "pnlFMS/$(key_name "${1:i:1}")" 7 7; done
-}
-# typed TEXT: typed on the PC keyboard after a click on imgActive.
-typed() {
-  click pnlFMS/imgActive
-  xdotool type --delay 80 "$1"
-  sleep "$PAUSE"
-}
-# pckey NAME...: PC keys for the CDU (after a click on imgActive, when the CDU body is shown;
-# on the PROG page the FMS window keeps the keyboard it was given).
-pckey() {
-  [ "$(child_visible pnlFMS)" = 1 ] && click pnlFMS/imgActive
-  xdotool key --delay 120 "$@"
-  sleep 0.4
-}
 
 # The CDU screen on the screen against the console's drawing of the same keys: the number of
 # pixels that differ.
