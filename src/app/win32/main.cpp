@@ -28,7 +28,9 @@ std::string ProgramDirectory() {
     return slash == std::string::npos ? std::string(".") : p.substr(0, slash);
 }
 
-int Run(HINSTANCE instance) {
+// The program from the creation of the windows to their end; the lock is released when the
+// message loop has ended, before the windows and then the flight plans go.
+int Run(HINSTANCE instance, HANDLE lock) {
     vcl::Application application;
     application.title = "Volmira";
     vcl::RegisterCursor(vcl::kCursorFinger, LoadCursorA(instance, "IDC_FINGER"));
@@ -51,6 +53,8 @@ int Run(HINSTANCE instance) {
         GTextWindow gtext(core, argument);
         shell.RefreshPictures();
         application.Run();
+        ReleaseMutex(lock);
+        CloseHandle(lock);
         shell.start = nullptr;
         shell.fms = nullptr;
         shell.nd = nullptr;
@@ -68,15 +72,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         CloseHandle(lock);
         return -1;
     }
-    int code = 0;
+    // An error that reaches the top level: the standard error box, and the end.
     try {
-        code = Run(instance);
+        return Run(instance, lock);
     } catch (const std::exception& e) {
         MessageBoxA(nullptr, e.what(), "Volmira", MB_OK | MB_ICONERROR);
     } catch (...) {
         MessageBoxA(nullptr, "Unknown error", "Volmira", MB_OK | MB_ICONERROR);
     }
-    ReleaseMutex(lock);
-    CloseHandle(lock);
-    return code;
+    return 1;
 }
