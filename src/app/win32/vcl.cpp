@@ -171,42 +171,54 @@ LRESULT CALLBACK Control::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 }
 
 LRESULT Control::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_WINDOWPOSCHANGED) {
+        const RECT r = RectInParent(hwnd_);
+        lastLeft_ = r.left;
+        lastTop_ = r.top;
+    }
     return DefWindowProcA(hwnd_, message, wParam, lParam);
 }
 
 bool Control::Visible() const {
-    return (GetWindowLongA(hwnd_, GWL_STYLE) & WS_VISIBLE) != 0;
+    return hwnd_ && (GetWindowLongA(hwnd_, GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
 void Control::SetVisible(bool visible) {
-    if (visible == Visible()) return;
+    if (!hwnd_ || visible == Visible()) return;
     ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE);
 }
 
 int Control::Left() const {
-    return RectInParent(hwnd_).left;
+    return hwnd_ ? RectInParent(hwnd_).left : lastLeft_;
 }
 int Control::Top() const {
-    return RectInParent(hwnd_).top;
+    return hwnd_ ? RectInParent(hwnd_).top : lastTop_;
 }
 int Control::Width() const {
+    if (!hwnd_) return 0;
     RECT r = RectInParent(hwnd_);
     return r.right - r.left;
 }
 int Control::Height() const {
+    if (!hwnd_) return 0;
     RECT r = RectInParent(hwnd_);
     return r.bottom - r.top;
 }
 
 void Control::SetPosition(int left, int top) {
+    lastLeft_ = left;
+    lastTop_ = top;
+    if (!hwnd_) return;
     SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Control::SetSize(int width, int height) {
+    if (!hwnd_) return;
     SetWindowPos(hwnd_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Control::BringToFront() {
+    if (!hwnd_) return;
     SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
@@ -329,6 +341,7 @@ bool Panel::TopLevel() const {
 }
 
 void Panel::SetParentWindow(HWND parent) {
+    if (!hwnd_) return;
     const LONG style = GetWindowLongA(hwnd_, GWL_STYLE);
     const LONG exStyle = GetWindowLongA(hwnd_, GWL_EXSTYLE);
     if (parent) {
@@ -375,11 +388,13 @@ void Panel::Refresh() {
 }
 
 void Panel::UpdateNow() {
+    if (!hwnd_) return;
     RedrawWindow(hwnd_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     if (view_) view_->UpdateNow();
 }
 
 void Panel::StartDrag() {
+    if (!hwnd_) return;
     POINT at;
     GetCursorPos(&at);
     ReleaseCapture();
@@ -460,6 +475,7 @@ void Image::DrawInto(Picture& out, int left, int top) const {
 }
 
 bool Image::Refresh() {
+    if (!hwnd_) return false;
     const Picture* pic = picture ? picture() : nullptr;
     const int width = pic ? std::max(0, std::min(Width(), pic->Width() - sourceX)) : 0;
     const int height = pic ? std::max(0, std::min(Height(), pic->Height() - sourceY)) : 0;

@@ -110,6 +110,9 @@ class Control {
 
     HWND hwnd_ = nullptr;
     std::string name_;
+    // The last place known, kept for a window that another one took away with it (a docked
+    // panel whose simulator window was closed).
+    int lastLeft_ = 0, lastTop_ = 0;
 
   private:
     static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
