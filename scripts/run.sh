@@ -87,15 +87,15 @@ else
   headless=1
   fly=1
 fi
-# shellcheck source=wine-env
+# shellcheck source=scripts/wine-env
 source scripts/wine-env
-# shellcheck source=wine-desktop
+# shellcheck source=scripts/wine-desktop
 source scripts/wine-desktop
 echo "run.sh: preparing the Wine prefix (the first time takes about 15 seconds)"
 volmira_wine_prefix
 volmira_display
-DESKTOP_PROBE=$root/build-win/tests/e2e/probe.exe
-DESKTOP_TMP=$run
+export DESKTOP_PROBE=$root/build-win/tests/e2e/probe.exe
+export DESKTOP_TMP=$run
 [ "$headless" = 1 ] && echo "run.sh: no display; an Xvfb of its own ($DISPLAY), screenshots in $run/screenshots"
 
 pids=()

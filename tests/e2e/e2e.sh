@@ -11,7 +11,7 @@ set -uo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
-VOLMIRA= FSSTUB= PROBE= CONSOLE= SAMPLE= OUT=
+VOLMIRA='' FSSTUB='' PROBE='' CONSOLE='' SAMPLE='' OUT=''
 while [ $# -gt 0 ]; do
   case "$1" in
     --volmira) VOLMIRA=$2 ;;
@@ -33,9 +33,9 @@ for tool in wine xdotool xwininfo import convert; do
   command -v "$tool" >/dev/null || { echo "e2e: $tool is not installed" >&2; exit 1; }
 done
 
-# shellcheck source=../../scripts/wine-env
+# shellcheck source=scripts/wine-env
 source "$root/scripts/wine-env"
-# shellcheck source=../../scripts/wine-desktop
+# shellcheck source=scripts/wine-desktop
 source "$root/scripts/wine-desktop"
 volmira_wine_prefix
 volmira_display
@@ -47,7 +47,7 @@ LOG=$OUT/e2e.log
 DESKTOP_PROBE=$PROBE DESKTOP_TMP=$OUT
 failures=0
 started_pids=()
-SIM_CLASS= SIM_CAPTION= SIM_PID= VOL_PID= PROG= STATUS=
+SIM_CLASS='' SIM_CAPTION='' SIM_PID='' VOL_PID='' PROG='' STATUS=''
 
 log() { echo "e2e: $*" | tee -a "$LOG"; }
 pass() { log "PASS $*"; }
