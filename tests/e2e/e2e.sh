@@ -140,7 +140,10 @@ start_sim() {
     fail "the stand-in $version does not start"
   fi
 }
-sim_send() { wine "$OUT/sim/fsstub.exe" --send "$*" 2>/dev/null | tr -d '\r'; }
+sim_send() {
+  wine "$OUT/sim/fsstub.exe" --send "$*" >"$OUT/send.out" 2>/dev/null </dev/null
+  tr -d '\r' <"$OUT/send.out"
+}
 sim_value() { sim_send print | awk -v n="$1" '$1 == n { print $2; exit }'; }
 stop_sim() {
   sim_send "fault close" >/dev/null
@@ -437,8 +440,9 @@ scenario_flight() {
   mkdir -p "$OUT/console-dir"
   cp -r "$SAMPLE/DATA" "$SAMPLE/FLPN" "$OUT/console-dir/"
   cp "$PROG/Volmira.ini" "$OUT/console-dir/Volmira.ini"
-  (cd "$OUT/console-dir" && printf 'key DEPARR\ntype KSEA\nkey L1 L2\ntype KPDX\nkey R1 L3 L6 L2 R6 L1\npicture cdu deparr.png\n' |
-    wine "$CONSOLE" --dir . >console.out 2>&1)
+  printf 'key DEPARR\ntype KSEA\nkey L1 L2\ntype KPDX\nkey R1 L3 L6 L2 R6 L1\npicture cdu deparr.png\n' \
+    >"$OUT/console-dir/commands.txt"
+  (cd "$OUT/console-dir" && wine "$CONSOLE" --dir . <commands.txt >console.out 2>&1)
   equal "the DEP/ARR page on the screen is the core's drawing (pixels that differ)" \
     "$(cdu_differs "$OUT/console-dir/deparr.png")" 0
 
@@ -544,9 +548,9 @@ fly() {
   # Where the aircraft is, read by a second FS6IPC client.
   mkdir -p "$OUT/second-client"
   local second_state sim_lat
-  second_state=$(cd "$OUT/second-client" && printf 'tick\nstate\nquit\n' |
-    wine "$CONSOLE" --connect --dir . 2>"$OUT/second-client/stderr.txt" | tr -d '\r')
-  echo "$second_state" >"$OUT/second-client/state.txt"
+  printf 'tick\nstate\nquit\n' >"$OUT/second-client/commands.txt"
+  (cd "$OUT/second-client" && wine "$CONSOLE" --connect --dir . <commands.txt >out.txt 2>stderr.txt)
+  second_state=$(tr -d '\r' <"$OUT/second-client/out.txt")
   sim_lat=$(sim_value lat)
   check "a second FS6IPC client reads the same position" awk -v a="$(echo "$second_state" | awk '$1 == "latitude" { print $2 }')" \
     -v b="$sim_lat" 'BEGIN { d = a - b; if (d < 0) d = -d; exit !(a != "" && d < 0.01) }'
