@@ -360,8 +360,7 @@ void Panel::SetParentWindow(HWND parent) {
         // A top-level window: the parent first, then the style.
         SetParent(hwnd_, nullptr);
         SetWindowLongA(hwnd_, GWL_STYLE, (style & ~WS_CHILD) | WS_POPUP);
-        // It never takes the activation (the keyboard goes to the FMS window through
-        // imgActive), so that it can become a child again at once.
+        // It never takes the activation: the keyboard goes to the FMS window through imgActive.
         SetWindowLongA(hwnd_, GWL_EXSTYLE, exStyle | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE);
         SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
