@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# The run command: Volmira over the stand-in simulator, under Wine, on Debian 12.
+#
+#   bash scripts/run.sh [--fly] [--minutes N]
+#
+# Installs the Debian packages it needs when run as root (otherwise it names them and stops),
+# builds the Windows programs in build-win, and starts fsstub.exe (FS98, airborne south of
+# Seattle) and then volmira.exe NORMAL in the program folder build-win/run/Volmira (volmira.exe
+# beside the sample DATA, FLPN and Volmira.ini). The display is $DISPLAY, or an Xvfb of its own
+# when there is none.
+#
+# --fly: loads the sample plan KSEA-KPDX on the CDU (MENU, LOAD, the plan, EXEC), engages LNAV
+# and VNAV on the navigation display and lets the stand-in fly 8 times faster. Without a display
+# it always flies, writes a screenshot every 10 seconds to build-win/run/screenshots and ends
+# after --minutes (default 4). On a display it runs until you end Volmira (its menu, Exit
+# Volmira); the stand-in is closed with it.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+
+fly=0
+minutes=4
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --fly) fly=1 ;;
+    --minutes) minutes=$2; shift ;;
+    -h | --help) sed -n '2,17p' "$0"; exit 0 ;;
+    *) echo "run.sh: unknown option $1" >&2; exit 2 ;;
+  esac
+  shift
+done
+
+# --- What it needs ---------------------------------------------------------------------------
+
+packages=(cmake make g++ googletest g++-mingw-w64-i686-posix mingw-w64-tools wine wine32:i386
+  wine64 xvfb xauth x11-utils xdotool imagemagick)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  install="dpkg --add-architecture i386 && apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
+  if [ "$(id -u)" = 0 ]; then
+    echo "run.sh: installing ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    dpkg --add-architecture i386
+    apt-get update
+    apt-get install -y --no-install-recommends "${missing[@]}"
+  else
+    echo "run.sh: these Debian packages are missing: ${missing[*]}" >&2
+    echo "run.sh: install them as root with:" >&2
+    echo "  $install" >&2
+    exit 1
+  fi
+fi
+
+# --- Build -----------------------------------------------------------------------------------
+
+jobs=$(nproc 2>/dev/null || echo 2)
+jobs=$((jobs > 8 ? 8 : jobs))
+cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build-win -j "$jobs" --target volmira fsstub probe
+
+# --- The folders -----------------------------------------------------------------------------
+
+run=$root/build-win/run
+program=$run/Volmira
+mkdir -p "$run/screenshots"
+if [ ! -d "$program" ]; then
+  mkdir -p "$program"
+  cp -r sample/DATA sample/FLPN "$program/"
+  # The instruments beside the stand-in's own text. Volmira keeps them where you move them.
+  awk '{ print } /^\[FMS\]\r?$/ { printf "FMSX=780\r\nFMSY=360\r\nCDUX=560\r\nCDUY=620\r\n" }
+    END { printf "\r\n[NORMAL]\r\nX=560\r\nY=400\r\n" }' sample/Volmira.ini >"$program/Volmira.ini"
+fi
+cp build-win/src/app/win32/volmira.exe "$program/volmira.exe"
+cp build-win/src/simstub/fsstub.exe "$run/fsstub.exe"
+
+# --- Wine and the display --------------------------------------------------------------------
+
+export VOLMIRA_WINE_HOME=$run/wine
+headless=0
+if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+  export VOLMIRA_DISPLAY=$DISPLAY
+else
+  headless=1
+  fly=1
+fi
+# shellcheck source=scripts/wine-env
+source scripts/wine-env
+# shellcheck source=scripts/wine-desktop
+source scripts/wine-desktop
+echo "run.sh: preparing the Wine prefix (the first time takes about 15 seconds)"
+volmira_wine_prefix
+volmira_display
+export DESKTOP_PROBE=$root/build-win/tests/e2e/probe.exe
+export DESKTOP_TMP=$run
+[ "$headless" = 1 ] && echo "run.sh: no display; an Xvfb of its own ($DISPLAY), screenshots in $run/screenshots"
+
+pids=()
+finish() {
+  local p
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  if [ "$headless" = 1 ]; then volmira_display_stop; fi
+}
+trap finish EXIT
+
+# --- Start -----------------------------------------------------------------------------------
+
+wine "$run/fsstub.exe" --version FS98 lat=47.440 lon=-122.3078 alt=1500 hdg=161 tas=220 \
+  magvar=16 ground=0 >>"$run/fsstub.log" 2>&1 &
+pids+=($!)
+wait_until 30 has_top FS98MAIN || { echo "run.sh: the stand-in did not start (see $run/fsstub.log)" >&2; exit 1; }
+echo "run.sh: the stand-in simulator runs"
+
+wine "$program/volmira.exe" NORMAL >>"$run/volmira.log" 2>&1 &
+volmira=$!
+pids+=("$volmira")
+if ! wait_until 30 docked; then
+  echo "run.sh: volmira.exe did not dock its instruments (see $run/volmira.log)" >&2
+  exit 1
+fi
+echo "run.sh: volmira.exe runs, its instruments docked into the stand-in's window"
+
+if [ "$fly" = 1 ]; then
+  echo "run.sh: loading the sample plan KSEA-KPDX, EXEC, LNAV and VNAV"
+  key MENU L2 L1 L1 L6 EXEC WPT
+  click pnlND/imgND 10 196  # LNAV: direct
+  click pnlND/imgND 10 196  # LNAV: route
+  click pnlND/imgND 192 196 # VNAV
+  wine "$run/fsstub.exe" --send "set timefactor=8" >/dev/null 2>&1
+fi
+
+if [ "$headless" = 1 ]; then
+  end=$((SECONDS + minutes * 60))
+  n=0
+  while [ "$SECONDS" -lt "$end" ] && kill -0 "$volmira" 2>/dev/null; do
+    n=$((n + 1))
+    shot=$(printf '%s/screenshots/flight-%03d.png' "$run" "$n")
+    import -window root "$shot" 2>/dev/null && echo "run.sh: $shot"
+    sleep 10
+  done
+  key MENU R6 L6 || true  # the QUIT page
+  wait "$volmira" 2>/dev/null || true
+else
+  echo "run.sh: end it with Exit Volmira in its menu (right button on the instruments)"
+  wait "$volmira" || true
+fi
+wine "$run/fsstub.exe" --send "fault close" >/dev/null 2>&1 || true
+echo "run.sh: done"
