@@ -4,8 +4,12 @@
 
 namespace volmira {
 
-std::string Core::DataDir() const { return JoinPath(exeDir, "DATA"); }
-std::string Core::PlanDir() const { return JoinPath(exeDir, "FLPN"); }
+std::string Core::DataDir() const {
+    return JoinPath(exeDir, "DATA");
+}
+std::string Core::PlanDir() const {
+    return JoinPath(exeDir, "FLPN");
+}
 
 void Core::SetExeDir(const std::string& dir) {
     exeDir = dir;

@@ -30,13 +30,13 @@ struct Core {
     Shell& shell;
 
     // Process-wide.
-    std::string exeDir;           // ExeDir: the program's directory, no trailing separator
-    Settings settings;            // on SettingsPath = ExeDir + "Volmira.ini"
-    std::string simVersion;       // SimVersion: "FS6", "FS98", "FS2000"; empty until found
-    WindowHandle simWindow = 0;   // SimWindow; 0 until found
-    clsWaypoint active;           // flown, drawn, shown on the progress page
-    clsWaypoint modified;         // edited on the CDU, saved and loaded
-    AircraftState aircraft;       // written only by ReadSimulatorState
+    std::string exeDir;          // ExeDir: the program's directory, no trailing separator
+    Settings settings;           // on SettingsPath = ExeDir + "Volmira.ini"
+    std::string simVersion;      // SimVersion: "FS6", "FS98", "FS2000"; empty until found
+    WindowHandle simWindow = 0;  // SimWindow; 0 until found
+    clsWaypoint active;          // flown, drawn, shown on the progress page
+    clsWaypoint modified;        // edited on the CDU, saved and loaded
+    AircraftState aircraft;      // written only by ReadSimulatorState
 
     // ND window (TfrmND).
     SimLink sim;
@@ -55,8 +55,8 @@ struct Core {
 
     DisplayAssets assets;
 
-    std::string DataDir() const;  // ExeDir\DATA
-    std::string PlanDir() const;  // ExeDir\FLPN
+    std::string DataDir() const;             // ExeDir\DATA
+    std::string PlanDir() const;             // ExeDir\FLPN
     void SetExeDir(const std::string& dir);  // also sets SettingsPath
 };
 

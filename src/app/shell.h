@@ -7,7 +7,7 @@
 
 namespace volmira {
 
-enum class PanelId { Fms, Nd, Cdu };  // pnlFMS, pnlND, pnlCDU (the small progress screen)
+enum class PanelId { Fms, Nd, Cdu };     // pnlFMS, pnlND, pnlCDU (the small progress screen)
 enum class TimerId { Nd, Vs, KeyHook };  // tmrND, tmrVS, tmrKeyHook
 enum class MessageKind { Information, Warning, Question };
 
@@ -17,7 +17,7 @@ struct PanelPosition {
 };
 
 class Shell {
-public:
+  public:
     virtual ~Shell() = default;
 
     // A message box with one OK button, or Yes and No for a question: true for OK or Yes.

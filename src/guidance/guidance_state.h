@@ -6,11 +6,11 @@
 namespace volmira {
 
 struct GuidanceState {
-    int lnav = 0;               // 0 off, 1 direct, 2 route
-    uint8_t lnavCycle = 0;      // passed through route: the next press from direct turns LNAV off
-    int vnav = 0;               // 0 off, 1 on
+    int lnav = 0;           // 0 off, 1 direct, 2 route
+    uint8_t lnavCycle = 0;  // passed through route: the next press from direct turns LNAV off
+    int vnav = 0;           // 0 off, 1 on
     uint8_t waypointChanged = 0;
-    uint8_t runwayLeg = 0;      // last waypoint passed, flying on to the arrival runway
+    uint8_t runwayLeg = 0;  // last waypoint passed, flying on to the arrival runway
     uint8_t machMode = 0;
     uint8_t aboveRestriction = 0, belowRestriction = 0;
     uint8_t climbToCruise = 0;

@@ -21,9 +21,9 @@ struct AircraftState {
     double verticalSpeed = 0;  // ft/min (stays 0 on FS6)
     double apHeading = 0;      // heading selected in the autopilot
     bool apAltitudeHold = false;
-    double apAltitude = 0;     // ft, selected in the autopilot
+    double apAltitude = 0;  // ft, selected in the autopilot
     int32_t clockHour = 0, clockMinute = 0, clockSecond = 0;
-    bool onGround = false;     // stays false on FS6
+    bool onGround = false;  // stays false on FS6
 };
 
 }  // namespace volmira

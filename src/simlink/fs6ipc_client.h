@@ -19,7 +19,7 @@
 namespace volmira {
 
 class FS6IPC_Client {
-public:
+  public:
     static constexpr const char* kMessageName = "FsasmLib:IPC";
     static constexpr uint32_t kReadRecord = 1;
     static constexpr uint32_t kWriteRecord = 2;
@@ -71,7 +71,7 @@ public:
     // The process-wide instance counter: the number the next Open of a closed client takes.
     static uint32_t InstanceCounter();
 
-private:
+  private:
     struct PendingRead {
         uint8_t* destination;
         uint32_t size;

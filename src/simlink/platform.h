@@ -14,7 +14,7 @@ using WindowHandle = uintptr_t;
 using SharedMemoryHandle = uintptr_t;
 
 class IpcPrimitives {
-public:
+  public:
     virtual ~IpcPrimitives() = default;
 
     // The system-wide id of a registered window message; 0 when it cannot be registered.
@@ -34,14 +34,14 @@ public:
     // Sends the message and blocks (no other messages are handled meanwhile) until the
     // receiver answers or timeoutMs has passed. False when sending fails or times out.
     virtual bool SendWithTimeout(WindowHandle window, uint32_t message, uintptr_t wParam,
-                                    intptr_t lParam, uint32_t timeoutMs, uintptr_t& answer) = 0;
+                                 intptr_t lParam, uint32_t timeoutMs, uintptr_t& answer) = 0;
     virtual uint32_t CurrentProcessId() = 0;
 };
 
 enum class RegistryRoot { LocalMachine };
 
 class DetectionPlatform {
-public:
+  public:
     virtual ~DetectionPlatform() = default;
 
     // The first top-level window of that class and caption; nullptr for either means any.

@@ -39,12 +39,12 @@ inline constexpr const char* kControlWindowClass = "FsStubControl";
 using CommandRunner = std::function<bool(const std::string& command, std::string& reply)>;
 
 class ControlBlock {
-public:
+  public:
     // Serves the batch on the control block; when it brought a new command sequence number,
     // runs the command and writes the reply. Answers 1 for a complete batch, else 0.
     uint32_t Serve(uint8_t* view, size_t viewSize, const CommandRunner& run);
 
-private:
+  private:
     std::array<uint8_t, kControlBlockSize> block_{};
     uint32_t lastSequence_ = 0;
 };

@@ -59,7 +59,7 @@ struct AutopilotSelection {
 };
 
 class SimStub {
-public:
+  public:
     static constexpr double kTurnRateDegPerSec = 3.0;
     static constexpr double kFixedVsFpm = 1500.0;  // FS6, or a vertical speed value of 0
     static constexpr double kSpeedChangeKtPerSec = 2.0;
@@ -108,7 +108,7 @@ public:
     std::string PrintText() const;
     std::string WritesText();  // the recorded writes, one a line; the record is emptied
 
-private:
+  private:
     void Fly(double seconds);
     void ReadStateItems(uint32_t offset, uint32_t size);
     void Put(Item item, int64_t value);

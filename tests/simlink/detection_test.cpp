@@ -65,7 +65,7 @@ TEST(FindSimulator, FirstOfFs2000Fs98Fs6) {
 }
 
 class LocateTest : public ::testing::Test {
-protected:
+  protected:
     TempDir dir;
     Settings settings{dir.Path() + "/Volmira.ini"};
     HeadlessSystem system;

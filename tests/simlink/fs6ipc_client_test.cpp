@@ -54,7 +54,7 @@ struct Peer {
 };
 
 class ClientTest : public ::testing::Test {
-protected:
+  protected:
     HeadlessSystem system;
     Peer peer{system};
     FS6IPC_Client client{&system};

@@ -226,7 +226,7 @@ const std::vector<Row> kRows = {
 };
 
 class ConversionTest : public ::testing::Test {
-protected:
+  protected:
     HeadlessSystem system;
     BlockSimulator simulator{system};
     Settings settings;  // no file: the defaults

@@ -19,7 +19,7 @@ using volmira::testing::TempDir;
 namespace {
 
 class StartUpTest : public ::testing::Test {
-protected:
+  protected:
     TempDir dir;
     RecordingShell shell;
     HeadlessSystem system;  // outlives the core's link

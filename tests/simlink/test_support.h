@@ -17,7 +17,7 @@
 namespace volmira::testing {
 
 class TempDir {
-public:
+  public:
     TempDir() {
         static int counter = 0;
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -33,7 +33,7 @@ public:
     }
     std::string Path() const { return path_.string(); }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
@@ -43,7 +43,7 @@ struct Box {
 };
 
 class RecordingShell : public HeadlessShell {
-public:
+  public:
     std::vector<Box> boxes;
     std::vector<std::string> errors;
     bool MessageBox(MessageKind kind, const std::string& caption,
@@ -57,7 +57,7 @@ public:
 // A window of a HeadlessSystem that serves FS6IPC batches on a plain 64 KiB block, nothing
 // else: the values the tests put there stay as they are.
 class BlockSimulator {
-public:
+  public:
     explicit BlockSimulator(HeadlessSystem& system, const char* windowClass = "FS98MAIN",
                             const char* caption = "Microsoft Flight Simulator 98")
         : system_(system) {
@@ -88,7 +88,7 @@ public:
     uintptr_t answer = 1;
     int messages = 0;
 
-private:
+  private:
     HeadlessSystem& system_;
 };
 

@@ -46,7 +46,7 @@ double Number(const std::map<std::string, std::string>& values, const std::strin
 }
 
 class Boxes : public HeadlessShell {
-public:
+  public:
     std::vector<std::string> texts;
     bool MessageBox(MessageKind, const std::string&, const std::string& text) override {
         texts.push_back(text);
@@ -55,7 +55,7 @@ public:
 };
 
 class StandInTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         WindowHandle w = 0;
         std::string version;

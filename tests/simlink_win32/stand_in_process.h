@@ -11,7 +11,7 @@ namespace volmira::testing {
 std::string WindowsPath(const std::string& path);
 
 class StandInProcess {
-public:
+  public:
     // args: fsstub.exe's command line after the program name. Waits up to 20 s for the
     // simulator window and the control window.
     explicit StandInProcess(const std::string& args, const char* windowClass = nullptr);

@@ -47,14 +47,14 @@ struct ConsoleCommand {
 const std::map<std::string, ConsoleCommand>& ConsoleCommands();
 
 class ConsoleCommandRegistrar {
-public:
+  public:
     ConsoleCommandRegistrar(const char* name, const char* usage, ConsoleHandler run);
 };
 
 // The simulator of the session as the "sim" commands reach it: the stand-in's text commands
 // (set, raw, fault, print, writes), and the simulated time for an in-process stand-in.
 class StandInAccess {
-public:
+  public:
     virtual ~StandInAccess() = default;
     virtual bool Command(const std::string& text, std::string& reply) = 0;
     // The simulated time passes by that many milliseconds (nothing for a simulator that runs
@@ -63,7 +63,7 @@ public:
 };
 
 class Console {
-public:
+  public:
     Console(Core& core, HeadlessShell& shell, StandInAccess& sim, std::ostream& out);
 
     Core& core;
@@ -95,7 +95,7 @@ public:
     void RequestQuit() { quit_ = true; }
     bool Ended() const { return quit_ || shell.Terminated(); }
 
-private:
+  private:
     struct TimerSlot {
         int interval = 0;
         int64_t due = 0;

@@ -11,7 +11,7 @@
 namespace volmira {
 
 class ConsoleWorld : public StandInAccess {
-public:
+  public:
     virtual IpcPrimitives& Ipc() = 0;
     virtual DetectionPlatform& Detection() = 0;
     // Called once the start-up has found the simulator window.

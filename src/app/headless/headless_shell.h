@@ -10,7 +10,7 @@
 namespace volmira {
 
 class HeadlessShell : public Shell {
-public:
+  public:
     struct PanelState {
         bool visible = false;
         bool docked = false;
@@ -54,7 +54,7 @@ public:
         return it == panels_.end() ? none : it->second;
     }
 
-private:
+  private:
     std::map<PanelId, PanelState> panels_;
     std::map<TimerId, int> timers_;
     bool terminated_ = false;

@@ -8,13 +8,16 @@
 namespace volmira {
 namespace {
 
-char Fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char Fold(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // Wildcard match as a Windows directory search does it: * any run, ? any one character.
 bool Match(const char* p, const char* n) {
     while (*p) {
         if (*p == '*') {
-            while (*p == '*') ++p;
+            while (*p == '*')
+                ++p;
             if (!*p) return true;
             for (; *n; ++n)
                 if (Match(p, n)) return true;

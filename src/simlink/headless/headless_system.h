@@ -18,7 +18,7 @@
 namespace volmira {
 
 class HeadlessSystem : public IpcPrimitives, public DetectionPlatform {
-public:
+  public:
     // What a window does with a sent message: answered with a value, or no answer within the
     // sender's time-out.
     struct Reply {
@@ -90,7 +90,7 @@ public:
     void AddFile(const std::string& path);
     void RemoveFile(const std::string& path);
 
-private:
+  private:
     struct Memory {
         std::string name;
         std::vector<uint8_t> bytes;

@@ -42,8 +42,7 @@ void Win32IpcPrimitives::CloseSharedMemory(SharedMemoryHandle memory) {
 }
 
 bool Win32IpcPrimitives::SendWithTimeout(WindowHandle window, uint32_t message, uintptr_t wParam,
-                                            intptr_t lParam, uint32_t timeoutMs,
-                                            uintptr_t& answer) {
+                                         intptr_t lParam, uint32_t timeoutMs, uintptr_t& answer) {
     DWORD_PTR result = 0;
     const LRESULT ok = SendMessageTimeoutA(reinterpret_cast<HWND>(window), message, wParam, lParam,
                                            SMTO_BLOCK, timeoutMs, &result);

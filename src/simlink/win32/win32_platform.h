@@ -6,7 +6,7 @@
 namespace volmira {
 
 class Win32IpcPrimitives : public IpcPrimitives {
-public:
+  public:
     uint32_t RegisterMessage(const std::string& name) override;
     uint16_t AddGlobalAtom(const std::string& name) override;
     void DeleteGlobalAtom(uint16_t atom) override;
@@ -15,13 +15,13 @@ public:
     uint8_t* MapView(SharedMemoryHandle memory) override;
     void UnmapView(uint8_t* view) override;
     void CloseSharedMemory(SharedMemoryHandle memory) override;
-    bool SendWithTimeout(WindowHandle window, uint32_t message, uintptr_t wParam,
-                            intptr_t lParam, uint32_t timeoutMs, uintptr_t& answer) override;
+    bool SendWithTimeout(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam,
+                         uint32_t timeoutMs, uintptr_t& answer) override;
     uint32_t CurrentProcessId() override;
 };
 
 class Win32DetectionPlatform : public DetectionPlatform {
-public:
+  public:
     WindowHandle FindTopLevelWindow(const char* className, const char* caption) override;
     std::string ReadRegistryText(RegistryRoot root, const std::string& keyPath,
                                  const std::string& valueName) override;

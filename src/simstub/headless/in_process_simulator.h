@@ -11,7 +11,7 @@
 namespace volmira::stub {
 
 class InProcessSimulator {
-public:
+  public:
     struct Options {
         std::string directory;    // default "C:\<version>"
         std::string windowClass;  // default of the version
@@ -36,7 +36,7 @@ public:
     bool Command(const std::string& line, std::string& reply);
     void Close();
 
-private:
+  private:
     HeadlessSystem::Reply OnMessage(uint32_t message, uintptr_t wParam);
 
     HeadlessSystem& system_;

@@ -8,7 +8,7 @@ namespace volmira {
 namespace {
 
 class ConnectedWorld : public ConsoleWorld {
-public:
+  public:
     IpcPrimitives& Ipc() override { return ipc_; }
     DetectionPlatform& Detection() override { return detection_; }
     void Started(const Core& core) override { simWindow_ = core.simWindow; }
@@ -22,7 +22,7 @@ public:
     }
     void Fly(double) override {}  // it flies on its own clock
 
-private:
+  private:
     Win32IpcPrimitives ipc_;
     Win32DetectionPlatform detection_;
     WindowHandle simWindow_ = 0;
