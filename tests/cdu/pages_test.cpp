@@ -12,7 +12,7 @@ using namespace volmira;
 
 namespace {
 
-// The sample plan (7 waypoints) loaded into the modified plan, the lamp lit.
+// The sample plan (8 waypoints) loaded into the modified plan, the lamp lit.
 void LoadSample(test::CduCore& t) {
     PagedList pages;
     ASSERT_EQ(LoadPlan(t.core.PlanDir(), "KSEAKPDX.VRT", t.core.modified, t.core.settings,
@@ -25,7 +25,7 @@ TEST(ExecutePlan, KeepsTheActiveIndexOfAPlanOfTheSameName) {
     test::CduCore t;
     LoadSample(t);
     ExecutePlan(t.core);
-    ASSERT_EQ(t.core.active.wptCount, 7);
+    ASSERT_EQ(t.core.active.wptCount, 8);
     EXPECT_FALSE(t.core.page.execLamp);
     t.core.active.activeIndex = 4;
     t.core.guidance.lnav = 2;
@@ -44,7 +44,7 @@ TEST(ExecutePlan, KeepsTheActiveIndexOfAPlanOfTheSameName) {
         DeleteWaypoint(t.core.modified, 0, t.core.aircraft);
     ExecLampOn(t.core);
     ExecutePlan(t.core);
-    EXPECT_EQ(t.core.active.activeIndex, 1);
+    EXPECT_EQ(t.core.active.activeIndex, 2);
 
     // Another name: from the start.
     t.core.modified.navData = "OTHER";
@@ -74,7 +74,7 @@ TEST(ExecutePlan, AWaypointWithoutTypeIsAWptFixInBothPlans) {
     EXPECT_EQ(t.core.active.sidName, "");  // the procedure names stay in the modified plan
     EXPECT_EQ(t.core.modified.sidName, "SUMMA1      ");
     EXPECT_EQ(t.core.active.depIdent, "KSEA");
-    EXPECT_DOUBLE_EQ(t.core.active.wptAltitude[3], 24000);
+    EXPECT_DOUBLE_EQ(t.core.active.wptAltitude[4], 15000);  // TROTS's constraint
 }
 
 TEST(ExecutePlan, WithoutModelOpensAircraftInRedAndKeepsTheLamp) {
@@ -93,11 +93,12 @@ TEST(SelectPage, WaypointPageFollowsThePlnCentre) {
     test::CduCore t;
     LoadSample(t);
     SetNdMode(t.core, kNdPln);
-    t.core.modified.pageIndex = 6;
+    t.core.modified.pageIndex = 7;
     SelectPage(t.core, kPageWpt);
     EXPECT_EQ(t.Row(0), "WAYPOINT SETUP                2/2");
-    EXPECT_EQ(t.Row(4), "HHOOD    <CTR>          250/ 8000");
-    EXPECT_EQ(t.Row(6), "-----");
+    EXPECT_EQ(t.Row(4), "HHOOD                   250/ 9000");
+    EXPECT_EQ(t.Row(6), "NOLGE    <CTR>          210/ 3000");
+    EXPECT_EQ(t.Row(8), "-----");
     PrevPage(t.core);
     EXPECT_EQ(t.Row(0), "WAYPOINT SETUP                1/2");
     StepForward(t.core);  // the centre wraps to the first waypoint: the page follows it

@@ -422,6 +422,10 @@ scenario_flight() {
   equal "the second start shows no window" "$(probe top | grep -c '^top')" "$windows_before"
 
   log "the plan, built on the pages"
+  key AIRCRAFT
+  spell FL200
+  key L4
+  shot 10-aircraft
   key DEPARR
   shot 11-deparr
   spell KSEA
@@ -429,7 +433,7 @@ scenario_flight() {
   shot 12-runways-ksea
   key L2
   typed KPDX
-  key R1 L3
+  key R1 L5
   key L6
   shot 13-sid
   key L2 R6
@@ -440,7 +444,7 @@ scenario_flight() {
   mkdir -p "$OUT/console-dir"
   cp -r "$SAMPLE/DATA" "$SAMPLE/FLPN" "$OUT/console-dir/"
   cp "$PROG/Volmira.ini" "$OUT/console-dir/Volmira.ini"
-  printf 'key DEPARR\ntype KSEA\nkey L1 L2\ntype KPDX\nkey R1 L3 L6 L2 R6 L1\npicture cdu deparr.png\n' \
+  printf 'key AIRCRAFT\ntype FL200\nkey L4\nkey DEPARR\ntype KSEA\nkey L1 L2\ntype KPDX\nkey R1 L5 L6 L2 R6 L1\npicture cdu deparr.png\n' \
     >"$OUT/console-dir/commands.txt"
   (cd "$OUT/console-dir" && wine "$CONSOLE" --dir . <commands.txt >console.out 2>&1)
   equal "the DEP/ARR page on the screen is the core's drawing (pixels that differ)" \
@@ -451,7 +455,7 @@ scenario_flight() {
   key L4
   typed TROTS
   key L5
-  spell 280/FL240
+  spell 280
   key R4
   typed /15000
   key R5
@@ -533,8 +537,8 @@ fly() {
   log "flown for $((SECONDS - start)) s"
   check "LNAV switched itself off near the last waypoint (the runway leg)" test "$reached" = 1
   analyse_track "$OUT/route.txt" "$OUT/track.txt" | tee -a "$LOG" >"$OUT/track-analysis.txt"
-  check "the aircraft came within 1.5 NM of the last waypoint HHOOD" \
-    awk '$1 == "closest" && $2 == "HHOOD" { exit !($3 < 1.5) }' "$OUT/track-analysis.txt"
+  check "the aircraft came within 1.5 NM of the last waypoint NOLGE" \
+    awk '$1 == "closest" && $2 == "NOLGE" { exit !($3 < 1.5) }' "$OUT/track-analysis.txt"
   check "the track stays within 10 NM of the route's legs" \
     awk '$1 == "worst" { exit !($2 < 10) }' "$OUT/track-analysis.txt"
   check "it climbed above 15000 ft on the way" awk '$1 == "top" { exit !($2 > 15000) }' "$OUT/track-analysis.txt"

@@ -188,7 +188,7 @@ void FlyPlan(const Spec& spec, Flight& f) {
         exec("key MENU L2 L1");
         exec(std::string("type ") + spec.plan + ".VRT");
         exec("key L6 EXEC PROG");
-        ASSERT_EQ(core.active.wptCount, spec.route ? static_cast<int>(spec.route->size()) : 7)
+        ASSERT_EQ(core.active.wptCount, spec.route ? static_cast<int>(spec.route->size()) : 8)
             << out.str();
         f.plan = core.active;
         exec(
@@ -433,9 +433,8 @@ const Spec kSpecs[] = {
     {"vor_route_fs2000", StubVersion::FS2000, "VORS", 16000, "300.00", &kVorRoute, ""},
     {"crosswind_40kt_fs98", StubVersion::FS98, "VORS", 16000, "300.00", &kVorRoute, "wind=260/40"},
     {"reversal_fs98", StubVersion::FS98, "BACK", 12000, "280.00", &kReversalRoute, ""},
-    // The sample plan: the SID and STAR legs are flown and sequenced, but FL310 is too high for
-    // the route (its T/D comes before its T/C), so its profile is only shown.
-    {"sample_plan_fs2000", StubVersion::FS2000, "KSEAKPDX", 31000, "", nullptr, "", false},
+    // The sample plan as the CDU saved it: SID, en-route waypoints, STAR, FL200.
+    {"sample_plan_fs2000", StubVersion::FS2000, "KSEAKPDX", 20000, "", nullptr, ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Plans, Flights, ::testing::ValuesIn(kSpecs),
