@@ -15,7 +15,7 @@ struct Spec {
     char conv = 0;
 };
 
-// Pads a converted number (sign already in front) to the width of the spec.
+// Pads a converted number (sign already in front) to the requested width.
 std::string Pad(const Spec& spec, std::string sign, std::string body, bool numeric) {
     size_t len = sign.size() + body.size();
     if (spec.width <= 0 || len >= static_cast<size_t>(spec.width)) return sign + body;

@@ -24,22 +24,12 @@
 #include "stand_in_process.h"
 
 using namespace volmira;
+using volmira::testing::NameValues;
 using volmira::testing::RunProgram;
 using volmira::testing::StandInProcess;
 using volmira::testing::WindowsPath;
 
 namespace {
-
-std::map<std::string, std::string> Values(const std::string& text) {
-    std::map<std::string, std::string> values;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        const size_t blank = line.find(' ');
-        if (blank != std::string::npos) values[line.substr(0, blank)] = line.substr(blank + 1);
-    }
-    return values;
-}
 
 // Waits up to timeoutMs for the condition, checking it every 50 ms.
 bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs = 15000) {
@@ -91,7 +81,7 @@ struct TableCalls {
 
 TableCalls CallsOf(const std::string& modulesText) {
     TableCalls c;
-    const auto v = Values(modulesText);
+    const auto v = NameValues(modulesText);
     auto first = [&](const char* name) {
         auto it = v.find(name);
         return it == v.end() ? -1 : ToInteger(it->second.substr(0, it->second.find(' ')));
@@ -238,7 +228,7 @@ TEST_F(VolbridgeHost, ConsoleAndNdFollowTheStandInsWind) {
             "\"" + WindowsPath(CONSOLE_EXE) + "\" --connect --dir \"" + consoleDir + "\"",
             "tick\ntick\nstate\nmenu mnuFMSHDG\npicture nd " + ndFile + "\n", exitCode);
         EXPECT_EQ(exitCode, 0u) << output;
-        return Values(output);
+        return NameValues(output);
     };
     BlockReader block(stand.mainWindow);
     // 265.5 degrees magnetic: trunc(265.5 x 65536 / 360) = 48332.

@@ -19,22 +19,12 @@
 #include "stand_in_process.h"
 
 using namespace volmira;
+using volmira::testing::NameValues;
 using volmira::testing::RunProgram;
 using volmira::testing::StandInProcess;
 using volmira::testing::WindowsPath;
 
 namespace {
-
-std::map<std::string, std::string> Values(const std::string& text) {
-    std::map<std::string, std::string> values;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        const size_t blank = line.find(' ');
-        if (blank != std::string::npos) values[line.substr(0, blank)] = line.substr(blank + 1);
-    }
-    return values;
-}
 
 double Number(const std::map<std::string, std::string>& values, const std::string& name) {
     auto it = values.find(name);
@@ -177,7 +167,7 @@ TEST_F(StandInTest, EveryVersionExchangesItsBlock) {
         link.client.BeginRequests();
         QueueWriteValue(link.client, link.map.apHeadingValue, heading);
         ASSERT_TRUE(link.client.Process());
-        const auto printed = Values(stand.Command("print"));
+        const auto printed = NameValues(stand.Command("print"));
         EXPECT_EQ(printed.at("apHeadingValue"), "16384");
         std::string writes = stand.Command("writes");
         EXPECT_EQ(writes, Format("%04X 4 00400000\n", link.map.apHeadingValue.offset));
@@ -201,8 +191,8 @@ TEST_F(StandInTest, ConsoleConnectsAndAgreesWithTheStandIn) {
                        (dir / "console").string() + "\"",
                    "tick\nstate\n", exitCode);
     EXPECT_EQ(exitCode, 0u) << output;
-    const auto state = Values(output);
-    const auto own = Values(stand.Command("print"));
+    const auto state = NameValues(output);
+    const auto own = NameValues(stand.Command("print"));
     EXPECT_NEAR(Number(state, "latitude"), Number(own, "lat"), 3e-5);
     EXPECT_NEAR(Number(state, "longitude"), Number(own, "lon"), 1e-6);
     EXPECT_NEAR(Number(state, "altitude"), Number(own, "alt"), 3.5);
@@ -222,7 +212,7 @@ TEST_F(StandInTest, ConsoleConnectsAndAgreesWithTheStandIn) {
                                        "sim set hdg=10\nsim fault bogus\n", exitCode);
     EXPECT_EQ(exitCode, 2u) << set;
     EXPECT_NE(set.find("console: unknown fault: bogus"), std::string::npos) << set;
-    EXPECT_EQ(Values(stand.Command("print")).at("hdg"), "10.000000");
+    EXPECT_EQ(NameValues(stand.Command("print")).at("hdg"), "10.000000");
 }
 
 // A simulator that answers late, answers 0, stops answering or closes: each exchange fails

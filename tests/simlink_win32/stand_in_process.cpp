@@ -1,5 +1,7 @@
 #include "stand_in_process.h"
 
+#include <sstream>
+
 #include "simstub/win32/stand_in_control.h"
 
 namespace volmira::testing {
@@ -106,6 +108,17 @@ std::string RunProgram(const std::string& commandLine, const std::string& input,
     for (char c : output)
         if (c != '\r') text += c;
     return text;
+}
+
+std::map<std::string, std::string> NameValues(const std::string& text) {
+    std::map<std::string, std::string> values;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t blank = line.find(' ');
+        if (blank != std::string::npos) values[line.substr(0, blank)] = line.substr(blank + 1);
+    }
+    return values;
 }
 
 }  // namespace volmira::testing

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <map>
 #include <string>
 
 namespace volmira::testing {
@@ -29,6 +30,9 @@ class StandInProcess {
     HWND mainWindow = nullptr;
     HWND controlWindow = nullptr;
 };
+
+// The "name value" lines of a stand-in's print or the console's state, by name.
+std::map<std::string, std::string> NameValues(const std::string& text);
 
 // Runs a console program with the input text; its output, and its exit code.
 std::string RunProgram(const std::string& commandLine, const std::string& input, DWORD& exitCode);

@@ -153,7 +153,8 @@ bool CmdPcKey(Console& console, const ConsoleLine& line) {
                                                         {"F8", kPcF8}};
     for (const auto& [n, code] : kKeys)
         if (name == n) {
-            console.Handle([&] { FormKeyUp(console.core, code, shift, ctrl, alt); });
+            const int key = code;  // clang 14 cannot capture a structured binding
+            console.Handle([&] { FormKeyUp(console.core, key, shift, ctrl, alt); });
             return true;
         }
     return console.Fail("unknown PC key: " + name);

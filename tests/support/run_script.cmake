@@ -1,4 +1,6 @@
-# Runs one CDU console script; see CMakeLists.txt.
+# Runs one volmira-console script and compares its output; the script's header lines are
+# described in tests/cdu/CMakeLists.txt (and a NAME.ini beside the script becomes the run's
+# Volmira.ini, after the copied directories).
 get_filename_component(dir ${SCRIPT} DIRECTORY)
 get_filename_component(name ${SCRIPT} NAME_WE)
 set(expected_file ${dir}/${name}.out)
@@ -27,6 +29,9 @@ foreach(r IN LISTS removals)
   string(STRIP "${f}" f)
   file(REMOVE ${WORK}/${f})
 endforeach()
+if(EXISTS ${dir}/${name}.ini)
+  configure_file(${dir}/${name}.ini ${WORK}/Volmira.ini COPYONLY)
+endif()
 
 execute_process(COMMAND ${EMULATOR} ${PROGRAM} ${args}
                 INPUT_FILE ${SCRIPT} OUTPUT_VARIABLE out ERROR_VARIABLE err
