@@ -123,7 +123,7 @@ Picture DrawTrackPicture(const Core& c, const FlightTrack& track) {
         const Point p = pr.At({a.wptLat[i], a.wptLon[i]});
         const Rect mark{p.x - 2, p.y - 2, p.x + 3, p.y + 3};
         FillRect(pic, mark, kWaypointColour);
-        GTextOut(c.assets.font, pic, p.x + 6, p.y - 4, a.wptIdent[i], kSmallGray);
+        GTextOut(c.assets.font, pic, p.x + 7, p.y - 6, a.wptIdent[i], kMediumWhite);
     }
 
     // The scale bar, bottom left, with its length in NM.
@@ -136,9 +136,9 @@ Picture DrawTrackPicture(const Core& c, const FlightTrack& track) {
     DrawLine(pic, kMargin + length, y - 4, kMargin + length, y + 1, pen);
     const std::string label =
         (nm < 1 ? Format("%.1f", nm) : Format("%d", static_cast<int>(nm))) + " NM";
-    GTextOut(c.assets.font, pic, kMargin + length + 8, y - 8, label, kSmallGray);
+    GTextOut(c.assets.font, pic, kMargin + length + 8, y - 8, label, kMediumGray);
     GTextOut(c.assets.font, pic, kMargin, kMargin / 2 - 6,
-             std::string("NORTH UP  LNAV ") + (holdsLeg ? "TRACK" : "DIRECT"), kSmallGray);
+             std::string("NORTH UP  LNAV ") + (holdsLeg ? "TRACK" : "DIRECT"), kMediumGray);
     return pic;
 }
 
