@@ -20,6 +20,7 @@
 #include "app/startup.h"
 #include "app/windows.h"
 #include "console.h"
+#include "display/png.h"
 #include "fixture.h"
 #include "navdata/format.h"
 #include "navdata/geo.h"
@@ -184,6 +185,7 @@ struct Flight {
     clsWaypoint plan;  // the active plan right after EXEC
     double originLat = 0, originLon = 0;
     std::string output;
+    size_t pathPixels = 0, flownPixels = 0, trackPoints = 0;
 };
 
 constexpr int kMaxTicks = 4 * 3600 * 2;  // four hours of 500 ms ticks
@@ -247,6 +249,16 @@ void FlyPlan(const Spec& spec, Flight& f) {
             f.samples.push_back(std::move(x));
         }
         exec("mini");
+        // The picture of the flight: the planned path in magenta, the track flown in green.
+        const std::string png = (dir / "track.png").string();
+        exec("picture track " + png);
+        const std::optional<Picture> picture = ReadPng(png);
+        ASSERT_TRUE(picture);
+        f.pathPixels =
+            std::count(picture->Pixels().begin(), picture->Pixels().end(), Rgb(255, 0, 255));
+        f.flownPixels =
+            std::count(picture->Pixels().begin(), picture->Pixels().end(), Rgb(0, 255, 0));
+        f.trackPoints = console.flightTrack.Points().size();
     }
     f.output = out.str();
     fs::remove_all(dir);
@@ -587,6 +599,10 @@ void Check(const Spec& spec, const Flight& f) {
                           x.s.trueHeading, x.s.trueTrack, x.s.apAltitude, x.routeDistance);
         }
     }
+    EXPECT_GT(f.pathPixels, 500u);
+    EXPECT_GT(f.flownPixels, 500u);
+    EXPECT_EQ(f.trackPoints, f.samples.size() + 1) << "every tick since EXEC";
+
     const Figures xt = CrossTrackFigures(f);
     const Figures path = PathFigures(f);
     const Figures& held = spec.mode == kTrack ? path : xt;
@@ -826,6 +842,30 @@ const Spec kSpecs[] = {
      kTrack,
      {0.3, 0.7}},
 };
+
+// The console keeps the track flown in bounded memory: past the limit every other point goes
+// and from then on every other tick; an EXEC starts it anew.
+TEST(FlightTrack, BoundedAndAnewAfterExec) {
+    HeadlessShell shell;
+    Core core(shell);
+    FlightTrack track;
+    track.Record(core);
+    EXPECT_TRUE(track.Points().empty()) << "nothing before the first EXEC";
+    core.planExecutions = 1;
+    for (int k = 0; k < 5 * static_cast<int>(FlightTrack::kMaxPoints); ++k) {
+        core.aircraft.latitude = k;
+        track.Record(core);
+        ASSERT_LE(track.Points().size(), FlightTrack::kMaxPoints);
+    }
+    EXPECT_GE(track.Points().size(), FlightTrack::kMaxPoints / 2);
+    EXPECT_EQ(track.Points().front().lat, 0);
+    EXPECT_GE(track.Points().back().lat, 5 * FlightTrack::kMaxPoints - 8);
+    core.planExecutions = 2;
+    core.aircraft.latitude = -1;
+    track.Record(core);
+    ASSERT_EQ(track.Points().size(), 1u);
+    EXPECT_EQ(track.Points().front().lat, -1);
+}
 
 INSTANTIATE_TEST_SUITE_P(Plans, Flights, ::testing::ValuesIn(kSpecs),
                          [](const auto& info) { return std::string(info.param.name); });
