@@ -198,9 +198,10 @@ void FlyPlan(const Spec& spec, Flight& f) {
     if (spec.route)
         std::ofstream(dir / "FLPN" / (std::string(spec.plan) + ".VRT"), std::ios::binary)
             << PlanText(spec.plan, spec.cruiseFt, spec.cruiseSpeed, *spec.route);
-    if (spec.mode == kTrack)
+    if (spec.mode == kTrack) {
         ASSERT_TRUE(
             Settings((dir / "Volmira.ini").string()).WriteString("FMS", "LNAVMODE", "TRACK"));
+    }
 
     FlightWorld world(spec);
     std::ostringstream out;
