@@ -1,6 +1,7 @@
 // The law that holds the leg, on a leg due south along 122 W from 47 N to 46 N.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -70,6 +71,33 @@ TEST(TrackStep, InterceptAngleBoundedAndDriftCorrected) {
         EXPECT_FALSE(d.sequence);
         EXPECT_FALSE(d.inTurn);
     }
+}
+
+// Closed loop with an autopilot that turns at 3 degrees a second towards its selected heading,
+// ticks of 500 ms and the 1-degree dead band: from 10 NM off the leg the aircraft turns in at
+// no more than 45 degrees, joins the leg without overshooting it and stays on it.
+TEST(TrackStep, JoinsTheLegFromFarOffWithoutOvershooting) {
+    GeoPoint position = At(5, -10);
+    double heading = 180, selected = 180, most = 0, overshoot = 0, last = 0;
+    for (int tick = 0; tick < 600; ++tick) {
+        TrackInputs in = Inputs(position, heading);
+        in.magneticMinusTrueDeg = 0;
+        const TrackDecision d = TrackStep(in);
+        if (std::fabs(std::trunc(selected - d.headingMag)) > 1) selected = d.headingMag;
+        for (int k = 0; k < 5; ++k) {
+            heading += std::clamp(selected - heading, -0.3, 0.3);
+            const double nm = 300 / 3600.0 * 0.1;
+            position.lat += nm * std::cos(heading * kPi / 180) / 60;
+            position.lon +=
+                nm * std::sin(heading * kPi / 180) / (60 * std::cos(position.lat * kPi / 180));
+        }
+        most = std::max(most, std::fabs(heading - 180));
+        overshoot = std::min(overshoot, d.crossTrackNm);
+        last = d.crossTrackNm;
+    }
+    EXPECT_LE(most, 45.0);
+    EXPECT_GT(overshoot, -0.05) << "crossed to the other side of the leg";
+    EXPECT_LT(std::fabs(last), 0.05);
 }
 
 // A fly-by turn of 90 degrees to the left (onto a leg due east) begins at R tan 45 = R before
