@@ -30,13 +30,14 @@ struct Core {
     Shell& shell;
 
     // Process-wide.
-    std::string exeDir;          // ExeDir: the program's directory, no trailing separator
-    Settings settings;           // on SettingsPath = ExeDir + "Volmira.ini"
-    std::string simVersion;      // SimVersion: "FS6", "FS98", "FS2000"; empty until found
-    WindowHandle simWindow = 0;  // SimWindow; 0 until found
-    clsWaypoint active;          // flown, drawn, shown on the progress page
-    clsWaypoint modified;        // edited on the CDU, saved and loaded
-    AircraftState aircraft;      // written only by ReadSimulatorState
+    std::string exeDir;           // ExeDir: the program's directory, no trailing separator
+    Settings settings;            // on SettingsPath = ExeDir + "Volmira.ini"
+    std::string simVersion;       // SimVersion: "FS6", "FS98", "FS2000"; empty until found
+    WindowHandle simWindow = 0;   // SimWindow; 0 until found
+    clsWaypoint active;           // flown, drawn, shown on the progress page
+    clsWaypoint modified;         // edited on the CDU, saved and loaded
+    AircraftState aircraft;       // written only by ReadSimulatorState
+    uint32_t planExecutions = 0;  // EXECs carried out so far
 
     // ND window (TfrmND).
     SimLink sim;

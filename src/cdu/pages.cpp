@@ -228,6 +228,7 @@ void ExecutePlan(Core& core) {
         if (keep < 0) keep = 0;
     }
     ResetPlan(act, core.settings);
+    ++core.planExecutions;
     CopyProfileAndEnds(mod, act);
     for (int i = 0; i < mod.wptCount; ++i) {
         if (mod.wptSegment[i].empty()) mod.wptSegment[i] = "WPT";

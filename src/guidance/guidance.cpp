@@ -7,6 +7,7 @@
 #include "display/nd_draw.h"
 #include "guidance/navaid_tuning.h"
 #include "guidance/times.h"
+#include "guidance/track_guidance.h"
 #include "guidance/vertical_profile.h"
 #include "navdata/geo.h"
 #include "navdata/text.h"
@@ -68,7 +69,54 @@ void WriteSpeed(Core& c, SimWriter& out, double v, int64_t t) {
     }
 }
 
+// Route mode engaged: the LNAV mode of the settings, and where the leg to the active waypoint
+// begins for the mode that holds it.
+void EngageRoute(Core& c) {
+    GuidanceState& g = c.guidance;
+    g.track = LnavTrackMode(c.settings);
+    g.trackOriginIndex = c.active.activeIndex;
+    g.trackOriginLat = c.aircraft.latitude;
+    g.trackOriginLon = c.aircraft.longitude;
+}
+
+// Where the leg to waypoint k of the active plan begins: where route mode was engaged, the
+// waypoint before, or the departure airport.
+GeoPoint LegStart(const Core& c, int k) {
+    const clsWaypoint& a = c.active;
+    if (k == c.guidance.trackOriginIndex)
+        return {c.guidance.trackOriginLat, c.guidance.trackOriginLon};
+    if (k >= 1) return {a.wptLat[k - 1], a.wptLon[k - 1]};
+    return {a.depLat, a.depLon};
+}
+
+TrackInputs TrackInputsOf(const Core& c, int i) {
+    const clsWaypoint& a = c.active;
+    const AircraftState& s = c.aircraft;
+    TrackInputs in;
+    in.leg.from = LegStart(c, i);
+    in.leg.to = {a.wptLat[i], a.wptLon[i]};
+    in.leg.hasBefore = i >= 1 && i != c.guidance.trackOriginIndex;
+    if (in.leg.hasBefore) in.leg.before = LegStart(c, i - 1);
+    in.leg.hasAfter = i < a.wptCount - 1;
+    if (in.leg.hasAfter) in.leg.after = {a.wptLat[i + 1], a.wptLon[i + 1]};
+    in.position = {s.latitude, s.longitude};
+    in.trueTrackDeg = s.trueTrack;
+    in.groundSpeedKt = s.groundSpeed;
+    in.turnRadiusNm = TrackTurnRadiusNm(s);
+    in.magneticMinusTrueDeg = s.magHeading - s.trueHeading;
+    in.driftAngleDeg = s.driftAngle;
+    return in;
+}
+
 }  // namespace
+
+bool LnavTrackMode(const Settings& settings) {
+    return Upper(Trim(settings.ReadString("FMS", "LNAVMODE", "DIRECT"))) == "TRACK";
+}
+
+double TrackTurnRadiusNm(const AircraftState& s) {
+    return StandardRateRadiusNm(s.trueAirspeed + s.windSpeed);
+}
 
 bool HasActiveWaypoint(const clsWaypoint& p) {
     return p.activeIndex >= 0 && p.activeIndex < p.wptCount;
@@ -102,6 +150,7 @@ void LnavSwitch(Core& c) {
             if (active) {
                 g.lnavCycle = 1;
                 g.lnav = 2;
+                EngageRoute(c);
                 Engage(c, out);
             }
         } else if (g.lnav == 1) {
@@ -252,7 +301,17 @@ void GuidanceStep(Core& c) {
 
     const double course = Magnetic(s, a.wptBearing[i]);
     double heading = 0;
-    if (g.lnav == 1) {
+    bool inTurn = false;
+    if (g.lnav == 2 && g.track) {
+        TrackDecision d = TrackStep(TrackInputsOf(c, i));
+        if (d.sequence && i < n - 1) {
+            a.activeIndex = ++i;
+            g.waypointChanged = 1;
+            d = TrackStep(TrackInputsOf(c, i));
+        }
+        heading = d.headingMag;
+        inTurn = d.inTurn;
+    } else if (g.lnav == 1) {
         heading = NormaliseAngle(course + s.driftAngle);
     } else if (g.lnav == 2) {
         const double radiusNm = TurnRadiusNm(s.trueAirspeed);
@@ -293,8 +352,9 @@ void GuidanceStep(Core& c) {
 
     if (std::llabs(Truncate(s.apHeading - heading)) <= kHeadingDeadBandDeg && !g.waypointChanged)
         return;
+    // Holding the leg, a fly-by turn is flown through the last 2 NM as well.
     if (g.lnav == 2 && a.wptSegment[i] == "WPT" && a.activeRange < kNoSteeringNm &&
-        !g.waypointChanged)
+        !g.waypointChanged && !inTurn)
         return;
     out.Write(out.Map().apHeadingValue, EncodeHeading(heading));
     g.waypointChanged = 0;

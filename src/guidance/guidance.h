@@ -11,6 +11,8 @@
 namespace volmira {
 
 struct Core;
+struct AircraftState;
+class Settings;
 class clsWaypoint;
 
 inline constexpr double kMachModeFt = 22200.0;        // VNAV speed as Mach at or above [ft]
@@ -39,6 +41,13 @@ double TurnRadiusNm(double trueAirspeedKt);
 // course to the waypoint and the next leg's course [degrees, (0, 360]]: R / tan(half the
 // interior angle); a reversal gives an unbounded lead (sequenced at once).
 double TurnLeadNm(double turnRadiusNm, double courseToWaypointDeg, double nextCourseDeg);
+
+// Radius [NM] of the turns of the mode that holds the leg: a standard-rate turn at the highest
+// ground speed of a turn, the true airspeed plus the wind.
+double TrackTurnRadiusNm(const AircraftState& aircraft);
+// [FMS] LNAVMODE is TRACK (in any case): route mode holds the leg. Any other value, or none,
+// is the direct guidance.
+bool LnavTrackMode(const Settings& settings);
 
 // The LNAV area or hot key: off -> direct -> route -> direct -> off. Redraws the ND.
 void LnavSwitch(Core& core);

@@ -1,4 +1,5 @@
-// volmira-console [--dir DIR] [--sim FS6|FS98|FS2000] [--size NORMAL|MINI] [--connect]
+// volmira-console [--dir DIR] [--sim FS6|FS98|FS2000] [--no-wind-module] [--size NORMAL|MINI]
+//                 [--connect]
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -17,7 +18,7 @@ namespace {
 
 int Usage(const std::string& why) {
     std::cout << "console: " << why << '\n'
-              << "usage: volmira-console [--dir DIR] [--sim FS6|FS98|FS2000] "
+              << "usage: volmira-console [--dir DIR] [--sim FS6|FS98|FS2000] [--no-wind-module] "
                  "[--size NORMAL|MINI] [--connect]\n";
     return 2;
 }
@@ -26,7 +27,7 @@ int Usage(const std::string& why) {
 
 int main(int argc, char** argv) {
     std::string dir, version = "FS98", size = "NORMAL";
-    bool connect = false;
+    bool connect = false, windModule = true;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](std::string& into) {
@@ -42,6 +43,8 @@ int main(int argc, char** argv) {
             if (!value(size)) return Usage("--size needs NORMAL or MINI");
             size = Upper(size);
             if (size != "NORMAL" && size != "MINI") return Usage("--size needs NORMAL or MINI");
+        } else if (arg == "--no-wind-module") {
+            windModule = false;
         } else if (arg == "--connect") {
             connect = true;
         } else {
@@ -56,7 +59,7 @@ int main(int argc, char** argv) {
         dir.pop_back();
 
     std::unique_ptr<ConsoleWorld> world =
-        connect ? MakeConnectedWorld() : MakeInProcessWorld(version);
+        connect ? MakeConnectedWorld() : MakeInProcessWorld(version, windModule);
     if (!world)
         return Usage(connect ? "--connect needs the Windows build"
                              : "--sim needs FS6, FS98 or FS2000, not " + version);

@@ -6,9 +6,16 @@
 namespace volmira {
 namespace {
 
+stub::InProcessSimulator::Options OptionsOf(bool windModule) {
+    stub::InProcessSimulator::Options o;
+    o.windModule = windModule;
+    return o;
+}
+
 class InProcessWorld : public ConsoleWorld {
   public:
-    explicit InProcessWorld(stub::StubVersion version) : simulator_(system_, version) {}
+    InProcessWorld(stub::StubVersion version, bool windModule)
+        : simulator_(system_, version, OptionsOf(windModule)) {}
 
     IpcPrimitives& Ipc() override { return system_; }
     DetectionPlatform& Detection() override { return system_; }
@@ -24,10 +31,10 @@ class InProcessWorld : public ConsoleWorld {
 
 }  // namespace
 
-std::unique_ptr<ConsoleWorld> MakeInProcessWorld(const std::string& version) {
+std::unique_ptr<ConsoleWorld> MakeInProcessWorld(const std::string& version, bool windModule) {
     const std::optional<stub::StubVersion> v = stub::ParseVersion(version.c_str());
     if (!v) return nullptr;
-    return std::make_unique<InProcessWorld>(*v);
+    return std::make_unique<InProcessWorld>(*v, windModule);
 }
 
 #ifndef _WIN32

@@ -18,8 +18,10 @@ class ConsoleWorld : public StandInAccess {
     virtual void Started(const Core&) {}
 };
 
-// The stand-in of that version ("FS6", "FS98", "FS2000") in-process, in a headless system.
-std::unique_ptr<ConsoleWorld> MakeInProcessWorld(const std::string& version);
+// The stand-in of that version ("FS6", "FS98", "FS2000") in-process, in a headless system;
+// FS2000 with its wind module unless windModule is false.
+std::unique_ptr<ConsoleWorld> MakeInProcessWorld(const std::string& version,
+                                                 bool windModule = true);
 // The running simulator, found and reached as volmira.exe does (Windows build only; nullptr
 // elsewhere).
 std::unique_ptr<ConsoleWorld> MakeConnectedWorld();
