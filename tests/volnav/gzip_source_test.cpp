@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "test_util.h"
-#include "volnav/inflate.h"
+#include "volnav/gzip_source.h"
 
 using namespace volmira::volnav;
 using namespace volmira::volnav::test;
