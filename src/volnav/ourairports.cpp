@@ -5,6 +5,7 @@
 #include "navdata/text.h"
 #include "volnav/csv_reader.h"
 #include "volnav/fields.h"
+#include "volnav/record_guard.h"
 
 namespace volmira::volnav {
 
@@ -15,9 +16,11 @@ struct Table {
     CsvReader csv;
     std::vector<std::string> row;
     std::vector<int> at;
+    RecordGuard guard;
+    std::string record;
 
     Table(LineReader& lines, const std::string& file, std::initializer_list<const char*> names)
-        : csv(lines) {
+        : csv(lines), guard("records in " + file) {
         if (!csv.Next(row)) throw InputError(file + " is empty");
         CsvColumns columns(row);
         for (const char* name : names) {
@@ -26,7 +29,14 @@ struct Table {
             at.push_back(i);
         }
     }
-    bool Next() { return csv.Next(row); }
+    bool Next() {
+        if (!csv.Next(row)) return false;
+        record.clear();
+        for (const std::string& field : row)
+            (record += field) += '\x1f';
+        guard.Add(record);
+        return true;
+    }
     // The field of the k-th requested column; a short record gives empty fields.
     const std::string& operator[](size_t k) const {
         static const std::string empty;

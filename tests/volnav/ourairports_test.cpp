@@ -69,6 +69,24 @@ TEST(Csv, QuotedFieldsWithCommasQuotesAndLineEnds) {
     EXPECT_EQ(f, (std::vector<std::string>{"x"}));
     EXPECT_EQ(csv.RecordLine(), 4);
     EXPECT_THROW(csv.Next(f), InputError);
+
+    // A quote never closed stops at the cap, long before the end of a large file.
+    std::string line(1000, 'x');
+    line += '\n';
+    std::string text = "id,name\n1,\"open\n";
+    while (text.size() < 4 * CsvReader::kMaxQuoted)
+        text += line;
+    TextLines open(text);
+    CsvReader capped(*open);
+    ASSERT_TRUE(capped.Next(f));
+    try {
+        capped.Next(f);
+        ADD_FAILURE() << "the open quote was read to the end";
+    } catch (const InputError& e) {
+        EXPECT_NE(std::string(e.what()).find("opened on line 2 is longer than 65536"),
+                  std::string::npos)
+            << e.what();
+    }
 }
 
 TEST(OurAirports, AirportsAndRunways) {
