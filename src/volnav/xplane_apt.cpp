@@ -65,7 +65,8 @@ int ReadXPlaneApt(LineReader& lines, SourceData& out, BadLines& bad, const Progr
             if (code != "102") guard.Add(line);
             if (airportRow) {
                 if (f.size() < 5) throw ConversionError("airport row too short");
-                out.airports.push_back({std::string(f[4]), ToAnsi(RestFrom(line, f, 5)), {}});
+                out.airports.push_back(
+                    {std::string(f[4]), ToAnsi(RestFrom(line, f, 5)), {}, std::nullopt});
                 airport = &out.airports.back();
             } else if (!airport) {
                 throw ConversionError("runway row before any airport");

@@ -50,7 +50,7 @@ with open(os.path.join(d, "fix.dat.gz"), "wb") as f:
 d = os.path.join(work, "open-quote")
 os.makedirs(d)
 repeated(os.path.join(d, "airports.csv"),
-         b'id,ident,type,name\n1,KSEA,large_airport,"Seattle\n', b"Tacoma International\n")
+         b'id,ident,type,name,latitude_deg,longitude_deg\n1,KSEA,large_airport,"Seattle\n', b"Tacoma International\n")
 for name, head in (("runways.csv", b"airport_ident\n"), ("navaids.csv", b"ident\n")):
     with open(os.path.join(d, name), "wb") as f:
         f.write(head)
