@@ -127,6 +127,7 @@ void AddRunwayEnds(const std::vector<SourceAirport>& airports,
         }
         bool anyWritten = false, anyIls = false;
         for (SourceRunway r : a.runways) {
+            if (r.lengthFt && !(*r.lengthFt >= 1.0)) r.lengthFt.reset();  // 0: not stated
             int placed = PlaceMissingEnds(a, r);
             if (placed > 0)
                 apt.notes.Add("runway ends placed from the airport's position, heading and length",

@@ -230,3 +230,35 @@ TEST(RunwayGeometry, CoursesAndWholeDegrees) {
     for (size_t i = 0; i < std::size(in); ++i)
         EXPECT_EQ(WholeDegrees(in[i]), out[i]) << in[i];
 }
+
+TEST(RunwayEnds, StatedLengthAgainstTheEnds) {
+    // Ends 2,000 ft apart due north; the stated heading says 5 degrees.
+    SourceRunway base = Runway("36", 45.0, -120.0, "18", 45.0 + 2000.0 / 364566.0, -120.0);
+    base.end[0].headingTrue = 5.0;
+    struct Row {
+        std::optional<double> stated;
+        int length, heading, otherHeading;
+        bool disagrees;
+    } rows[] = {
+        {std::nullopt, 2000, 360, 180, false},  // no stated length: the distance of the ends
+        {0.0, 2000, 360, 180, false},           // 0 is no length
+        {2400.0, 2400, 360, 180, false},        // the stated one, the ends' heading
+        {3100.0, 3100, 5, 185, true},           // more than a third apart: the stated values
+        {1300.0, 1300, 5, 185, true},
+    };
+    for (const Row& r : rows) {
+        SourceRunway runway = base;
+        runway.lengthFt = r.stated;
+        DataFileLines apt;
+        AddRunwayEnds({{"KTST", "Test", {runway}}}, {}, apt);
+        ASSERT_EQ(apt.lines.size(), 2u);
+        AptFields f = ReadApt(apt.lines[0]);
+        EXPECT_NEAR(f.length, r.length, 1) << r.length;
+        EXPECT_EQ(f.heading, r.heading) << r.length;
+        EXPECT_EQ(ReadApt(apt.lines[1]).heading, r.otherHeading) << r.length;
+        EXPECT_EQ(apt.notes.Count("runways whose ends disagree with the stated length by more "
+                                  "than a third (the stated length and heading used)"),
+                  r.disagrees ? 1 : 0)
+            << r.length;
+    }
+}
