@@ -32,7 +32,8 @@ done
 
 # --- What it needs ---------------------------------------------------------------------------
 
-packages=(cmake make g++ googletest g++-mingw-w64-i686-posix mingw-w64-tools wine wine32:i386
+packages=(cmake make g++ googletest zlib1g-dev libz-mingw-w64-dev libstb-dev
+  g++-mingw-w64-i686-posix mingw-w64-tools wine wine32:i386
   wine64 xvfb xauth x11-utils xdotool imagemagick)
 missing=()
 for p in "${packages[@]}"; do

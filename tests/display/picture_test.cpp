@@ -111,7 +111,7 @@ TEST(Picture, StretchCopyWithinOnePicture) {
 }
 
 TEST(Png, RoundTripAndDamage) {
-    Picture p(300, 250, kBg);  // more than one stored block
+    Picture p(300, 250, kBg);  // several rows of image data
     for (int i = 0; i < 300; ++i)
         p.SetPixel(i, i % 250, Rgb(i % 256, 255 - i % 256, 7));
     std::vector<uint8_t> bytes = EncodePng(p);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "test_util.h"
-#include "volnav/inflate.h"
+#include "volnav/gzip_source.h"
 
 using namespace volmira::volnav;
 using namespace volmira::volnav::test;
@@ -51,6 +51,24 @@ TEST(Gzip, DamagedDataIsAnErrorNotGarbage) {
     std::string flipped = good;
     flipped[good.size() / 3] ^= 0x10;
     EXPECT_THROW(Gunzip(flipped), InputError);
+}
+
+TEST(Gzip, MoreThanTheLimitIsAnError) {
+    const std::string gz = ReadFile(SourcePath("tests/volnav/fixtures/nav.dat.gz"));
+    const size_t plain = ReadFile(SourcePath("data/xplane-pnw/nav.dat")).size();
+    for (uint64_t limit : {uint64_t{plain}, uint64_t{plain - 1}}) {
+        MemorySource in(gz);
+        GzipSource source(in, limit);
+        uint8_t buf[4096];
+        auto drain = [&] {
+            while (source.Read(buf, sizeof buf) > 0) {
+            }
+        };
+        if (limit == plain)
+            EXPECT_NO_THROW(drain());
+        else
+            EXPECT_THROW(drain(), InputError);
+    }
 }
 
 TEST(Gzip, InputFileTellsCompressedFromPlain) {
