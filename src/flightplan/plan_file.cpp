@@ -25,10 +25,13 @@ std::string Speed(double v, Column c) {
     return Right("00" + Trim(Format("%03.2f", v)), c.width);
 }
 
-// A sign character ("-" or a blank), then the zero-filled absolute value with six decimals.
+// A sign character ("-" or a blank), then the zero-filled absolute value with six decimals. A
+// value that prints as zero takes the blank, whatever its sign.
 std::string SignedDegrees(double v, Column c, const char* format, const char* fill) {
-    std::string digits = Right(fill + Trim(Format(format, v < 0 ? -v : v)), c.width - 1);
-    return (v < 0 ? "-" : " ") + digits;
+    std::string printed = FormatFixedNoNegativeZero(format, v);
+    bool negative = !printed.empty() && printed[0] == '-';
+    std::string magnitude = negative ? printed.substr(1) : printed;
+    return (negative ? "-" : " ") + Right(fill + Trim(magnitude), c.width - 1);
 }
 std::string Latitude(double v, Column c) {
     return SignedDegrees(v, c, "%02.6f", "0");
