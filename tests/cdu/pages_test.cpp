@@ -7,6 +7,7 @@
 #include "cdu_fixture.h"
 #include "flightplan/plan_file.h"
 #include "flightplan/route.h"
+#include "navdata/files.h"
 
 using namespace volmira;
 
@@ -132,6 +133,19 @@ TEST(SavePage, AWildcardNameFromThePlanIsRefused) {
     LineSelect(t.core, 2);
     EXPECT_EQ(t.core.page.menuSubPage, kMenuMain);
     EXPECT_EQ(t.Row(13), "SAVE ERROR");
+}
+
+TEST(SavePage, AFileOfTheNameInAnotherLetterCaseIsAskedForAndReplaced) {
+    test::CduCore t;
+    const std::string flpn = t.core.PlanDir();
+    std::filesystem::rename(JoinPath(flpn, "KSEAKPDX.VRT"), JoinPath(flpn, "kseakpdx.vrt"));
+    LoadSample(t);  // the load finds it by the name in capitals
+    LineSelect(t.core, 2);
+    EXPECT_EQ(t.core.page.menuSubPage, kMenuSave);
+    EXPECT_EQ(t.Row(7), "   DO YOU  WANT TO OVER WRITE?");
+    LineSelect(t.core, 5);  // ACCEPT
+    EXPECT_EQ(t.Row(13), "SAVED");
+    EXPECT_EQ(FindFiles(JoinPath(flpn, "*.VRT")), std::vector<std::string>{"kseakpdx.vrt"});
 }
 
 TEST(ConstraintText, SpeedsAndAltitudes) {
