@@ -2,9 +2,13 @@
 // without type, the UNABLE MODEL refusal, and the waypoint page that follows the ND.
 #include <gtest/gtest.h>
 
+#include "cdu/aircraft_page.h"
+#include "cdu/deparr_pages.h"
 #include "cdu/menu_pages.h"
+#include "cdu/prog_page.h"
 #include "cdu/wpt_pages.h"
 #include "cdu_fixture.h"
+#include "display/font.h"
 #include "flightplan/plan_file.h"
 #include "flightplan/route.h"
 #include "navdata/files.h"
@@ -146,6 +150,33 @@ TEST(SavePage, AFileOfTheNameInAnotherLetterCaseIsAskedForAndReplaced) {
     LineSelect(t.core, 5);  // ACCEPT
     EXPECT_EQ(t.Row(13), "SAVED");
     EXPECT_EQ(FindFiles(JoinPath(flpn, "*.VRT")), std::vector<std::string>{"kseakpdx.vrt"});
+}
+
+// The fixed texts of the pages use only characters the font draws: a character without a
+// glyph would show as a blank in the middle of a word. (The brackets around the name on the
+// SAVE page have none either; they only frame it.)
+TEST(Pages, FixedTextsHaveAGlyphForEveryCharacter) {
+    test::CduCore t;
+    LoadSample(t);
+    ExecutePlan(t.core);
+    const struct {
+        const char* name;
+        void (*build)(Core&);
+    } pages[] = {{"MENU", BuildMainMenuPage},
+                 {"NEW", BuildNewPage},
+                 {"LOAD", BuildLoadPage},
+                 {"INFO", BuildInfoPage},
+                 {"QUIT", BuildQuitPage},
+                 {"AIRCRAFT", BuildAircraftPage},
+                 {"DEP/ARR", BuildAirportSetupPage},
+                 {"PROG", BuildProgressPage}};
+    for (const auto& page : pages) {
+        page.build(t.core);
+        for (int row = 0; row < 13; ++row)
+            for (char c : t.Row(row))
+                EXPECT_TRUE(c == ' ' || CellIndex(c) != kFontCells - 1)
+                    << page.name << " row " << row << ": '" << c << "' in " << t.Row(row);
+    }
 }
 
 TEST(ConstraintText, SpeedsAndAltitudes) {

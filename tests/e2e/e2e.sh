@@ -303,6 +303,9 @@ scenario_start_dialog() {
   equal "the start dialog is centred" "$(echo "$d" | awk '{ print $3, $4 }')" \
     "$(((1280 - 270) / 2)) $(((1024 - 182) / 2))"
   check "the dialog shows 'Version 2.5.4'" shows_text "Version 2.5.4"
+  local layout
+  layout=$(probe layout TfrmStart)
+  equal "no control of the dialog covers another, every text fits its place" "$layout" ""
   equal "rdoNormal is preselected (no STARTUP)" "$(probe checked '&Normal')" 1
   shot 02-start-dialog
   click '&Mini'
