@@ -176,7 +176,13 @@ SIZE TextNeeds(HWND w) {
     RECT room{};
     GetClientRect(w, &room);
     HDC dc = GetDC(w);
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(w, WM_GETFONT, 0, 0)));
+    // The control's font; under Wine a control of another process answers none, and then it
+    // is the dialog font that the program gives all its controls.
+    HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageA(w, WM_GETFONT, 0, 0));
+    LOGFONTA described{};
+    if (!font || !GetObjectA(font, sizeof described, &described))
+        font = GetStockObject(DEFAULT_GUI_FONT);
+    HGDIOBJ old = SelectObject(dc, font);
     const std::string text = TextOf(w);
     RECT need{0, 0, room.right, 0};
     DrawTextA(dc, text.c_str(), -1, &need, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
