@@ -143,13 +143,17 @@ TEST(SavePage, AFileOfTheNameInAnotherLetterCaseIsAskedForAndReplaced) {
     test::CduCore t;
     const std::string flpn = t.core.PlanDir();
     std::filesystem::rename(JoinPath(flpn, "KSEAKPDX.VRT"), JoinPath(flpn, "kseakpdx.vrt"));
+    // The name as the directory holds it now (a file system without letter case, as under
+    // Wine, may keep the capitals).
+    const std::vector<std::string> before = FindFiles(JoinPath(flpn, "*.VRT"));
+    ASSERT_EQ(before.size(), 1u);
     LoadSample(t);  // the load finds it by the name in capitals
     LineSelect(t.core, 2);
     EXPECT_EQ(t.core.page.menuSubPage, kMenuSave);
     EXPECT_EQ(t.Row(7), "   DO YOU  WANT TO OVER WRITE?");
     LineSelect(t.core, 5);  // ACCEPT
     EXPECT_EQ(t.Row(13), "SAVED");
-    EXPECT_EQ(FindFiles(JoinPath(flpn, "*.VRT")), std::vector<std::string>{"kseakpdx.vrt"});
+    EXPECT_EQ(FindFiles(JoinPath(flpn, "*.VRT")), before);  // that file, not a second one
 }
 
 // The fixed texts of the pages use only characters the font draws: a character without a
