@@ -297,7 +297,7 @@ void BuildInfoPage(Core& core) {
     r[0] = "       VERSION INFORMATION       ";
     r[3] = "         VOLMIRA V2.5.4";
     r[7] = "   FLIGHT MANAGEMENT SYSTEM FOR";
-    r[8] = "      FS6, FS98 AND FS2000";
+    r[8] = "       FS6 FS98 AND FS2000";  // no commas: the font has no glyph for them
     r[11] = core.screen.divider;
     r[12] = "<BACK";
     EndPage(core);

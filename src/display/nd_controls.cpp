@@ -96,6 +96,7 @@ void SetupNdSize(Core& c, bool mini) {
     c.nd.mini = mini;
     NdSizePictures& sized = a.NdPictures(mini);
     c.shell.SetPanelSize(PanelId::Nd, sized.background.Width(), sized.background.Height());
+    c.shell.SetPanelSize(PanelId::Cdu, a.cduMiniBack.Width(), a.cduMiniBack.Height());
     const Colour standard = Rgb(0, 40, 84);
     const std::optional<Colour> read =
         ParseColourText(c.settings.ReadString("COLORS", "DISPLAY", "542800"));

@@ -21,7 +21,7 @@ void StepBack(Core& core);
 void RangeUp(Core& core);
 void RangeDown(Core& core);
 // Once at start-up: the size's pictures, layout and projection centre, and the display colour
-// of setting DISPLAY.
+// of setting DISPLAY; pnlND and pnlCDU take the sizes of their pictures.
 void SetupNdSize(Core& core, bool mini);
 
 // The click areas of the ND picture, in the order they are tested.

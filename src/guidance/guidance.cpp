@@ -1,5 +1,6 @@
 #include "guidance/guidance.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -213,7 +214,9 @@ void VnavCommand(Core& c, SimWriter& out, int mode) {
         out.Write(m.autothrottleArm, kSwitchOn);
     }
 
-    const int64_t t = mode == kVnavCruise ? a.cruiseAltitude : Truncate(a.wptAltitude[i]);
+    // Never a target below 0 ft, whatever the plan holds.
+    const int64_t t =
+        std::max<int64_t>(0, mode == kVnavCruise ? a.cruiseAltitude : Truncate(a.wptAltitude[i]));
     const double targetFt = static_cast<double>(t);
     bool held = false;
     if (mode == kVnavActiveWaypoint || mode == kVnavCruise) {

@@ -2,11 +2,16 @@
 // without type, the UNABLE MODEL refusal, and the waypoint page that follows the ND.
 #include <gtest/gtest.h>
 
+#include "cdu/aircraft_page.h"
+#include "cdu/deparr_pages.h"
 #include "cdu/menu_pages.h"
+#include "cdu/prog_page.h"
 #include "cdu/wpt_pages.h"
 #include "cdu_fixture.h"
+#include "display/font.h"
 #include "flightplan/plan_file.h"
 #include "flightplan/route.h"
+#include "navdata/files.h"
 
 using namespace volmira;
 
@@ -132,6 +137,50 @@ TEST(SavePage, AWildcardNameFromThePlanIsRefused) {
     LineSelect(t.core, 2);
     EXPECT_EQ(t.core.page.menuSubPage, kMenuMain);
     EXPECT_EQ(t.Row(13), "SAVE ERROR");
+}
+
+TEST(SavePage, AFileOfTheNameInAnotherLetterCaseIsAskedForAndReplaced) {
+    test::CduCore t;
+    const std::string flpn = t.core.PlanDir();
+    std::filesystem::rename(JoinPath(flpn, "KSEAKPDX.VRT"), JoinPath(flpn, "kseakpdx.vrt"));
+    // The name as the directory holds it now (a file system without letter case, as under
+    // Wine, may keep the capitals).
+    const std::vector<std::string> before = FindFiles(JoinPath(flpn, "*.VRT"));
+    ASSERT_EQ(before.size(), 1u);
+    LoadSample(t);  // the load finds it by the name in capitals
+    LineSelect(t.core, 2);
+    EXPECT_EQ(t.core.page.menuSubPage, kMenuSave);
+    EXPECT_EQ(t.Row(7), "   DO YOU  WANT TO OVER WRITE?");
+    LineSelect(t.core, 5);  // ACCEPT
+    EXPECT_EQ(t.Row(13), "SAVED");
+    EXPECT_EQ(FindFiles(JoinPath(flpn, "*.VRT")), before);  // that file, not a second one
+}
+
+// The fixed texts of the pages use only characters the font draws: a character without a
+// glyph would show as a blank in the middle of a word. (The brackets around the name on the
+// SAVE page have none either; they only frame it.)
+TEST(Pages, FixedTextsHaveAGlyphForEveryCharacter) {
+    test::CduCore t;
+    LoadSample(t);
+    ExecutePlan(t.core);
+    const struct {
+        const char* name;
+        void (*build)(Core&);
+    } pages[] = {{"MENU", BuildMainMenuPage},
+                 {"NEW", BuildNewPage},
+                 {"LOAD", BuildLoadPage},
+                 {"INFO", BuildInfoPage},
+                 {"QUIT", BuildQuitPage},
+                 {"AIRCRAFT", BuildAircraftPage},
+                 {"DEP/ARR", BuildAirportSetupPage},
+                 {"PROG", BuildProgressPage}};
+    for (const auto& page : pages) {
+        page.build(t.core);
+        for (int row = 0; row < 13; ++row)
+            for (char c : t.Row(row))
+                EXPECT_TRUE(c == ' ' || CellIndex(c) != kFontCells - 1)
+                    << page.name << " row " << row << ": '" << c << "' in " << t.Row(row);
+    }
 }
 
 TEST(ConstraintText, SpeedsAndAltitudes) {

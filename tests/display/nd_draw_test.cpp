@@ -1,8 +1,10 @@
 // Behaviours of the ND drawing that are easier to state as facts than as pictures.
 #include <gtest/gtest.h>
 
+#include "display/assets.h"
 #include "display/font.h"
 #include "display/nd_draw.h"
+#include "display/nd_layout.h"
 #include "display/nd_projection.h"
 #include "fixture.h"
 #include "navdata/geo.h"
@@ -146,4 +148,26 @@ TEST_F(Nd, ProfileMarkOutsideTheRouteIsNotDrawn) {
     EXPECT_EQ(c.active.tcScreenY, 10000);
     c.active.tdLegIndex = 4;
     EXPECT_NE(Draw(), p);
+}
+
+// The heading box labels the ground speed and the true airspeed in both sizes, each label
+// ending with a free column before its value.
+TEST(HeadingBox, LabelsBeforeTheSpeedsWithAColumnFree) {
+    const DisplayAssets assets;
+    for (bool mini : {false, true}) {
+        const Picture& box = assets.NdPictures(mini).head;
+        const NdLayout l = LayoutFor(mini);
+        const int glyphTop = l.groundSpeed.y + 1, glyphRows = mini ? 5 : 7;
+        for (Point value : {l.groundSpeed, l.trueAirspeed}) {
+            auto labelIn = [&](int x) {
+                for (int y = glyphTop; y < glyphTop + glyphRows; ++y)
+                    if (box.Pixel(x, y) == Rgb(195, 195, 195)) return true;
+                return false;
+            };
+            SCOPED_TRACE(std::string(mini ? "MINI" : "NORMAL") + " value at " +
+                         std::to_string(value.x));
+            EXPECT_FALSE(labelIn(value.x - 1));
+            EXPECT_TRUE(labelIn(value.x - 2) || labelIn(value.x - 3));
+        }
+    }
 }

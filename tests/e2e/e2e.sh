@@ -303,6 +303,9 @@ scenario_start_dialog() {
   equal "the start dialog is centred" "$(echo "$d" | awk '{ print $3, $4 }')" \
     "$(((1280 - 270) / 2)) $(((1024 - 182) / 2))"
   check "the dialog shows 'Version 2.5.4'" shows_text "Version 2.5.4"
+  local layout
+  layout=$(probe layout TfrmStart)
+  equal "no control of the dialog covers another, every text fits its place" "$layout" ""
   equal "rdoNormal is preselected (no STARTUP)" "$(probe checked '&Normal')" 1
   shot 02-start-dialog
   click '&Mini'
@@ -337,7 +340,7 @@ scenario_start_dialog() {
   shot 04-fs2000-mini
 
   # Exit from the ND's menu (Hide FMS, Exit Volmira), answered Yes.
-  drag pnlND/imgND 70 60 -30 -20
+  drag pnlND/imgND 70 60 30 20
   local nd_place
   nd_place=$(child_place pnlND)
   rclick pnlND/imgND 70 60
@@ -669,6 +672,8 @@ windows_checks() {
 scenario_fs6() {
   log "--- FS6, mini"
   make_program_dir prog-fs6
+  local mini_place
+  mini_place="$(ini MINI X) $(ini MINI Y)"
   start_sim FS6
   start_volmira mini
   if ! wait_until 30 docked; then
@@ -686,7 +691,7 @@ scenario_fs6() {
   key MENU R6 L6
   volmira_wait
   equal "the QUIT page ends the program without a question" "$STATUS" 0
-  equal "MINI X, Y written" "$(ini MINI X) $(ini MINI Y)" "0 0"
+  equal "MINI X, Y written (the sample's place)" "$(ini MINI X) $(ini MINI Y)" "$mini_place"
   check "STARTUP is not written from the command line" test -z "$(ini COMMON STARTUP)"
   stop_sim
 }

@@ -152,6 +152,33 @@ TEST(PlanFile, SavingAndLoadingReproduceThePlan) {
     EXPECT_EQ(p.routeDistance, saved.routeDistance);
 }
 
+TEST(PlanFile, AZeroIsWrittenUnsignedAndLoadsBack) {
+    struct Row {
+        double value;
+        std::string lat, lon;
+    } rows[] = {
+        {0.0, " 00.000000", " 000.000000"},        {-0.0, " 00.000000", " 000.000000"},
+        {-0.0000004, " 00.000000", " 000.000000"}, {0.0000004, " 00.000000", " 000.000000"},
+        {-0.0000006, "-00.000001", "-000.000001"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.value);
+        Flpn f;
+        clsWaypoint saved = SamplePlan();
+        saved.depLat = r.value;
+        saved.depLon = r.value;
+        saved.wptLat[1] = r.value;
+        saved.wptLon[1] = r.value;
+        std::vector<std::string> lines = PlanFileLines(saved);
+        EXPECT_EQ(lines[1].substr(34, 21), r.lat + r.lon);
+        EXPECT_EQ(lines[4].substr(32, 21), r.lat + r.lon);
+        ASSERT_TRUE(SavePlan(f.flpn, "ZERO.VRT", saved));
+        ASSERT_EQ(f.Load("ZERO.VRT"), kLoadOk);
+        EXPECT_NEAR(f.plan.wptLon[1], r.value, 1e-6);
+        EXPECT_NEAR(f.plan.depLat, r.value, 1e-6);
+    }
+}
+
 TEST(LoadPlan, NoNameOrNoSuchFileIsNotFoundAndChangesNothing) {
     Flpn f;
     WriteFile(f.dir / "OUTSIDE.VRT", JoinLines(kLines));

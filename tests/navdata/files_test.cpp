@@ -99,7 +99,8 @@ TEST(Files, SearchIgnoresLetterCaseAndTakesWildcards) {
               (std::vector<std::string>{"delta.vrt"}));
     EXPECT_TRUE(FileExists(JoinPath(dir.Path(), "*.VRT")));
     EXPECT_TRUE(FileExists(dir / "ALPHA1.txt"));
-    EXPECT_TRUE(FileExists(dir.Path()));  // a directory counts
+    EXPECT_TRUE(FileExists(dir / "alpha1.TXT"));  // a name in another letter case too
+    EXPECT_TRUE(FileExists(dir.Path()));          // a directory counts
     EXPECT_FALSE(FileExists(dir / "missing"));
     EXPECT_FALSE(FileExists(""));
     EXPECT_TRUE(FindFiles(JoinPath(dir / "missing", "*.txt")).empty());

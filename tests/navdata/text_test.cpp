@@ -138,6 +138,14 @@ TEST(Text, CoordinatesOnTheCdu) {
         {FormatLongitude(0), "E000^00.0"},
         {FormatLongitude(179.99), "E179^59.4"},
         {FormatLongitude(std::nan("")), ""},
+        // minutes that round to 60 carry into the degrees
+        {FormatLatitude(45.999999), "N46^00.0"},
+        {FormatLatitude(-45.999999), "S46^00.0"},
+        {FormatLatitude(89.999999), "N90^00.0"},
+        {FormatLatitude(9.99999), "N10^00.0"},
+        {FormatLongitude(179.99999), "E180^00.0"},
+        {FormatLongitude(-99.99999), "W100^00.0"},
+        {FormatLongitude(8.999), "E008^59.9"},
     };
     for (const Row& r : rows)
         EXPECT_EQ(r.got, r.want);

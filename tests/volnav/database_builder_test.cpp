@@ -209,6 +209,7 @@ TEST(Fixes, PositionsReadBackAsTheProgramReadsThem) {
     AddFixes(fixes, fix);
     ASSERT_EQ(fix.lines.size(), 3u);
     EXPECT_EQ(fix.lines[0], "ELMAA                         47.148042-123.409550");
+    EXPECT_EQ(Field(fix.lines[1], nav::kLat), "  0.000000");  // a zero has no sign
     const double want[3][2] = {{47.148042, -123.409550}, {0.0, 0.5}, {90.0, -180.0}};
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(Length(fix.lines[i]), nav::kFixLineLength);

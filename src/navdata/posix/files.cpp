@@ -40,11 +40,13 @@ std::vector<std::string> PlatformFindFiles(const std::string& pattern) {
     std::string name = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
     if (name.empty()) return names;
     if (name.find_first_of("*?") == std::string::npos) {
-        // A plain name is the file itself: opening it must then work, and on this system
-        // names differ by letter case.
+        // A plain name is the file itself when it is there as written; otherwise a name that
+        // differs only by letter case is the same file, as on Windows.
         struct stat st;
-        if (stat(pattern.c_str(), &st) == 0) names.push_back(name);
-        return names;
+        if (stat(pattern.c_str(), &st) == 0) {
+            names.push_back(name);
+            return names;
+        }
     }
     DIR* d = opendir(dir.c_str());
     if (!d) return names;
