@@ -7,6 +7,7 @@
 #include "app/hotkeys.h"
 #include "app/run_handler.h"
 #include "app/simulator.h"
+#include "app/windows.h"
 #include "cdu/prog_page.h"
 #include "display/nd_draw.h"
 #include "guidance/guidance.h"
@@ -23,10 +24,18 @@ constexpr double kMsPerMinute = 60000.0;
 }  // namespace
 
 void tmrNDTimer(Core& core) {
-    ReadSimulatorState(core);
+    // The simulator has ended: its window took the docked panels with it. The program ends as
+    // the Exit item does, without the question.
+    if (SimulatorWindowGone(core)) {
+        QuitProgram(core, false);
+        return;
+    }
+    const bool answered = ReadSimulatorState(core);
     UpdateTimes(core);
     DrawNavDisplay(core);
-    GuidanceStep(core);
+    // Without an answer the guidance waits for the next tick: its writes would wait for a
+    // second time-out, and what it would do rests on the same old values.
+    if (answered) GuidanceStep(core);
 }
 
 double ComputeAltitudeArcDistance(int32_t dh, int32_t v, double tas) {
