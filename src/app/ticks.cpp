@@ -39,23 +39,23 @@ void tmrNDTimer(Core& core) {
 }
 
 double ComputeAltitudeArcDistance(int32_t dh, int32_t v, double tas) {
-    if (std::abs(v) <= kArcMinimumVsFpm) return -1.0;
-    if (std::abs(dh) < kArcMinimumToGoFt) return -1.0;
+    if (std::llabs(v) <= kArcMinimumVsFpm) return -1.0;
+    if (std::llabs(dh) < kArcMinimumToGoFt) return -1.0;
     return static_cast<double>(Truncate(dh * tas / (v * 60.0)));
 }
 
 void tmrVSTimer(Core& core) {
     const AircraftState& s = core.aircraft;
-    const int32_t dh = static_cast<int32_t>(Truncate(s.apAltitude - s.altitude));
+    const int32_t dh = TruncateToInt32(s.apAltitude - s.altitude);
     int32_t v = 0;
     if (core.sim.version == SimVersionId::FS6) {
         const int interval = core.shell.TimerInterval(TimerId::Vs);
         if (core.previousAltitude != 0 && interval > 0)
             v = static_cast<int32_t>(
                 Truncate((s.altitude - core.previousAltitude) * kMsPerMinute / interval));
-        core.previousAltitude = static_cast<int32_t>(Truncate(s.altitude));
+        core.previousAltitude = TruncateToInt32(s.altitude);
     } else {
-        v = static_cast<int32_t>(Truncate(s.verticalSpeed));
+        v = TruncateToInt32(s.verticalSpeed);
     }
     if (s.apAltitudeHold)
         core.altitudeArcDistance = ComputeAltitudeArcDistance(dh, v, s.trueAirspeed);
