@@ -51,8 +51,7 @@ void tmrVSTimer(Core& core) {
     if (core.sim.version == SimVersionId::FS6) {
         const int interval = core.shell.TimerInterval(TimerId::Vs);
         if (core.previousAltitude != 0 && interval > 0)
-            v = static_cast<int32_t>(
-                Truncate((s.altitude - core.previousAltitude) * kMsPerMinute / interval));
+            v = TruncateToInt32((s.altitude - core.previousAltitude) * kMsPerMinute / interval);
         core.previousAltitude = TruncateToInt32(s.altitude);
     } else {
         v = TruncateToInt32(s.verticalSpeed);
