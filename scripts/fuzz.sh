@@ -5,7 +5,8 @@
 # runs before found in build-fuzz/corpus/<name>/. Every sanitizer report (address, undefined
 # behaviour, a leak, a crash, a time-out) fails the run; its input is kept as
 # build-fuzz/<name>-crash-... . With --update-corpus the inputs of the run are merged into
-# fuzz/corpus/<name>/ (only those that add coverage, minimised by libFuzzer's -merge=1), so that
+# fuzz/corpus/<name>/ (only those that add coverage, a small set chosen by libFuzzer's
+# -set_cover_merge=1), so that
 # the next run, CI's included, starts where this one ended.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -57,7 +58,7 @@ for exe in build-fuzz/fuzz/fuzz_*; do
     continue
   fi
   if [ "$update" = 1 ]; then
-    "$exe" -merge=1 -max_len="$(max_len "$name")" "$kept" "$work" >"build-fuzz/$name-merge.log" 2>&1 ||
+    "$exe" -set_cover_merge=1 -max_len="$(max_len "$name")" "$kept" "$work" >"build-fuzz/$name-merge.log" 2>&1 ||
       { echo "fuzz: $name: the merge into $kept failed"; status=1; }
   fi
 done
