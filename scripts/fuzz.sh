@@ -6,8 +6,7 @@
 # behaviour, a leak, a crash, a time-out) fails the run; its input is kept as
 # build-fuzz/<name>-crash-... . With --update-corpus the inputs of the run are merged into
 # fuzz/corpus/<name>/ (only those that add coverage, a small set chosen by libFuzzer's
-# -set_cover_merge=1), so that
-# the next run, CI's included, starts where this one ended.
+# -set_cover_merge=1), so that the next run, CI's included, starts where this one ended.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
