@@ -26,7 +26,7 @@ constexpr Colour kAltitudeArc = Rgb(40, 168, 40);
 constexpr double kPi = 3.14159265358979323846;
 
 inline int Trunc(double v) {
-    return static_cast<int>(v);
+    return ToPixel(v);
 }
 inline double Sin(double deg) {
     return std::sin(deg * kDegToRad);

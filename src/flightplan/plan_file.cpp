@@ -248,8 +248,7 @@ bool ListPlanFiles(const std::string& flpnDir, const std::string& extension, Pag
     std::string pattern = "*." + extension;
     if (!IsPlainFileName(pattern)) return false;
     for (const std::string& name : FindFiles(JoinPath(flpnDir, pattern)))
-        if (name != "." && name != ".." && HasExtension(name, extension))
-            files.items.push_back(name);
+        if (IsPlainFileName(name) && HasExtension(name, extension)) files.items.push_back(name);
     if (files.items.empty()) return false;
     SortAndPage(files, kFilesPerPage);
     return true;

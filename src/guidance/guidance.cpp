@@ -48,7 +48,7 @@ void WriteSpeed(Core& c, SimWriter& out, double v, int64_t t) {
     const AircraftState& s = c.aircraft;
     const SimDataMap& m = out.Map();
     const double targetFt = static_cast<double>(t);
-    const int32_t t32 = static_cast<int32_t>(t);
+    const int32_t t32 = TruncateToInt32(static_cast<double>(t));
     if (c.guidance.machMode) {
         double mach = v;
         if (!IsMach(v)) {

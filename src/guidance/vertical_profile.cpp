@@ -229,8 +229,7 @@ double ProfileTemperature(double altitudeFt) {
 
 double ProfileTas(double speed, double altitudeFt) {
     if (speed > 0 && speed < 1) return MachToTas(speed, ProfileTemperature(altitudeFt));
-    return IasToTas(static_cast<int16_t>(Truncate(speed)),
-                    static_cast<int32_t>(Truncate(altitudeFt)));
+    return IasToTas(static_cast<int16_t>(Truncate(speed)), TruncateToInt32(altitudeFt));
 }
 
 void ComputeVerticalProfile(clsWaypoint& p, int32_t edaltFt) {

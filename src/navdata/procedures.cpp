@@ -60,7 +60,7 @@ bool ListProcedures(const std::string& dataDir, const clsWaypoint& plan, Procedu
     std::string dir = ProcedureDirectory(dataDir, plan, kind);
     if (dir.empty()) return false;
     for (const std::string& name : FindFiles(JoinPath(dir, "*.txt")))
-        if (name != "." && name != ".." && EndsInTxt(name)) files.items.push_back(name);
+        if (IsPlainFileName(name) && EndsInTxt(name)) files.items.push_back(name);
     if (files.items.empty()) return false;
     SortAndPage(files, kFilesPerPage);
     return true;

@@ -136,6 +136,13 @@ int64_t Truncate(double v) {
     return static_cast<int64_t>(v);
 }
 
+int32_t TruncateToInt32(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483647.0) return INT32_MAX;
+    if (v <= -2147483648.0) return INT32_MIN;
+    return static_cast<int32_t>(v);
+}
+
 std::string FitToWidth(const std::string& s, int w) {
     return Left(s + Spaces(w), w);
 }

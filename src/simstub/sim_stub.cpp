@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "navdata/text.h"
+
 namespace volmira::stub {
 namespace {
 
@@ -146,7 +148,7 @@ void SimStub::Publish() {
 
     const double metres = s.altitudeFt * kMetresPerFoot;
     const double whole = std::floor(metres);
-    Put(Item::AltitudeMetres, static_cast<int64_t>(whole));
+    Put(Item::AltitudeMetres, Truncate(whole));
     Put(Item::AltitudeFraction, std::min<int64_t>(Round((metres - whole) * kTwo32), 0xFFFFFFFF));
     Put(Item::TrueAirspeed, Round(s.tasKt * 128.0));
 
@@ -162,7 +164,7 @@ void SimStub::Publish() {
         Put(Item::VerticalSpeed, Clamp(Round(-s.vsFpm / 3.0), -32768, 32767));
     if (fs2000) Put(Item::VerticalSpeed, Round(s.vsFpm * 1.3));
 
-    const int64_t seconds = static_cast<int64_t>(std::floor(s.clockSeconds));
+    const int64_t seconds = Truncate(std::floor(s.clockSeconds));
     Put(Item::ClockHour, seconds / 3600);
     Put(Item::ClockMinute, seconds / 60 % 60);
     Put(Item::ClockSecond, seconds % 60);

@@ -183,6 +183,33 @@ TEST(Pages, FixedTextsHaveAGlyphForEveryCharacter) {
     }
 }
 
+// Names that Windows takes as devices: typed on the CDU they must neither be written nor
+// opened (the serial port, a console that never ends), on either system.
+TEST(SaveAndLoad, DeviceNamesAreRefusedBeforeAnythingIsOpened) {
+    const char* const kNames[] = {"COM1", "AUX",     "CON",  "NUL",      "PRN",     "LPT1",
+                                  "com1", "CON.TXT", "NUL.", "COM1.VRT", "AUX.VRT", "NUL.VRT"};
+    for (const char* name : kNames) {
+        SCOPED_TRACE(name);
+        test::CduCore t;
+        LoadSample(t);
+        const auto before = FindFiles(JoinPath(t.core.PlanDir(), "*"));
+
+        t.Enter(name, 2);                               // SAVE with the name in the scratchpad
+        EXPECT_EQ(t.core.page.menuSubPage, kMenuMain);  // no question whether to overwrite
+        EXPECT_EQ(t.Row(13), "SAVE ERROR");
+
+        for (int list : {0, 1}) {  // the VRT plans, the GPS1.1 routes
+            BuildMainMenuPage(t.core);
+            LineSelect(t.core, 1);     // LOAD
+            LineSelect(t.core, list);  // the file list
+            t.Enter(name, 5);          // the name typed, then ACCEPT
+            EXPECT_EQ(t.Row(13), "FILE NOT FOUND");
+        }
+        EXPECT_EQ(t.core.modified.wptCount, 8);  // the plan as it was
+        EXPECT_EQ(FindFiles(JoinPath(t.core.PlanDir(), "*")), before);
+    }
+}
+
 TEST(ConstraintText, SpeedsAndAltitudes) {
     clsWaypoint p;
     const struct {

@@ -1,6 +1,7 @@
 // Behaviours of the ND drawing that are easier to state as facts than as pictures.
 #include <gtest/gtest.h>
 
+#include "app/ticks.h"
 #include "display/assets.h"
 #include "display/font.h"
 #include "display/nd_draw.h"
@@ -35,6 +36,21 @@ struct Nd : ::testing::Test {
 };
 
 }  // namespace
+
+// Values no aircraft has, as a hostile simulator may send them: the altitude arc lies some
+// hundred billion miles below the aircraft and is not drawn (nor does its place overflow).
+TEST_F(Nd, AnAltitudeArcFarBeyondThePictureIsNotDrawn) {
+    c.aircraft.altitude = -1e8;
+    c.aircraft.trueAirspeed = 16e6;
+    c.aircraft.verticalSpeed = 102;
+    c.aircraft.apAltitude = 35000;
+    c.aircraft.apAltitudeHold = false;
+    const Picture without = Draw();
+    c.aircraft.apAltitudeHold = true;
+    tmrVSTimer(c);
+    ASSERT_GT(c.altitudeArcDistance, 1e11);
+    EXPECT_EQ(Draw(), without);
+}
 
 TEST_F(Nd, HeadingZeroDrawsAsThreeSixty) {
     c.aircraft.magHeading = 0;

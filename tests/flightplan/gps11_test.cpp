@@ -151,7 +151,8 @@ TEST(Gps11, AFieldThatIsNotANumberStopsWithThePointsBeforeItKept) {
 TEST(Gps11, NoNameOrAFileOutsideFlpnIsNotFound) {
     Import t;
     WriteFile(t.dir / "OUT.TXT", kSea + "\r\n");
-    for (const char* name : {"", "  ", "MISSING.TXT", "../OUT.TXT", "..\\OUT.TXT"}) {
+    for (const char* name : {"", "  ", "MISSING.TXT", "../OUT.TXT", "..\\OUT.TXT", "AUX.TXT",
+                             "COM1.TXT", "CON.TXT", "NUL.TXT", "nul.", "LPT1.TXT"}) {
         EXPECT_EQ(t.Run(name), kLoadNotFound) << name;
         EXPECT_EQ(t.plan.wptCount, 1);
         EXPECT_EQ(t.counts.sidLegs, 2);

@@ -110,6 +110,19 @@ TEST(Text, WholeNumbersTruncateTowardZeroAndKeep16Wraps) {
     EXPECT_EQ(Truncate(std::nan("")), 0);
     EXPECT_EQ(Truncate(1e300), INT64_MAX);
     EXPECT_EQ(Truncate(-1e300), INT64_MIN);
+    const std::pair<double, int32_t> to32[] = {{3.9, 3},
+                                               {-1.6, -1},
+                                               {std::nan(""), 0},
+                                               {2147483647.5, INT32_MAX},
+                                               {1e300, INT32_MAX},
+                                               {-1e300, INT32_MIN},
+                                               {-8.9e11, INT32_MIN},
+                                               {-2147483648.9, INT32_MIN},
+                                               {1.0 / 0.0, INT32_MAX},
+                                               {-1.0 / 0.0, INT32_MIN},
+                                               {-2147483647.9, -2147483647}};
+    for (const auto& [v, want] : to32)
+        EXPECT_EQ(TruncateToInt32(v), want) << v;
     EXPECT_EQ(Keep16(70000), 4464);
     EXPECT_EQ(Keep16(-1800), -1800);
     EXPECT_EQ(Keep16(32768), -32768);
