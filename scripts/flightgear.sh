@@ -12,6 +12,7 @@
 #   --altitude FT     [3000]      --heading DEG   [160]      --speed KT   [80]
 #   --wind DIR@KT     the wind at every height (none: calm)
 #   --aircraft NAME   [c172p]
+#   --speed-up N      the time factor once it flies [1]
 #   --xvfb            an Xvfb of its own even when DISPLAY is set (without DISPLAY always)
 #   --view            the normal view (terrain, models, the aircraft drawn: 4 to 7 cores under
 #                     software rendering); without it nothing but the sky is drawn
@@ -25,7 +26,7 @@ FGFS=/usr/games/fgfs
 cmd=${1:-}
 [ $# -gt 0 ] && shift
 port=5401 airport=KSEA runway=16L altitude=3000 heading=160 speed=80 wind="" aircraft=c172p
-own_xvfb=0 view=0 dir="" timeout=120 prop=""
+own_xvfb=0 view=0 dir="" timeout=120 prop="" speedup=1
 while [ $# -gt 0 ]; do
   case "$1" in
     --port) port=$2; shift ;;
@@ -36,6 +37,7 @@ while [ $# -gt 0 ]; do
     --speed) speed=$2; shift ;;
     --wind) wind=$2; shift ;;
     --aircraft) aircraft=$2; shift ;;
+    --speed-up) speedup=$2; shift ;;
     --xvfb) own_xvfb=1 ;;
     --view) view=1 ;;
     --dir) dir=$2; shift ;;
@@ -72,7 +74,7 @@ case "$cmd" in
   stop) stop; exit 0 ;;
   get) fg_get "$prop"; echo; exit 0 ;;
   start) ;;
-  *) sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
+  *) sed -n '2,23p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
 esac
 
 if [ ! -x "$FGFS" ]; then
@@ -103,7 +105,7 @@ fi
 
 opts=(
   --aircraft="$aircraft" --airport="$airport" --runway="$runway" --altitude="$altitude"
-  --heading="$heading" --vc="$speed" --in-air --timeofday=noon
+  --heading="$heading" --vc="$speed" --in-air --state=auto --timeofday=noon
   --telnet=socket,bi,100,127.0.0.1,"$port",tcp
   --disable-sound --disable-ai-traffic --disable-real-weather-fetch --disable-terrasync
   --fog-fastest --geometry=640x480 --disable-splash-screen --disable-random-objects
@@ -141,7 +143,29 @@ while :; do
   fi
   sleep 0.5
 done
+# The in-air start is not trimmed (it spirals down at the default throttle): full throttle, and
+# the generic autopilot holds the heading and altitude of the start until Volmira takes over;
+# then the engine has to be running (the aircraft's own start-up starts it).
+fg_set() {
+  timeout 3 bash -c "exec 3<>/dev/tcp/127.0.0.1/$port || exit 1
+    printf 'data\r\n%b' \"\$1\" >&3; sleep 0.3" _ "$1" 2>/dev/null || true
+}
+fg_set "set /controls/engines/current-engine/throttle 1\r
+set /autopilot/settings/true-heading-deg $heading\r
+set /autopilot/locks/heading true-heading-hold\r
+set /autopilot/settings/target-altitude-ft $altitude\r
+set /autopilot/locks/altitude altitude-hold\r
+"
+while [ "$(fg_get /engines/engine[0]/running)" = false ]; do
+  if [ "$(date +%s)" -ge $deadline ]; then
+    echo "flightgear.sh: the engine did not start; see $log" >&2; stop; exit 1
+  fi
+  sleep 0.5
+done
+fg_set "set /sim/speed-up $speedup\r
+"
 ready=$(date +%s.%N)
+
 awk -v s="$start" -v a="$answered" -v r="$ready" -v d="$display" -v p="$port" \
   'BEGIN{printf "flightgear.sh: fgfs on %s, telnet port %d: answered after %.1f s, flying after %.1f s\n", d, p, a-s, r-s}' >&2
 echo "$dir"

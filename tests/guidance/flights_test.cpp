@@ -18,6 +18,7 @@
 #include "app/windows.h"
 #include "console.h"
 #include "fixture.h"
+#include "flight_reference.h"
 #include "navdata/format.h"
 #include "navdata/geo.h"
 #include "navdata/text.h"
@@ -31,60 +32,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Reference spherical geometry (radians inside, NM and true degrees outside).
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kEarthNm = 10800.0 / kPi;
-double Rad(double d) {
-    return d * kPi / 180.0;
-}
-double RefDistance(double lat1, double lon1, double lat2, double lon2) {
-    const double a =
-        std::pow(std::sin(Rad(lat2 - lat1) / 2), 2) +
-        std::cos(Rad(lat1)) * std::cos(Rad(lat2)) * std::pow(std::sin(Rad(lon2 - lon1) / 2), 2);
-    return 2 * std::asin(std::min(1.0, std::sqrt(a))) * kEarthNm;
-}
-double RefCourse(double lat1, double lon1, double lat2, double lon2) {
-    const double dl = Rad(lon2 - lon1);
-    return std::atan2(std::sin(dl) * std::cos(Rad(lat2)),
-                      std::cos(Rad(lat1)) * std::sin(Rad(lat2)) -
-                          std::sin(Rad(lat1)) * std::cos(Rad(lat2)) * std::cos(dl));
-}
-// Distance [NM] of p from the great circle through a and b, positive to the right.
-double CrossTrack(double aLat, double aLon, double bLat, double bLon, double pLat, double pLon) {
-    const double d13 = RefDistance(aLat, aLon, pLat, pLon) / kEarthNm;
-    const double t13 = RefCourse(aLat, aLon, pLat, pLon);
-    const double t12 = RefCourse(aLat, aLon, bLat, bLon);
-    return std::asin(std::sin(d13) * std::sin(t13 - t12)) * kEarthNm;
-}
-double AngleDiff(double a, double b) {
-    double d = std::fmod(a - b + 540.0, 360.0) - 180.0;
-    return std::fabs(d);
-}
-
-// Plan file lines in the fixed columns of the .VRT format.
-std::string Field(const std::string& s, int width) {
-    return FitToWidth(s, width);
-}
 std::string AirLine(const std::string& name, int cruiseFt, const std::string& cruiseSpeed) {
     return "AIR" + Field(name, 24) + Field("B737-800", 24) + "2500" + "280.00" +
            Format("%05d", cruiseFt) + Field(cruiseSpeed, 6) + "-2000" + "280.00" + "250" + "10000";
 }
-const char* kDepKsea =
-    "DEPKSEASeattle Tacoma Intl     16L 47.463797-122.30775218011901110.30180            ";
 const char* kArrKpdx =
     "ARRKPDXPORTLAND INTL           10R 45.595150-122.62147211910977110.50119            ";
-struct PlanPoint {
-    const char* ident;
-    double lat, lon;
-    const char* freq;
-    const char* kind;
-    int altitude;  // -1 none
-};
-std::string WptLine(const PlanPoint& p) {
-    return "WPT" + Field(p.ident, 5) + Field(p.ident, 24) + Format("%10.6f", p.lat) +
-           Format("%11.6f", p.lon) + Field(p.freq, 6) + Field(p.kind, 3) + Spaces(6) +
-           (p.altitude > 0 ? Format("%05d", p.altitude) : Spaces(5));
-}
 std::string PlanText(const std::string& name, int cruiseFt, const std::string& cruiseSpeed,
                      const std::vector<PlanPoint>& points) {
     std::string t =
