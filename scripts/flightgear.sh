@@ -4,7 +4,8 @@
 #
 #   scripts/flightgear.sh start [options]   start fgfs, wait until it flies, print its state dir
 #   scripts/flightgear.sh stop  [--dir DIR] stop the fgfs (and the Xvfb) started with that dir
-#   scripts/flightgear.sh get PROPERTY [--port N]   one property through the telnet interface
+#   scripts/flightgear.sh get PROPERTY [--port N]          a property, through the telnet interface
+#   scripts/flightgear.sh set PROPERTY VALUE [--port N]    sets one
 #
 # Options of start (defaults in brackets):
 #   --port N          telnet property interface [5401]
@@ -26,7 +27,7 @@ FGFS=/usr/games/fgfs
 cmd=${1:-}
 [ $# -gt 0 ] && shift
 port=5401 airport=KSEA runway=16L altitude=3000 heading=160 speed=80 wind="" aircraft=c172p
-own_xvfb=0 view=0 dir="" timeout=120 prop="" speedup=1
+own_xvfb=0 view=0 dir="" timeout=120 prop="" value="" speedup=1
 while [ $# -gt 0 ]; do
   case "$1" in
     --port) port=$2; shift ;;
@@ -43,7 +44,7 @@ while [ $# -gt 0 ]; do
     --dir) dir=$2; shift ;;
     --timeout) timeout=$2; shift ;;
     -*) echo "flightgear.sh: unknown option $1" >&2; exit 2 ;;
-    *) prop=$1 ;;
+    *) if [ -z "$prop" ]; then prop=$1; else value=$1; fi ;;
   esac
   shift
 done
@@ -56,6 +57,12 @@ fg_get() {
     printf 'data\r\nget %s\r\n' '$1' >&3
     head -n 1 <&3" 2>/dev/null) || return 0
   printf '%s' "${reply%$'\r'}"
+}
+
+# Requests without an answer ("set PROPERTY VALUE\r\n" lines, escapes as printf %b takes them).
+fg_set() {
+  timeout 3 bash -c "exec 3<>/dev/tcp/127.0.0.1/$port || exit 1
+    printf 'data\r\n%b' \"\$1\" >&3; sleep 0.3" _ "$1" 2>/dev/null || true
 }
 
 stop() {
@@ -73,8 +80,9 @@ stop() {
 case "$cmd" in
   stop) stop; exit 0 ;;
   get) fg_get "$prop"; echo; exit 0 ;;
+  set) fg_set "set $prop $value\r\n"; exit 0 ;;
   start) ;;
-  *) sed -n '2,23p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
+  *) sed -n '2,24p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
 esac
 
 if [ ! -x "$FGFS" ]; then
@@ -146,10 +154,6 @@ done
 # The in-air start is not trimmed (it spirals down at the default throttle): full throttle, and
 # the generic autopilot holds the heading and altitude of the start until Volmira takes over;
 # then the engine has to be running (the aircraft's own start-up starts it).
-fg_set() {
-  timeout 3 bash -c "exec 3<>/dev/tcp/127.0.0.1/$port || exit 1
-    printf 'data\r\n%b' \"\$1\" >&3; sleep 0.3" _ "$1" 2>/dev/null || true
-}
 fg_set "set /controls/engines/current-engine/throttle 1\r
 set /autopilot/settings/true-heading-deg $heading\r
 set /autopilot/locks/heading true-heading-hold\r

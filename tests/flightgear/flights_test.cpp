@@ -38,34 +38,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Climb 500 ft/min at 90 kt, cruise 5000 ft at 100 kt, descent 500 ft/min at 100 kt.
-std::string AirLine() {
-    return "AIR" + Field("C172", 24) + Field("C172P", 24) + "0500" + "090.00" + "05000" +
-           Field("100.00", 6) + "-0500" + "100.00" + "100" + "10000";
-}
-const char* kArrKolm =
-    "ARRKOLMOLYMPIA                 17  46.976204-122.902647191 5501111.90191            ";
-// South from Seattle to Olympia by a fix, the McChord VOR, the Gray NDB, a fix and the Olympia
-// VOR; 4000 ft at HIPRO on the climb.
-const std::vector<PlanPoint> kRoute = {
-    {"HIPRO", 47.200519, -122.320086, "", "FIX", 4000},
-    {"TCM", 47.147667, -122.475028, "109.60", "DMV", -1},
-    {"GRF", 47.150306, -122.604639, "216", "NDB", -1},
-    {"DADME", 47.084508, -122.870722, "", "FIX", -1},
-    {"OLM", 46.971639, -122.901833, "113.40", "DMV", -1},
-};
+// The plan KSEAKOLM.VRT beside this file: climb 500 ft/min at 90 kt, cruise 5000 ft at 100 kt,
+// descent 500 ft/min at 100 kt; from Seattle's runway 16L south to Olympia by the fix HIPRO
+// (4000 ft on the climb), the McChord VOR TCM, the Gray NDB GRF, the fix DADME and the Olympia
+// VOR OLM.
+constexpr int kRouteWaypoints = 5;
 constexpr int kConstraintFt = 4000;
 
 // Limits of the cross-track from each leg outside the turns, NM.
 constexpr double kCrossTrackP50Nm = 0.25, kCrossTrackP95Nm = 0.8, kCrossTrackMaxNm = 1.0;
 constexpr double kConstraintToleranceFt = 150;
-
-std::string PlanText() {
-    std::string t = AirLine() + "\r\n" + kDepKsea + "\r\n" + kArrKolm + "\r\n";
-    for (const PlanPoint& p : kRoute)
-        t += WptLine(p) + "\r\n";
-    return t;
-}
 
 // The stand-in in-process; with FlightGear behind it the console's clock keeps to the wall
 // clock, and the time spent waiting for it is counted apart from the work of the ticks.
@@ -133,7 +115,8 @@ void FlyPlan(const std::string& name, TestWorld& world, const std::string& simSe
     const fs::path dir = fs::temp_directory_path() / ("volmira-fgflight-" + name);
     fs::remove_all(dir);
     fs::copy(fs::path(VOLMIRA_SOURCE_DIR) / "sample", dir, fs::copy_options::recursive);
-    std::ofstream(dir / "FLPN" / "C172.VRT", std::ios::binary) << PlanText();
+    fs::copy_file(fs::path(VOLMIRA_SOURCE_DIR) / "tests" / "flightgear" / "KSEAKOLM.VRT",
+                  dir / "FLPN" / "KSEAKOLM.VRT");
 
     std::ostringstream out;
     HeadlessShell shell;
@@ -152,9 +135,9 @@ void FlyPlan(const std::string& name, TestWorld& world, const std::string& simSe
             ASSERT_TRUE(console.Execute(line)) << line << "\n" << out.str();
         };
         exec("key MENU L2 L1");
-        exec("type C172.VRT");
+        exec("type KSEAKOLM.VRT");
         exec("key L6 EXEC PROG");
-        ASSERT_EQ(core.active.wptCount, static_cast<int>(kRoute.size())) << out.str();
+        ASSERT_EQ(core.active.wptCount, kRouteWaypoints) << out.str();
         f.plan = core.active;
         if (!simSet.empty()) exec("sim set " + simSet);
         exec("tick");
