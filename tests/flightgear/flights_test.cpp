@@ -19,11 +19,9 @@
 #include <sstream>
 #include <thread>
 
-#include "app/headless/headless_keyboard.h"
-#include "app/startup.h"
-#include "app/windows.h"
 #include "console.h"
 #include "flight_reference.h"
+#include "flight_session.h"
 #include "navdata/format.h"
 #include "simlink/headless/headless_system.h"
 #include "simstub/flightgear_world.h"
@@ -43,6 +41,8 @@ namespace fs = std::filesystem;
 // (4000 ft on the climb), the McChord VOR TCM, the Gray NDB GRF, the fix DADME and the Olympia
 // VOR OLM.
 constexpr int kRouteWaypoints = 5;
+// Both aircraft start over the threshold of 16L at 3000 ft on the course of the first leg (the
+// FlightGear one flies on while its time factor is measured).
 constexpr int kConstraintFt = 4000;
 
 // Limits of the cross-track from each leg outside the turns, NM.
@@ -118,30 +118,18 @@ void FlyPlan(const std::string& name, TestWorld& world, const std::string& simSe
     fs::copy_file(fs::path(VOLMIRA_SOURCE_DIR) / "tests" / "flightgear" / "KSEAKOLM.VRT",
                   dir / "FLPN" / "KSEAKOLM.VRT");
 
-    std::ostringstream out;
-    HeadlessShell shell;
-    shell.onMessage = [&](const std::string& line) { out << line << '\n'; };
-    HeadlessKeyboard keyboard;
     {
-        Core core(shell);
-        core.SetExeDir(dir.string());
-        core.keyboard = &keyboard;
-        core.sim.Attach(world.Ipc(), world.Detection());
-        CreateFmsWindow(core);
-        Console console(core, shell, world, out);
-        ASSERT_TRUE(StartUp(core, false, false)) << out.str();
-        console.StartClock();
-        auto exec = [&](const std::string& line) {
-            ASSERT_TRUE(console.Execute(line)) << line << "\n" << out.str();
-        };
-        exec("key MENU L2 L1");
-        exec("type KSEAKOLM.VRT");
-        exec("key L6 EXEC PROG");
-        ASSERT_EQ(core.active.wptCount, kRouteWaypoints) << out.str();
+        FlightSession session(world, dir);
+        Core& core = session.core;
+        ASSERT_TRUE(session.Start());
+        auto exec = [&](const std::string& line) { ASSERT_TRUE(session.Exec(line)); };
+        ASSERT_TRUE(session.LoadAndExecute("KSEAKOLM.VRT"));
+        ASSERT_EQ(core.active.wptCount, kRouteWaypoints) << session.out.str();
         f.plan = core.active;
         if (!simSet.empty()) exec("sim set " + simSet);
         exec("tick");
-        ASSERT_GT(core.aircraft.trueAirspeed, 50) << "the aircraft does not fly\n" << out.str();
+        ASSERT_GT(core.aircraft.trueAirspeed, 50) << "the aircraft does not fly\n"
+                                                  << session.out.str();
         world.Stub().recordWrites = false;
         exec("ndclick 10 196");
         exec("ndclick 10 196");
@@ -164,8 +152,8 @@ void FlyPlan(const std::string& name, TestWorld& world, const std::string& simSe
         f.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
         f.timeFactor = world.Stub().State().timeFactor;
         if (world.FlightGear()) f.link = world.FlightGear()->Link().Stats();
+        f.output = session.out.str();
     }
-    f.output = out.str();
     f.notices = world.notices;
     fs::remove_all(dir);
 }
@@ -195,11 +183,7 @@ Figures CrossTrackFigures(const Flight& f) {
             if (AngleDiff(f.samples[j].s.trueTrack, f.samples[k - window].s.trueTrack) > 3)
                 turning = true;
         if (turning) continue;
-        const int i = x.active;
-        const double aLat = i == 0 ? p.depLat : p.wptLat[i - 1];
-        const double aLon = i == 0 ? p.depLon : p.wptLon[i - 1];
-        xt.push_back(std::fabs(
-            CrossTrack(aLat, aLon, p.wptLat[i], p.wptLon[i], x.s.latitude, x.s.longitude)));
+        xt.push_back(CrossTrackFromLeg(p, x.active, x.s.latitude, x.s.longitude));
     }
     std::sort(xt.begin(), xt.end());
     return {Percentile(xt, 0.5), Percentile(xt, 0.95), xt.empty() ? 0 : xt.back(), xt.size()};
@@ -218,13 +202,7 @@ void Check(const std::string& name, const Flight& f) {
     EXPECT_EQ(f.output.find("error:"), std::string::npos) << f.output;
     EXPECT_EQ(f.output.find("message:"), std::string::npos) << f.output;
 
-    std::vector<int> order{f.samples.front().active};
-    for (const Sample& x : f.samples)
-        if (x.active != order.back()) order.push_back(x.active);
-    std::vector<int> all(n);
-    for (int i = 0; i < n; ++i)
-        all[i] = i;
-    EXPECT_EQ(order, all);
+    EXPECT_EQ(ActiveSequence(f.samples), FirstIndices(n));
     ASSERT_TRUE(f.samples.back().runwayLeg) << "the runway leg was not reached";
 
     double atConstraint = -1;
@@ -270,7 +248,7 @@ void FlyOnStandIn(const std::string& name, const std::string& wind) {
     TestWorld world(0);
     Flight f;
     FlyPlan(name, world,
-            "lat=47.463797 lon=-122.307752 alt=3000 hdg=160 tas=100 magvar=15.5 " + wind, 2 * 3600,
+            "lat=47.463797 lon=-122.307752 alt=3000 hdg=182 tas=100 magvar=15.5 " + wind, 2 * 3600,
             f);
     if (::testing::Test::HasFatalFailure()) return;
     Check(name, f);
@@ -285,7 +263,7 @@ class FlightGear {
         std::string command =
             "bash '" + std::string(VOLMIRA_SOURCE_DIR) +
             "/scripts/flightgear.sh' start --xvfb --port " + std::to_string(port) +
-            " --airport KSEA --runway 16L --altitude 3000 --heading 160 "
+            " --airport KSEA --runway 16L --altitude 3000 --heading 182 "
             "--speed 100 --dir '" +
             dir_.string() + "'" + (wind.empty() ? "" : " --wind " + wind) + " >/dev/null";
         started_ = std::system(command.c_str()) == 0;

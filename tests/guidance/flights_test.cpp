@@ -19,6 +19,7 @@
 #include "console.h"
 #include "fixture.h"
 #include "flight_reference.h"
+#include "flight_session.h"
 #include "navdata/format.h"
 #include "navdata/geo.h"
 #include "navdata/text.h"
@@ -122,27 +123,14 @@ void FlyPlan(const Spec& spec, Flight& f) {
             << PlanText(spec.plan, spec.cruiseFt, spec.cruiseSpeed, *spec.route);
 
     FlightWorld world(spec.version);
-    std::ostringstream out;
-    HeadlessShell shell;
-    shell.onMessage = [&](const std::string& line) { out << line << '\n'; };
-    HeadlessKeyboard keyboard;
     {
-        Core core(shell);
-        core.SetExeDir(dir.string());
-        core.keyboard = &keyboard;
-        core.sim.Attach(world.Ipc(), world.Detection());
-        CreateFmsWindow(core);
-        Console console(core, shell, world, out);
-        ASSERT_TRUE(StartUp(core, false, false)) << out.str();
-        console.StartClock();
-        auto exec = [&](const std::string& line) {
-            ASSERT_TRUE(console.Execute(line)) << line << "\n" << out.str();
-        };
-        exec("key MENU L2 L1");
-        exec(std::string("type ") + spec.plan + ".VRT");
-        exec("key L6 EXEC PROG");
+        FlightSession session(world, dir);
+        Core& core = session.core;
+        ASSERT_TRUE(session.Start());
+        auto exec = [&](const std::string& line) { ASSERT_TRUE(session.Exec(line)); };
+        ASSERT_TRUE(session.LoadAndExecute(std::string(spec.plan) + ".VRT"));
         ASSERT_EQ(core.active.wptCount, spec.route ? static_cast<int>(spec.route->size()) : 8)
-            << out.str();
+            << session.out.str();
         f.plan = core.active;
         exec(
             "sim set lat=47.463797 lon=-122.307752 alt=433 hdg=180 tas=160 vs=0 magvar=16 "
@@ -166,8 +154,8 @@ void FlyPlan(const Spec& spec, Flight& f) {
             f.samples.push_back(std::move(x));
         }
         exec("mini");
+        f.output = session.out.str();
     }
-    f.output = out.str();
     fs::remove_all(dir);
 }
 
@@ -208,11 +196,7 @@ Figures CrossTrackFigures(const Flight& f) {
             if (AngleDiff(f.samples[j].s.trueTrack, f.samples[j + 1].s.trueTrack) > 1.6)
                 turning = true;
         if (turning) continue;
-        const int i = x.active;
-        const double aLat = i == 0 ? p.depLat : p.wptLat[i - 1];
-        const double aLon = i == 0 ? p.depLon : p.wptLon[i - 1];
-        xt.push_back(std::fabs(
-            CrossTrack(aLat, aLon, p.wptLat[i], p.wptLon[i], x.s.latitude, x.s.longitude)));
+        xt.push_back(CrossTrackFromLeg(p, x.active, x.s.latitude, x.s.longitude));
     }
     Figures r;
     r.counted = xt.size();
@@ -237,13 +221,7 @@ void Check(const Spec& spec, const Flight& f) {
     EXPECT_EQ(f.output.find("message:"), std::string::npos) << f.output;
 
     // Every waypoint in order, then the runway leg within 1 NM of the last.
-    std::vector<int> order{f.samples.front().active};
-    for (const Sample& x : f.samples)
-        if (x.active != order.back()) order.push_back(x.active);
-    std::vector<int> all(n);
-    for (int i = 0; i < n; ++i)
-        all[i] = i;
-    EXPECT_EQ(order, all);
+    EXPECT_EQ(ActiveSequence(f.samples), FirstIndices(n));
     ASSERT_TRUE(f.samples.back().runwayLeg) << "the runway leg was not reached";
     const Sample& end = f.samples.back();
     EXPECT_LT(RefDistance(end.s.latitude, end.s.longitude, p.wptLat[n - 1], p.wptLon[n - 1]),

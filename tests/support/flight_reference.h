@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "flightplan/waypoint.h"
 #include "navdata/format.h"
 #include "navdata/text.h"
 
@@ -38,9 +39,32 @@ inline double CrossTrack(double aLat, double aLon, double bLat, double bLon, dou
     const double t12 = RefCourse(aLat, aLon, bLat, bLon);
     return std::asin(std::sin(d13) * std::sin(t13 - t12)) * kEarthNm;
 }
+// The distance [NM] of a position from the leg to the plan's waypoint i (from the departure for
+// the first), either side.
+inline double CrossTrackFromLeg(const clsWaypoint& p, int i, double lat, double lon) {
+    const double aLat = i == 0 ? p.depLat : p.wptLat[i - 1];
+    const double aLon = i == 0 ? p.depLon : p.wptLon[i - 1];
+    return std::fabs(CrossTrack(aLat, aLon, p.wptLat[i], p.wptLon[i], lat, lon));
+}
 inline double AngleDiff(double a, double b) {
     double d = std::fmod(a - b + 540.0, 360.0) - 180.0;
     return std::fabs(d);
+}
+
+// The active waypoints of a flight's samples (each with a member active) in the order they
+// came, each once in a row; a flight that sequences them all gives 0, 1, ... n - 1.
+template <typename Samples>
+std::vector<int> ActiveSequence(const Samples& samples) {
+    std::vector<int> order;
+    for (const auto& x : samples)
+        if (order.empty() || x.active != order.back()) order.push_back(x.active);
+    return order;
+}
+inline std::vector<int> FirstIndices(int n) {
+    std::vector<int> all(n > 0 ? n : 0);
+    for (int i = 0; i < n; ++i)
+        all[i] = i;
+    return all;
 }
 
 // The departure line of KSEA runway 16L.
