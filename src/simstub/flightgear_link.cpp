@@ -10,6 +10,7 @@ namespace {
 constexpr int kConnectTimeoutMs = 1000;
 constexpr int kAnswerTimeoutMs = 1000;  // an answer later than this is a simulator that stopped
 constexpr int kRetryMs = 500;
+constexpr size_t kInFlight = 2;    // requests on their way at a time
 constexpr size_t kMostLine = 256;  // longer lines are garbage
 
 // A property value as a number: decimal text, or true/false.
@@ -86,7 +87,8 @@ void FlightGearLink::Run() {
         // Values only, one a line, no prompts.
         if (connection && connection->Send("data\r\n")) {
             std::string pending;
-            while (!stopping() && Exchange(*connection, pending)) {
+            std::deque<Clock::time_point> sent;
+            while (!stopping() && Exchange(*connection, pending, sent)) {
             }
         }
         {
@@ -99,8 +101,8 @@ void FlightGearLink::Run() {
     }
 }
 
-// One request (the sets waiting, then a get of every property) and its answer, a line per get.
-bool FlightGearLink::Exchange(TcpConnection& connection, std::string& pending) {
+// The sets waiting, then a get of every property: one request, answered a line a get.
+bool FlightGearLink::SendRequest(TcpConnection& connection, std::deque<Clock::time_point>& sent) {
     std::string request;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -110,12 +112,19 @@ bool FlightGearLink::Exchange(TcpConnection& connection, std::string& pending) {
     }
     for (const std::string& p : properties_)
         request += "get " + p + "\r\n";
-    const Clock::time_point sent = Clock::now();
-    if (!connection.Send(request)) return false;
+    sent.push_back(Clock::now());
+    return connection.Send(request);
+}
 
+// Two requests are on their way at a time, so that FlightGear, which answers a request a frame
+// or two after it came, has the next one at hand: the answer to the oldest is read.
+bool FlightGearLink::Exchange(TcpConnection& connection, std::string& pending,
+                              std::deque<Clock::time_point>& sent) {
+    while (sent.size() < kInFlight)
+        if (!SendRequest(connection, sent)) return false;
     std::vector<double> values;
     values.reserve(properties_.size());
-    const Clock::time_point deadline = sent + std::chrono::milliseconds(kAnswerTimeoutMs);
+    const Clock::time_point deadline = sent.front() + std::chrono::milliseconds(kAnswerTimeoutMs);
     char buffer[4096];
     while (values.size() < properties_.size()) {
         const size_t end = pending.find('\n');
@@ -138,7 +147,8 @@ bool FlightGearLink::Exchange(TcpConnection& connection, std::string& pending) {
         values.push_back(v);
     }
     const Clock::time_point now = Clock::now();
-    const double ms = std::chrono::duration<double, std::milli>(now - sent).count();
+    const double ms = std::chrono::duration<double, std::milli>(now - sent.front()).count();
+    sent.pop_front();
     std::lock_guard<std::mutex> lock(mutex_);
     ++figures_.rounds;
     roundTripSumMs_ += ms;

@@ -1,11 +1,13 @@
 // A link to a running FlightGear through its telnet property interface. A thread of its own
-// keeps asking for a fixed list of properties (all of them in one request) and keeps the latest
-// answer; property values to set go out with the next request. Nothing here waits on
+// keeps asking for a fixed list of properties (all of them in one request, two requests on
+// their way at a time) and keeps the latest answer; property values to set go out with the
+// next request. Nothing here waits on
 // FlightGear: the latest answer and its age are there to be taken at any time.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -54,7 +56,9 @@ class FlightGearLink {
 
   private:
     void Run();
-    bool Exchange(TcpConnection& connection, std::string& pending);
+    bool SendRequest(TcpConnection& connection, std::deque<Clock::time_point>& sent);
+    bool Exchange(TcpConnection& connection, std::string& pending,
+                  std::deque<Clock::time_point>& sent);
 
     const std::string host_;
     const uint16_t port_;
