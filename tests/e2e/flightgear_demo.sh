@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # volmira.exe docked into fsstub.exe, with FlightGear behind the stand-in's data block, flies the
 # plan KSEAKOLM (tests/flightgear) on FlightGear's c172p under Wine, as a user flies it: the plan
-# loaded and executed on the CDU, LNAV and VNAV engaged on the ND and by the hot key. Run by
+# loaded and executed on the CDU, LNAV and VNAV engaged on the ND. Run by
 # hand (it is not one of the tests):
 #
 #   bash tests/e2e/flightgear_demo.sh [--build DIR] [--out DIR] [--speed-up N] [--port N]
@@ -61,15 +61,20 @@ lnav_yellow() {
 log "FlightGear on the display $DISPLAY (its window beside the stand-in's)"
 fg start --airport KSEA --runway 16L --altitude 3000 --heading 160 --speed 100 >>"$LOG" 2>&1 ||
   { log "FlightGear did not start"; exit 1; }
-for w in $(xdotool search --name "FlightGear" 2>/dev/null); do xdotool windowmove "$w" 640 544; done
+# Below the stand-in's window (FlightGear draws only the sky: its view is off).
+for w in $(xdotool search --name "FlightGear" 2>/dev/null); do xdotool windowmove "$w" 0 712; done
 
 cp "$BUILD/src/simstub/fsstub.exe" "$OUT/sim/fsstub.exe"
-wine "$OUT/sim/fsstub.exe" --version FS98 --flightgear "127.0.0.1:$PORT" --pos 0 0 --size 1000 760 \
+wine "$OUT/sim/fsstub.exe" --version FS98 --flightgear "127.0.0.1:$PORT" --pos 0 0 --size 1100 700 \
   >>"$OUT/fsstub.log" 2>&1 &
 pids+=($!)
 wait_until 30 has_top FS98MAIN || { log "fsstub.exe does not start"; exit 1; }
 
-cp -r "$root/sample/DATA" "$root/sample/FLPN" "$root/sample/Volmira.ini" "$OUT/prog/"
+cp -r "$root/sample/DATA" "$root/sample/FLPN" "$OUT/prog/"
+# The ND and the FMS to the right of the stand-in's state.
+awk '{ print } /^\[FMS\]/ { print "FMSX=860"; print "FMSY=240"; print "CDUX=640"; print "CDUY=480" }
+  END { print ""; print "[NORMAL]"; print "X=640"; print "Y=240" }' "$root/sample/Volmira.ini" \
+  >"$OUT/prog/Volmira.ini"
 cp "$root/tests/flightgear/KSEAKOLM.VRT" "$OUT/prog/FLPN/"
 cp "$BUILD/src/app/win32/volmira.exe" "$OUT/prog/volmira.exe"
 wine "$OUT/prog/volmira.exe" NORMAL >>"$OUT/volmira.log" 2>&1 &
@@ -77,20 +82,20 @@ pids+=($!)
 wait_until 30 docked || { log "volmira.exe does not dock"; exit 1; }
 sleep 1
 log "the plan KSEAKOLM on the CDU, EXEC"
+# Spelled on the CDU's keys: FlightGear's window may have the keyboard.
 key MENU L2 L1
-typed KSEAKOLM.VRT
+spell KSEAKOLM.VRT
 key L6 EXEC PROG
-log "LNAV (route) on the ND, VNAV by Scroll Lock"
+log "LNAV (route) and VNAV on the ND"
 click pnlND/imgND 10 196
 sleep 0.6
 click pnlND/imgND 10 196
-p=$(point "Microsoft Flight Simulator 98" 500 700)
-# shellcheck disable=SC2086
-[ -n "$p" ] && xdotool mousemove $p
-xdotool key Scroll_Lock
+sleep 0.6
+click pnlND/imgND 192 196
 sleep 1
 log "autopilot: master $(sim_value apMaster), heading hold $(sim_value apHeadingHold), altitude hold $(sim_value apAltitudeHold)"
 shot 01-engaged
+lnav_yellow || { log "LNAV is not engaged in route mode"; exit 1; }
 fg set /sim/speed-up "$SPEEDUP"
 start=$SECONDS n=0 engaged=1
 : >"$OUT/track.txt"
