@@ -116,9 +116,10 @@ void FlightGearWorld::SayOnce(SimStub& stub, const std::string& key, const std::
 void FlightGearWorld::Advance(SimStub& stub, double) {
     StubState& s = stub.State();
     // A time factor set on the stand-in goes to FlightGear.
-    if (s.timeFactor != timeFactorRead_) {
+    // (Not through Send: FlightGear's own keys change it too, so the same value may be due again.)
+    if (s.timeFactor != timeFactorRead_ && s.timeFactor != timeFactorSent_) {
         timeFactorSent_ = s.timeFactor;
-        Send("/sim/speed-up", Number(s.timeFactor));
+        link_->Set("/sim/speed-up", Number(s.timeFactor));
     }
 
     const std::optional<FlightGearLink::Answer> a = link_->Latest();
@@ -147,10 +148,10 @@ void FlightGearWorld::Advance(SimStub& stub, double) {
     s.clockSeconds = v[kHour] * 3600 + v[kMinute] * 60 + v[kSecond];
     s.onGround = v[kOnGround] != 0;
     s.timeFactor = timeFactorRead_ = v[kSpeedUp];
-    if (timeFactorSent_ > 0 && std::fabs(timeFactorSent_ - v[kSpeedUp]) > 1e-3)
+    if (timeFactorSent_ >= 0 && std::fabs(timeFactorSent_ - v[kSpeedUp]) > 1e-3)
         s.timeFactor = timeFactorSent_;  // on its way
     else
-        timeFactorSent_ = 0;
+        timeFactorSent_ = -1;
     WatchSpeed(stub, v, wallSeconds);
 }
 

@@ -38,7 +38,7 @@ class FlightGearWorld : public World {
     uint64_t round_ = 0;
     double groundSpeedKt_ = 0;
     double timeFactorRead_ = 1;
-    double timeFactorSent_ = 0;  // sent and not yet read back
+    double timeFactorSent_ = -1;  // sent and not yet read back (-1: none)
     double speedTargetKt_ = 0;
     std::map<std::string, std::string> sent_;
     std::set<std::string> said_;

@@ -227,6 +227,12 @@ TEST(FlightGearWorld, TheProgramsSelectionsReachFlightGear) {
          })
         EXPECT_TRUE(WaitFor([&] { return fg.WasSet(line); }, 1000ms)) << line;
 
+    // A time factor set on the stand-in.
+    std::string reply;
+    ASSERT_TRUE(stub.Command("set timefactor=2", reply)) << reply;
+    s.Read();
+    EXPECT_TRUE(WaitFor([&] { return fg.WasSet("/sim/speed-up 2.000"); }, 1000ms));
+
     // Master off: every lock let go. A value once sent is not sent again.
     const size_t sent = fg.Sets().size();
     PutItem(stub, Item::ApMaster, 0);
