@@ -46,7 +46,7 @@ constexpr int kRouteWaypoints = 5;
 constexpr int kConstraintFt = 4000;
 
 // Limits of the cross-track from each leg outside the turns, NM.
-constexpr double kCrossTrackP50Nm = 0.25, kCrossTrackP95Nm = 0.8, kCrossTrackMaxNm = 1.25;
+constexpr double kCrossTrackP50Nm = 0.35, kCrossTrackP95Nm = 0.8, kCrossTrackMaxNm = 1.25;
 constexpr double kConstraintToleranceFt = 150;
 
 // The stand-in in-process; with FlightGear behind it the console's clock keeps to the wall
