@@ -22,6 +22,8 @@
 #include "console.h"
 #include "display/png.h"
 #include "fixture.h"
+#include "flight_reference.h"
+#include "flight_session.h"
 #include "navdata/format.h"
 #include "navdata/geo.h"
 #include "navdata/text.h"
@@ -35,60 +37,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Reference spherical geometry (radians inside, NM and true degrees outside).
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kEarthNm = 10800.0 / kPi;
-double Rad(double d) {
-    return d * kPi / 180.0;
-}
-double RefDistance(double lat1, double lon1, double lat2, double lon2) {
-    const double a =
-        std::pow(std::sin(Rad(lat2 - lat1) / 2), 2) +
-        std::cos(Rad(lat1)) * std::cos(Rad(lat2)) * std::pow(std::sin(Rad(lon2 - lon1) / 2), 2);
-    return 2 * std::asin(std::min(1.0, std::sqrt(a))) * kEarthNm;
-}
-double RefCourse(double lat1, double lon1, double lat2, double lon2) {
-    const double dl = Rad(lon2 - lon1);
-    return std::atan2(std::sin(dl) * std::cos(Rad(lat2)),
-                      std::cos(Rad(lat1)) * std::sin(Rad(lat2)) -
-                          std::sin(Rad(lat1)) * std::cos(Rad(lat2)) * std::cos(dl));
-}
-// Distance [NM] of p from the great circle through a and b, positive to the right.
-double CrossTrack(double aLat, double aLon, double bLat, double bLon, double pLat, double pLon) {
-    const double d13 = RefDistance(aLat, aLon, pLat, pLon) / kEarthNm;
-    const double t13 = RefCourse(aLat, aLon, pLat, pLon);
-    const double t12 = RefCourse(aLat, aLon, bLat, bLon);
-    return std::asin(std::sin(d13) * std::sin(t13 - t12)) * kEarthNm;
-}
-double AngleDiff(double a, double b) {
-    double d = std::fmod(a - b + 540.0, 360.0) - 180.0;
-    return std::fabs(d);
-}
-
-// Plan file lines in the fixed columns of the .VRT format.
-std::string Field(const std::string& s, int width) {
-    return FitToWidth(s, width);
-}
 std::string AirLine(const std::string& name, int cruiseFt, const std::string& cruiseSpeed) {
     return "AIR" + Field(name, 24) + Field("B737-800", 24) + "2500" + "280.00" +
            Format("%05d", cruiseFt) + Field(cruiseSpeed, 6) + "-2000" + "280.00" + "250" + "10000";
 }
-const char* kDepKsea =
-    "DEPKSEASeattle Tacoma Intl     16L 47.463797-122.30775218011901110.30180            ";
 const char* kArrKpdx =
     "ARRKPDXPORTLAND INTL           10R 45.595150-122.62147211910977110.50119            ";
-struct PlanPoint {
-    const char* ident;
-    double lat, lon;
-    const char* freq;
-    const char* kind;
-    int altitude;  // -1 none
-};
-std::string WptLine(const PlanPoint& p) {
-    return "WPT" + Field(p.ident, 5) + Field(p.ident, 24) + Format("%10.6f", p.lat) +
-           Format("%11.6f", p.lon) + Field(p.freq, 6) + Field(p.kind, 3) + Spaces(6) +
-           (p.altitude > 0 ? Format("%05d", p.altitude) : Spaces(5));
-}
 std::string PlanText(const std::string& name, int cruiseFt, const std::string& cruiseSpeed,
                      const std::vector<PlanPoint>& points) {
     std::string t =
@@ -204,27 +158,14 @@ void FlyPlan(const Spec& spec, Flight& f) {
     }
 
     FlightWorld world(spec);
-    std::ostringstream out;
-    HeadlessShell shell;
-    shell.onMessage = [&](const std::string& line) { out << line << '\n'; };
-    HeadlessKeyboard keyboard;
     {
-        Core core(shell);
-        core.SetExeDir(dir.string());
-        core.keyboard = &keyboard;
-        core.sim.Attach(world.Ipc(), world.Detection());
-        CreateFmsWindow(core);
-        Console console(core, shell, world, out);
-        ASSERT_TRUE(StartUp(core, false, false)) << out.str();
-        console.StartClock();
-        auto exec = [&](const std::string& line) {
-            ASSERT_TRUE(console.Execute(line)) << line << "\n" << out.str();
-        };
-        exec("key MENU L2 L1");
-        exec(std::string("type ") + spec.plan + ".VRT");
-        exec("key L6 EXEC PROG");
+        FlightSession session(world, dir);
+        Core& core = session.core;
+        ASSERT_TRUE(session.Start());
+        auto exec = [&](const std::string& line) { ASSERT_TRUE(session.Exec(line)); };
+        ASSERT_TRUE(session.LoadAndExecute(std::string(spec.plan) + ".VRT"));
         ASSERT_EQ(core.active.wptCount, spec.route ? static_cast<int>(spec.route->size()) : 8)
-            << out.str();
+            << session.out.str();
         exec(
             "sim set lat=47.463797 lon=-122.307752 alt=433 hdg=180 tas=160 vs=0 magvar=16 "
             "clock=10:00:00 " +
@@ -259,9 +200,9 @@ void FlyPlan(const Spec& spec, Flight& f) {
             std::count(picture->Pixels().begin(), picture->Pixels().end(), Rgb(255, 0, 255));
         f.flownPixels =
             std::count(picture->Pixels().begin(), picture->Pixels().end(), Rgb(0, 255, 0));
-        f.trackPoints = console.flightTrack.Points().size();
+        f.trackPoints = session.console.flightTrack.Points().size();
+        f.output = session.out.str();
     }
-    f.output = out.str();
     fs::remove_all(dir);
 }
 
@@ -313,11 +254,7 @@ Figures CrossTrackFigures(const Flight& f) {
             if (AngleDiff(f.samples[j].s.trueTrack, f.samples[j + 1].s.trueTrack) > 1.6)
                 turning = true;
         if (turning) continue;
-        const int i = x.active;
-        const double aLat = i == 0 ? p.depLat : p.wptLat[i - 1];
-        const double aLon = i == 0 ? p.depLon : p.wptLon[i - 1];
-        xt.push_back(std::fabs(
-            CrossTrack(aLat, aLon, p.wptLat[i], p.wptLon[i], x.s.latitude, x.s.longitude)));
+        xt.push_back(CrossTrackFromLeg(p, x.active, x.s.latitude, x.s.longitude));
     }
     return FiguresOf(xt);
 }
@@ -369,7 +306,7 @@ struct RefTurn {
         // The arc runs clockwise (right turn) or counter-clockwise from arcFrom by spanDeg.
         const double start = std::atan2((arcFrom - centre).x, (arcFrom - centre).y);
         double swept = (std::atan2(rel.x, rel.y) - start) * side;
-        swept = std::fmod(swept + 4 * kPi, 2 * kPi);
+        swept = std::fmod(swept + 4 * kRefPi, 2 * kRefPi);
         double d = swept <= Rad(spanDeg) ? std::fabs(Length(rel) - radius)
                                          : std::min(Length(p - arcFrom), Length(p - arcEnd));
         if (flyOver) d = std::min(d, DistanceToSegment(p, arcEnd, join));
@@ -383,8 +320,8 @@ RefTurn TurnOf(double aLat, double aLon, double bLat, double bLon, double cLat, 
     t.lat = bLat;
     t.lon = bLon;
     t.radius = radius;
-    const double in = std::fmod(RefCourse(bLat, bLon, aLat, aLon) * 180 / kPi + 540, 360);
-    const double out = std::fmod(RefCourse(bLat, bLon, cLat, cLon) * 180 / kPi + 360, 360);
+    const double in = std::fmod(RefCourse(bLat, bLon, aLat, aLon) * 180 / kRefPi + 540, 360);
+    const double out = std::fmod(RefCourse(bLat, bLon, cLat, cLon) * 180 / kRefPi + 360, 360);
     const double delta = std::fmod(out - in + 540, 360) - 180;
     t.side = delta >= 0 ? 1 : -1;
     t.flyOver = std::fabs(delta) > 135;
@@ -480,13 +417,7 @@ void Check(const Spec& spec, const Flight& f) {
     EXPECT_EQ(f.output.find("message:"), std::string::npos) << f.output;
 
     // Every waypoint in order, then the runway leg within 1 NM of the last.
-    std::vector<int> order{f.samples.front().active};
-    for (const Sample& x : f.samples)
-        if (x.active != order.back()) order.push_back(x.active);
-    std::vector<int> all(n);
-    for (int i = 0; i < n; ++i)
-        all[i] = i;
-    EXPECT_EQ(order, all);
+    EXPECT_EQ(ActiveSequence(f.samples), FirstIndices(n));
     ASSERT_TRUE(f.samples.back().runwayLeg) << "the runway leg was not reached";
     const Sample& end = f.samples.back();
     EXPECT_LT(RefDistance(end.s.latitude, end.s.longitude, p.wptLat[n - 1], p.wptLon[n - 1]),
