@@ -6,6 +6,9 @@
 // does not hold 4, the flight is skipped and says so.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -267,15 +270,35 @@ void FlyOnStandIn(const std::string& name, Lnav lnav, const std::string& wind) {
     Check(name, lnav, f);
 }
 
-// A FlightGear of its own for one flight, on its own port and display.
+// A port of the loopback address that nothing listens on now; the preferred one when it is free,
+// so that two test runs at the same time do not meet in one FlightGear.
+uint16_t FreePort(uint16_t preferred) {
+    for (uint16_t port : {preferred, uint16_t{0}}) {
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        if (fd < 0) return preferred;
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(port);
+        socklen_t length = sizeof a;
+        const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+                           getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length) == 0;
+        close(fd);
+        if (bound) return ntohs(a.sin_port);
+    }
+    return preferred;
+}
+
+// A FlightGear of its own for one flight, on its own port, display and folder.
 class FlightGear {
   public:
-    FlightGear(uint16_t port, const std::string& wind) : port_(port) {
-        dir_ = fs::temp_directory_path() / ("volmira-fg-test-" + std::to_string(port));
+    FlightGear(uint16_t port, const std::string& wind) : port_(FreePort(port)) {
+        dir_ = fs::temp_directory_path() /
+               ("volmira-fg-test-" + std::to_string(getpid()) + "-" + std::to_string(port_));
         const Clock::time_point t0 = Clock::now();
         std::string command =
             "bash '" + std::string(VOLMIRA_SOURCE_DIR) +
-            "/scripts/flightgear.sh' start --xvfb --port " + std::to_string(port) +
+            "/scripts/flightgear.sh' start --xvfb --port " + std::to_string(port_) +
             " --airport KSEA --runway 16L --altitude 3000 --heading 182 "
             "--speed 100 --dir '" +
             dir_.string() + "'" + (wind.empty() ? "" : " --wind " + wind) + " >/dev/null";
@@ -287,8 +310,10 @@ class FlightGear {
         std::system(("bash '" + std::string(VOLMIRA_SOURCE_DIR) +
                      "/scripts/flightgear.sh' stop --dir '" + dir_.string() + "'")
                         .c_str());
+        if (!::testing::Test::HasFailure()) fs::remove_all(dir_);  // kept to be read otherwise
     }
     bool Started() const { return started_; }
+    uint16_t Port() const { return port_; }
     std::string Log() const { return (dir_ / "fgfs.log").string(); }
 
     // The highest of the time factors at which FlightGear's simulated time keeps to the wall
@@ -359,11 +384,18 @@ void FlyOnFlightGear(const std::string& name, Lnav lnav, uint16_t port, const st
     Report() += Format("%-16s FlightGear flying after %.1f s; simulated/wall time at", name.c_str(),
                        fg.startSeconds) +
                 measured + "\n";
+    ASSERT_FALSE(measured.empty())
+        << "FlightGear's property interface gave no answer; see " << fg.Log();
     if (factor == 0)
         GTEST_SKIP() << "FlightGear does not keep its time at a time factor of 4 on this machine "
                         "(simulated/wall time"
                      << measured << "): not flown";
-    TestWorld world(port);
+    TestWorld world(fg.Port());
+    // The flight begins once the link has its first answer (a few frames; longer on a busy
+    // machine), so that the first tick does not read an empty block.
+    for (int i = 0; i < 200 && !world.FlightGear()->Link().Latest(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(world.FlightGear()->Link().Latest()) << "no answer from FlightGear in 10 s";
     double cpu0, mb0, cpu1, mb1;
     fg.Usage(cpu0, mb0);
     Flight f;
