@@ -293,14 +293,15 @@ uint16_t FreePort(uint16_t preferred) {
 class FlightGear {
   public:
     FlightGear(uint16_t port, const std::string& wind) : port_(FreePort(port)) {
-        dir_ = fs::temp_directory_path() /
-               ("volmira-fg-test-" + std::to_string(getpid()) + "-" + std::to_string(port_));
+        // Its folder by port: FlightGear's HOME there keeps the navigation cache that its first
+        // start builds (a minute when several start at once), for the next run on that port.
+        dir_ = fs::temp_directory_path() / ("volmira-fg-test-" + std::to_string(port_));
         const Clock::time_point t0 = Clock::now();
         std::string command =
             "bash '" + std::string(VOLMIRA_SOURCE_DIR) +
             "/scripts/flightgear.sh' start --xvfb --port " + std::to_string(port_) +
             " --airport KSEA --runway 16L --altitude 3000 --heading 182 "
-            "--speed 100 --dir '" +
+            "--speed 100 --timeout 300 --dir '" +
             dir_.string() + "'" + (wind.empty() ? "" : " --wind " + wind) + " >/dev/null";
         started_ = std::system(command.c_str()) == 0;
         startSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
@@ -310,7 +311,6 @@ class FlightGear {
         std::system(("bash '" + std::string(VOLMIRA_SOURCE_DIR) +
                      "/scripts/flightgear.sh' stop --dir '" + dir_.string() + "'")
                         .c_str());
-        if (!::testing::Test::HasFailure()) fs::remove_all(dir_);  // kept to be read otherwise
     }
     bool Started() const { return started_; }
     uint16_t Port() const { return port_; }
