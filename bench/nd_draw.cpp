@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/core.h"
+#include "app/glue.h"
 #include "app/headless/headless_shell.h"
 #include "display/nd_controls.h"
 #include "display/nd_draw.h"

@@ -1,19 +1,27 @@
 #include "app/core.h"
 
+#include "app/glue.h"
 #include "navdata/files.h"
 
 namespace volmira {
 
-std::string Core::DataDir() const {
+std::string ProcessValues::DataDir() const {
     return JoinPath(exeDir, "DATA");
 }
-std::string Core::PlanDir() const {
+std::string ProcessValues::PlanDir() const {
     return JoinPath(exeDir, "FLPN");
 }
 
-void Core::SetExeDir(const std::string& dir) {
+void ProcessValues::SetExeDir(const std::string& dir) {
     exeDir = dir;
     settings.SetPath(JoinPath(dir, "Volmira.ini"));
 }
+
+Core::Core(Shell& shellRef)
+    : shell(shellRef), cduHost_(MakeCduHost(*this)), cdu_{screen, page,     fmsMenu,  assets,
+                                                          active, modified, aircraft, guidance,
+                                                          nd,     settings, exeDir,   *cduHost_} {}
+
+Core::~Core() = default;
 
 }  // namespace volmira

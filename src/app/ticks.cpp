@@ -4,13 +4,11 @@
 #include <cstdlib>
 
 #include "app/core.h"
+#include "app/glue.h"
 #include "app/hotkeys.h"
 #include "app/run_handler.h"
 #include "app/simulator.h"
 #include "cdu/prog_page.h"
-#include "display/nd_draw.h"
-#include "guidance/guidance.h"
-#include "guidance/times.h"
 #include "navdata/text.h"
 
 namespace volmira {

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/core.h"
+#include "cdu/cdu_context.h"
 #include "cdu/pages.h"
 #include "cdu/screen.h"
 #include "navdata/format.h"
@@ -80,7 +80,7 @@ bool RestrictionEntry(clsWaypoint& plan, const std::string& s, int transitionAlt
 }
 
 // Applies the entry to the key's field; false to reject.
-bool ApplyEntry(Core& core, int key, const std::string& s) {
+bool ApplyEntry(CduContext& core, int key, const std::string& s) {
     clsWaypoint& p = core.modified;
     const int transition = core.page.transitionAltitude;
     int32_t value = 0;
@@ -133,7 +133,7 @@ std::string RestrictionAltitudeText(int32_t altitude, int transitionAltitude) {
     return "FL" + Format("%03d", altitude / 100);
 }
 
-void BuildAircraftPage(Core& core) {
+void BuildAircraftPage(CduContext& core) {
     const clsWaypoint& p = core.modified;
     const int transition = core.page.transitionAltitude;
     BeginPage(core);
@@ -159,7 +159,7 @@ void BuildAircraftPage(Core& core) {
     EndPage(core);
 }
 
-void AircraftLineSelect(Core& core, int key) {
+void AircraftLineSelect(CduContext& core, int key) {
     if (key == 6 || key == 7 || key == 11) return;  // R1, R2, R6
     if (!ApplyEntry(core, key, core.screen.scratchpad)) return RejectEntry(core);
     ExecLampOn(core);

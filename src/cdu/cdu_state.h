@@ -1,27 +1,15 @@
-// The CDU's text screen and page state, owned by the FMS window.
+// The CDU's page state, owned by the FMS window (with the screen of display/cdu_screen.h).
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 
+#include "display/cdu_screen.h"
+#include "flightplan/procedure_legs.h"
 #include "navdata/lists.h"
-#include "navdata/procedures.h"
 
 namespace volmira {
-
-inline constexpr int kCduRows = 14;
-inline constexpr int kCduMiniRows = 9;
-inline constexpr int kCduWidth = 33;
-inline constexpr int kScratchpadMax = kCduWidth - 1;  // characters typed by ordinary keys
-
-struct CduScreen {
-    std::array<std::string, kCduRows> rows;  // 0 title, 1..12 label/data pairs, 13 scratchpad
-    std::array<std::string, kCduMiniRows> miniRows;  // the progress screen in the ND window
-    std::string scratchpad;
-    std::string divider = std::string(kCduWidth, '-');
-    bool rowIsError = false;  // row 13 drawn in red at the last draw
-};
 
 enum CduPage { kPageMenu = 0, kPageAircraft = 1, kPageDepArr = 2, kPageWpt = 3, kPageProg = 4 };
 

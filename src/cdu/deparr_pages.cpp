@@ -1,11 +1,11 @@
 #include "cdu/deparr_pages.h"
 
-#include "app/core.h"
+#include "cdu/cdu_context.h"
 #include "cdu/pages.h"
 #include "cdu/screen.h"
+#include "flightplan/database_entries.h"
+#include "flightplan/procedure_legs.h"
 #include "flightplan/route.h"
-#include "navdata/navdb.h"
-#include "navdata/procedures.h"
 #include "navdata/text.h"
 
 namespace volmira {
@@ -20,18 +20,18 @@ std::string LongitudeOrBlank(double lon) {
     return lon == 0 ? Spaces(9) : FormatLongitude(lon);
 }
 
-void LimitLegPages(Core& core) {
+void LimitLegPages(CduContext& core) {
     CduPageState& s = core.page;
     s.listAPageCount = core.modified.wptCount / kWaypointsPerPage + 1;
     if (s.listAPage > s.listAPageCount) s.listAPage = s.listAPageCount;
 }
 
-void BackToAirportSetup(Core& core) {
+void BackToAirportSetup(CduContext& core) {
     core.page.selectionKind = kSelectNothing;
     core.page.depArrSubPage = 0;
 }
 
-void AirportKey(Core& core, bool departure) {
+void AirportKey(CduContext& core, bool departure) {
     CduPageState& s = core.page;
     CduScreen& screen = core.screen;
     std::string& pad = screen.scratchpad;
@@ -59,7 +59,7 @@ void AirportKey(Core& core, bool departure) {
     ShowMessage(core, departure ? "NOT IN DATA BASE" : "DATA NOT FOUND");
 }
 
-void ProcedureKey(Core& core, bool sid) {
+void ProcedureKey(CduContext& core, bool sid) {
     CduPageState& s = core.page;
     clsWaypoint& p = core.modified;
     CduScreen& screen = core.screen;
@@ -94,7 +94,7 @@ void ProcedureKey(Core& core, bool sid) {
 
 }  // namespace
 
-void BuildAirportSetupPage(Core& core) {
+void BuildAirportSetupPage(CduContext& core) {
     const clsWaypoint& p = core.modified;
     core.page.depArrSubPage = 0;
     core.page.selectionKind = kSelectNothing;
@@ -116,7 +116,7 @@ void BuildAirportSetupPage(Core& core) {
     EndPage(core);
 }
 
-void BuildRunwaySelectionPage(Core& core, const std::string& airport) {
+void BuildRunwaySelectionPage(CduContext& core, const std::string& airport) {
     CduPageState& s = core.page;
     if (!airport.empty()) s.runwayAirport = airport;
     s.depArrSubPage = 1;
@@ -132,7 +132,7 @@ void BuildRunwaySelectionPage(Core& core, const std::string& airport) {
     EndPage(core);  // the scratchpad is empty: row 13 stays empty
 }
 
-void BuildProcedureSelectionPage(Core& core, int kind) {
+void BuildProcedureSelectionPage(CduContext& core, int kind) {
     if (kind != kSelectSid && kind != kSelectStar) return;
     CduPageState& s = core.page;
     const clsWaypoint& p = core.modified;
@@ -155,7 +155,7 @@ void BuildProcedureSelectionPage(Core& core, int kind) {
     EndPage(core);
 }
 
-void AirportSetupLineSelect(Core& core, int key) {
+void AirportSetupLineSelect(CduContext& core, int key) {
     switch (key) {
         case 0:
             AirportKey(core, true);
@@ -174,7 +174,7 @@ void AirportSetupLineSelect(Core& core, int key) {
     }
 }
 
-void RunwaySelectionLineSelect(Core& core, int key) {
+void RunwaySelectionLineSelect(CduContext& core, int key) {
     CduPageState& s = core.page;
     if (key < 0 || key > 5 || TrimRight(core.screen.rows[2 * key + 2]).empty()) return;
     const size_t i = static_cast<size_t>(kSelectionPerPage * (s.listBPage - 1) + key);
@@ -201,7 +201,7 @@ void RunwaySelectionLineSelect(Core& core, int key) {
     BuildAirportSetupPage(core);
 }
 
-void ProcedureSelectionLineSelect(Core& core, int key) {
+void ProcedureSelectionLineSelect(CduContext& core, int key) {
     CduPageState& s = core.page;
     if (key == 11) {
         BackToAirportSetup(core);

@@ -1,8 +1,6 @@
 #include "cdu/menu_pages.h"
 
-#include "app/core.h"
-#include "app/hotkeys.h"
-#include "app/windows.h"
+#include "cdu/cdu_context.h"
 #include "cdu/pages.h"
 #include "cdu/screen.h"
 #include "flightplan/gps11.h"
@@ -19,7 +17,7 @@ namespace {
 const std::string kAcceptRow = "<ACCEPT" + Spaces(kCduWidth - 14) + "CANCEL>";
 
 // The paging of the waypoint setup page after a load: page 1 of wptCount div 5 + 1.
-void ShowFirstLegPage(Core& core) {
+void ShowFirstLegPage(CduContext& core) {
     core.page.listAPage = 1;
     core.page.listAPageCount = core.modified.wptCount / kWaypointsPerPage + 1;
 }
@@ -37,7 +35,7 @@ std::string HotKeyText(int hotKey) {
     }
 }
 
-void RebuildOption(Core& core) {
+void RebuildOption(CduContext& core) {
     const CduPageState& s = core.page;
     BuildOptionPage(core, s.optionInterval, s.optionHotKey, s.optionTransitionAltitude);
 }
@@ -48,14 +46,14 @@ bool PlanFileNameUsable(const std::string& name) {
     return IsPlainFileName(name) && name.find_first_of("*?") == std::string::npos;
 }
 
-void SaveAndReport(Core& core) {
+void SaveAndReport(CduContext& core) {
     const CduPageState& s = core.page;
     const bool saved =
         PlanFileNameUsable(s.saveName) && SavePlan(core.PlanDir(), s.saveName, core.modified);
     ShowMessage(core, saved ? "SAVED" : "SAVE ERROR");
 }
 
-void MainMenuKey(Core& core, int key) {
+void MainMenuKey(CduContext& core, int key) {
     CduPageState& s = core.page;
     CduScreen& screen = core.screen;
     switch (key) {
@@ -104,7 +102,7 @@ void MainMenuKey(Core& core, int key) {
     }
 }
 
-void LoadChoiceKey(Core& core, int key) {
+void LoadChoiceKey(CduContext& core, int key) {
     CduPageState& s = core.page;
     if (key == 0 || key == 1) {
         s.loadListKind = key + 1;
@@ -119,7 +117,7 @@ void LoadChoiceKey(Core& core, int key) {
     }
 }
 
-void FileListKey(Core& core, int key) {
+void FileListKey(CduContext& core, int key) {
     CduPageState& s = core.page;
     CduScreen& screen = core.screen;
     if (key >= 0 && key <= 4) {
@@ -162,7 +160,7 @@ void FileListKey(Core& core, int key) {
     }
 }
 
-void OptionKey(Core& core, int key) {
+void OptionKey(CduContext& core, int key) {
     CduPageState& s = core.page;
     const std::string& pad = core.screen.scratchpad;
     int32_t value = 0;
@@ -187,10 +185,10 @@ void OptionKey(Core& core, int key) {
             RebuildOption(core);
             break;
         case 5:
-            core.shell.SetTimerInterval(TimerId::Nd, s.optionInterval);
+            core.host.SetRefreshInterval(s.optionInterval);
             core.settings.WriteInteger("COMMON", "INTERVAL1", s.optionInterval);
             core.settings.WriteInteger("COMMON", "KEYCODE", s.optionHotKey);
-            LoadHotKeys(core);
+            core.host.ReloadHotKeys();
             core.settings.WriteInteger("FMS", "TRANSALT", s.optionTransitionAltitude);
             s.transitionAltitude = s.optionTransitionAltitude;
             BuildMainMenuPage(core);
@@ -205,7 +203,7 @@ void OptionKey(Core& core, int key) {
 
 }  // namespace
 
-void BuildMainMenuPage(Core& core) {
+void BuildMainMenuPage(CduContext& core) {
     core.page.menuSubPage = kMenuMain;
     BeginPage(core);
     auto& r = core.screen.rows;
@@ -218,7 +216,7 @@ void BuildMainMenuPage(Core& core) {
     EndPage(core);
 }
 
-void BuildNewPage(Core& core) {
+void BuildNewPage(CduContext& core) {
     core.page.menuSubPage = kMenuNew;
     BeginPage(core);
     auto& r = core.screen.rows;
@@ -230,7 +228,7 @@ void BuildNewPage(Core& core) {
     EndPage(core);
 }
 
-void BuildLoadPage(Core& core) {
+void BuildLoadPage(CduContext& core) {
     core.page.menuSubPage = kMenuLoad;
     core.page.loadListKind = 0;
     BeginPage(core);
@@ -243,7 +241,7 @@ void BuildLoadPage(Core& core) {
     EndPage(core);
 }
 
-void BuildFileListPage(Core& core, int kind) {
+void BuildFileListPage(CduContext& core, int kind) {
     if (kind != 1 && kind != 2) return;
     CduPageState& s = core.page;
     s.menuSubPage = kMenuLoad;
@@ -261,7 +259,7 @@ void BuildFileListPage(Core& core, int kind) {
     EndPage(core);
 }
 
-void BuildSavePage(Core& core) {
+void BuildSavePage(CduContext& core) {
     core.page.menuSubPage = kMenuSave;
     BeginPage(core);
     auto& r = core.screen.rows;
@@ -274,7 +272,7 @@ void BuildSavePage(Core& core) {
     EndPage(core);
 }
 
-void BuildOptionPage(Core& core, int intervalMs, int hotKey, int transitionAltitudeFt) {
+void BuildOptionPage(CduContext& core, int intervalMs, int hotKey, int transitionAltitudeFt) {
     core.page.menuSubPage = kMenuOption;
     BeginPage(core);
     auto& r = core.screen.rows;
@@ -290,7 +288,7 @@ void BuildOptionPage(Core& core, int intervalMs, int hotKey, int transitionAltit
     EndPage(core);  // the scratchpad is empty: row 13 is cleared
 }
 
-void BuildInfoPage(Core& core) {
+void BuildInfoPage(CduContext& core) {
     core.page.menuSubPage = kMenuInfo;
     BeginPage(core);
     auto& r = core.screen.rows;
@@ -303,7 +301,7 @@ void BuildInfoPage(Core& core) {
     EndPage(core);
 }
 
-void BuildQuitPage(Core& core) {
+void BuildQuitPage(CduContext& core) {
     core.page.menuSubPage = kMenuQuit;
     BeginPage(core);
     auto& r = core.screen.rows;
@@ -315,7 +313,7 @@ void BuildQuitPage(Core& core) {
     EndPage(core);
 }
 
-void MenuLineSelect(Core& core, int key) {
+void MenuLineSelect(CduContext& core, int key) {
     CduPageState& s = core.page;
     switch (s.menuSubPage) {
         case kMenuMain:
@@ -355,7 +353,7 @@ void MenuLineSelect(Core& core, int key) {
             break;
         case kMenuQuit:
             if (key == 5)
-                QuitProgram(core, false);
+                core.host.Quit();
             else if (key == 11)
                 BuildMainMenuPage(core);
             break;

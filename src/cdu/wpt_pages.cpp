@@ -1,29 +1,28 @@
 #include "cdu/wpt_pages.h"
 
-#include "app/core.h"
+#include "cdu/cdu_context.h"
 #include "cdu/pages.h"
 #include "cdu/screen.h"
-#include "display/nd_controls.h"
+#include "flightplan/database_entries.h"
 #include "flightplan/route.h"
 #include "navdata/format.h"
-#include "navdata/navdb.h"
 #include "navdata/text.h"
 
 namespace volmira {
 
 namespace {
 
-bool PlanMode(const Core& core) {
+bool PlanMode(const CduContext& core) {
     return core.nd.mode == kNdPln;
 }
 
-void LimitLegPages(Core& core) {
+void LimitLegPages(CduContext& core) {
     CduPageState& s = core.page;
     s.listAPageCount = core.modified.wptCount / kWaypointsPerPage + 1;
     if (s.listAPage > s.listAPageCount) s.listAPage = s.listAPageCount;
 }
 
-void ChangedRoute(Core& core) {
+void ChangedRoute(CduContext& core) {
     ExecLampOn(core);
     BuildWaypointSetupPage(core, 0);
 }
@@ -96,7 +95,7 @@ bool NavaidEntry(clsWaypoint& p, int pos, const std::string& s) {
     return false;
 }
 
-void DeleteKey(Core& core, int pos) {
+void DeleteKey(CduContext& core, int pos) {
     CduPageState& s = core.page;
     clsWaypoint& p = core.modified;
     if (pos < p.wptCount) {
@@ -111,7 +110,7 @@ void DeleteKey(Core& core, int pos) {
     BuildWaypointSetupPage(core, 0);
 }
 
-void LeftKey(Core& core, int k) {
+void LeftKey(CduContext& core, int k) {
     CduPageState& s = core.page;
     clsWaypoint& p = core.modified;
     const int count = p.wptCount;
@@ -135,7 +134,7 @@ void LeftKey(Core& core, int k) {
     if (Length(entry) > 5 || entry.empty()) return RejectEntry(core);
     ShowStandby(core);
     const NavDatabase db(core.DataDir());
-    switch (db.FindWaypoint(entry, pos, p, core.aircraft, s.selection)) {
+    switch (FindWaypoint(db, entry, pos, p, core.aircraft, s.selection)) {
         case WaypointLookup::NotFound:
             core.screen.scratchpad.clear();
             ShowMessage(core, "NOT IN DATA BASE");
@@ -152,7 +151,7 @@ void LeftKey(Core& core, int k) {
     }
 }
 
-void RightKey(Core& core, int k) {
+void RightKey(CduContext& core, int k) {
     CduPageState& s = core.page;
     clsWaypoint& p = core.modified;
     const int pos = kWaypointsPerPage * (s.listAPage - 1) + k;
@@ -201,7 +200,7 @@ std::string ConstraintText(const clsWaypoint& p, int i, int transitionAltitude) 
     return text;
 }
 
-void BuildWaypointSetupPage(Core& core, int follow) {
+void BuildWaypointSetupPage(CduContext& core, int follow) {
     CduPageState& s = core.page;
     const clsWaypoint& p = core.modified;
     s.wptSubPage = 0;
@@ -230,7 +229,7 @@ void BuildWaypointSetupPage(Core& core, int follow) {
     EndPage(core);
 }
 
-void BuildWaypointSelectionPage(Core& core) {
+void BuildWaypointSelectionPage(CduContext& core) {
     CduPageState& s = core.page;
     s.wptSubPage = 1;
     BeginPage(core);
@@ -250,16 +249,16 @@ void BuildWaypointSelectionPage(Core& core) {
     EndPage(core);
 }
 
-void WaypointSetupLineSelect(Core& core, int key) {
+void WaypointSetupLineSelect(CduContext& core, int key) {
     if (PlanMode(core) && key == 11) {
-        StepForward(core);
+        core.host.StepForward();
         return;
     }
     if (key >= 0 && key <= 4) return LeftKey(core, key);
     if (key >= 6 && key <= 10) return RightKey(core, key - 6);
 }
 
-void WaypointSelectionLineSelect(Core& core, int key) {
+void WaypointSelectionLineSelect(CduContext& core, int key) {
     CduPageState& s = core.page;
     if (key < 0 || key > 5 || TrimRight(core.screen.rows[2 * key + 2]).empty()) return;
     const size_t i = static_cast<size_t>(kSelectionPerPage * (s.listBPage - 1) + key);

@@ -6,15 +6,15 @@
 
 namespace volmira {
 
-struct Core;
+struct CduContext;
 class clsWaypoint;
 
 // Argument 0 follows the ND (in PLN mode the page of its centre waypoint), 1 keeps the page.
-void BuildWaypointSetupPage(Core& core, int follow);
-void BuildWaypointSelectionPage(Core& core);
+void BuildWaypointSetupPage(CduContext& core, int follow);
+void BuildWaypointSelectionPage(CduContext& core);
 
-void WaypointSetupLineSelect(Core& core, int key);
-void WaypointSelectionLineSelect(Core& core, int key);
+void WaypointSetupLineSelect(CduContext& core, int key);
+void WaypointSelectionLineSelect(CduContext& core, int key);
 
 // The 9-character constraint text of waypoint i: "250/FL350", ".78/FL310", "---/-----".
 std::string ConstraintText(const clsWaypoint& plan, int i, int transitionAltitudeFt);

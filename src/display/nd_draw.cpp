@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "app/core.h"
 #include "display/font.h"
 #include "display/nd_projection.h"
 #include "navdata/format.h"
@@ -41,7 +40,7 @@ inline double UpValue(double v) {
 }
 
 struct Frame {
-    Core& core;
+    const NdScene& core;
     Picture& pic;
     const NdLayout& l;
     const DisplayAssets& a;
@@ -100,7 +99,7 @@ void DrawProfileMarks(Frame& f, const clsWaypoint& p) {
 
 // Both plans in one manner: the pending modification (dotted) under the active route.
 void DrawPlans(Frame& f, bool plan, double refLat, double refLon, int upAngle) {
-    Core& c = f.core;
+    const NdScene& c = f.core;
     auto runways = [&](clsWaypoint& p) {
         if (plan)
             PlanProjectRunways(p, refLat, refLon);
@@ -114,7 +113,7 @@ void DrawPlans(Frame& f, bool plan, double refLat, double refLon, int upAngle) {
         else
             MapProjectWaypoints(p, refLat, refLon, upAngle);
     };
-    if (c.page.execLamp) {
+    if (c.execLamp) {
         runways(c.modified);
         if (c.modified.wptCount > 0) {
             waypoints(c.modified);
@@ -178,7 +177,7 @@ void DrawMapMarks(Frame& f, bool trackUp) {
 }
 
 void DrawAltitudeArc(Frame& f) {
-    const Core& c = f.core;
+    const NdScene& c = f.core;
     if (!(c.altitudeArcDistance > 0 && c.aircraft.apAltitude > 0 && c.aircraft.apAltitudeHold))
         return;
     const int y = Trunc(f.cy + 80 - c.altitudeArcDistance * c.active.ndScale);
@@ -222,7 +221,7 @@ void DrawHeadingPointer(Frame& f) {
 }
 
 void DrawSpeedsAndWind(Frame& f, double u) {
-    const Core& c = f.core;
+    const NdScene& c = f.core;
     const AircraftState& s = c.aircraft;
     const NdLayout& l = f.l;
     const bool fs6 = c.simVersion == "FS6";
@@ -249,7 +248,7 @@ void DrawSpeedsAndWind(Frame& f, double u) {
 }
 
 void DrawWaypointBlock(Frame& f) {
-    const Core& c = f.core;
+    const NdScene& c = f.core;
     const clsWaypoint& p = c.active;
     if (p.activeIndex < 0 || p.activeIndex >= kMaxWaypoints) return;
     const NdLayout& l = f.l;
@@ -270,7 +269,7 @@ double RangeAtRing(double scale) {
     return 80.0 / scale;
 }
 
-void DrawNavDisplay(Core& c) {
+void DrawNavDisplay(const NdScene& c) {
     DisplayAssets& a = c.assets;
     const NdLayout& l = c.nd.layout;
     const NdSizePictures& sized = a.NdPictures(c.nd.mini);

@@ -3,8 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/core.h"
-#include "display/nd_draw.h"
 #include "guidance/navaid_tuning.h"
 #include "guidance/times.h"
 #include "guidance/vertical_profile.h"
@@ -24,7 +22,7 @@ bool IsMach(double speed) {
     return speed > 0 && speed < 1;
 }
 
-bool IsFs6(const SimWriter& out) {
+bool IsFs6(const SimWrites& out) {
     return out.Version() == SimVersionId::FS6;
 }
 
@@ -34,20 +32,20 @@ double Magnetic(const AircraftState& s, double trueDeg) {
 }
 
 // Writes 1 to the master switch and to heading hold.
-void Engage(Core& c, SimWriter& out) {
+void Engage(GuidanceState& g, SimWrites& out) {
     out.Write(out.Map().apMaster, kSwitchOn);
     out.Write(out.Map().apHeadingHold, kSwitchOn);
-    c.guidance.waypointChanged = 1;
+    g.waypointChanged = 1;
 }
 
 // Speed [kt or Mach] for the autopilot of the target speed v at target altitude t [ft], written
 // as Mach in Mach mode and as indicated knots otherwise.
-void WriteSpeed(Core& c, SimWriter& out, double v, int64_t t) {
-    const AircraftState& s = c.aircraft;
+void WriteSpeed(const AircraftState& s, const GuidanceState& g, SimWrites& out, double v,
+                int64_t t) {
     const SimDataMap& m = out.Map();
     const double targetFt = static_cast<double>(t);
     const int32_t t32 = static_cast<int32_t>(t);
-    if (c.guidance.machMode) {
+    if (g.machMode) {
         double mach = v;
         if (!IsMach(v)) {
             const bool atTarget = targetFt > s.altitude || targetFt > kMachModeFt - 1;
@@ -87,44 +85,46 @@ double TurnLeadNm(double radiusNm, double courseToWaypointDeg, double nextCourse
     return std::fabs(radiusNm / std::tan(half * kDegToRad));
 }
 
-void LnavSwitch(Core& c) {
-    GuidanceState& g = c.guidance;
-    const bool active = HasActiveWaypoint(c.active);
-    {
-        SimWriter out(c.sim);
-        if (g.lnav == 0) {
-            if (active) {
-                g.lnavCycle = 0;
-                g.lnav = 1;
-                Engage(c, out);
-            }
-        } else if (g.lnav == 1 && g.lnavCycle == 0) {
-            if (active) {
-                g.lnavCycle = 1;
-                g.lnav = 2;
-                Engage(c, out);
-            }
-        } else if (g.lnav == 1) {
+GuidanceResult LnavSwitch(const clsWaypoint& a, const GuidanceState& guidance,
+                          const SimTarget& sim) {
+    GuidanceResult r{guidance, SimWrites(sim)};
+    GuidanceState& g = r.state;
+    SimWrites& out = r.writes;
+    const bool active = HasActiveWaypoint(a);
+    if (g.lnav == 0) {
+        if (active) {
             g.lnavCycle = 0;
-            g.lnav = 0;
-            g.vnav = 0;
-            g.ilsTuned = 0;
-        } else if (active) {
             g.lnav = 1;
-            Engage(c, out);
+            Engage(g, out);
         }
+    } else if (g.lnav == 1 && g.lnavCycle == 0) {
+        if (active) {
+            g.lnavCycle = 1;
+            g.lnav = 2;
+            Engage(g, out);
+        }
+    } else if (g.lnav == 1) {
+        g.lnavCycle = 0;
+        g.lnav = 0;
+        g.vnav = 0;
+        g.ilsTuned = 0;
+    } else if (active) {
+        g.lnav = 1;
+        Engage(g, out);
     }
-    DrawNavDisplay(c);
+    return r;
 }
 
-void VnavSwitch(Core& c) {
-    GuidanceState& g = c.guidance;
+GuidanceResult VnavSwitch(const AircraftState& s, const clsWaypoint& a,
+                          const GuidanceState& guidance, const SimTarget& sim) {
+    GuidanceResult r{guidance, SimWrites(sim)};
+    GuidanceState& g = r.state;
     g.aboveRestriction = 0;
     g.belowRestriction = 0;
     if (g.vnav != 0) {
         g.vnav = 0;
-    } else if (HasActiveWaypoint(c.active) && g.lnav != 0) {
-        SimWriter out(c.sim);
+    } else if (HasActiveWaypoint(a) && g.lnav != 0) {
+        SimWrites& out = r.writes;
         const SimDataMap& m = out.Map();
         g.vnav = 1;
         out.Write(m.apMaster, kSwitchOn);
@@ -134,27 +134,21 @@ void VnavSwitch(Core& c) {
             out.Write(m.apSpeedHold, kSwitchOn);
             out.Write(m.autothrottleArm, kSwitchOn);
         }
-        VnavCommand(c, out, kVnavActiveWaypoint);
+        VnavCommand(s, a, g, VnavTarget::ActiveWaypoint, out);
         g.waypointChanged = 1;
     }
-    DrawNavDisplay(c);
+    return r;
 }
 
-void VnavCommand(Core& c, int mode) {
-    SimWriter out(c.sim);
-    VnavCommand(c, out, mode);
-}
-
-void VnavCommand(Core& c, SimWriter& out, int mode) {
-    const clsWaypoint& a = c.active;
-    const AircraftState& s = c.aircraft;
-    if (!HasActiveWaypoint(a) || c.guidance.vnav == 0) return;
+void VnavCommand(const AircraftState& s, const clsWaypoint& a, const GuidanceState& g,
+                 VnavTarget mode, SimWrites& out) {
+    if (!HasActiveWaypoint(a) || g.vnav == 0) return;
     const int i = a.activeIndex;
     const SimDataMap& m = out.Map();
     const bool fs6 = IsFs6(out);
 
     if (!fs6) {
-        if (c.guidance.machMode) {
+        if (g.machMode) {
             out.Write(m.apSpeedHold, kSwitchOff);
             out.Write(m.apMachHold, kSwitchOn);
         } else {
@@ -164,10 +158,10 @@ void VnavCommand(Core& c, SimWriter& out, int mode) {
         out.Write(m.autothrottleArm, kSwitchOn);
     }
 
-    const int64_t t = mode == kVnavCruise ? a.cruiseAltitude : Truncate(a.wptAltitude[i]);
+    const int64_t t = mode == VnavTarget::Cruise ? a.cruiseAltitude : Truncate(a.wptAltitude[i]);
     const double targetFt = static_cast<double>(t);
     bool held = false;
-    if (mode == kVnavActiveWaypoint || mode == kVnavCruise) {
+    if (mode == VnavTarget::ActiveWaypoint || mode == VnavTarget::Cruise) {
         // At the T/D waypoint the descent waits at cruise altitude until the T/D point.
         held = i == a.tdLegIndex &&
                std::llabs(Truncate(a.cruiseAltitude - s.altitude)) < kAltitudeBandFt &&
@@ -176,7 +170,7 @@ void VnavCommand(Core& c, SimWriter& out, int mode) {
     }
     if (fs6 || held) return;
 
-    double v = mode == kVnavCruise ? a.cruiseSpeed : a.wptSpeed[i];
+    double v = mode == VnavTarget::Cruise ? a.cruiseSpeed : a.wptSpeed[i];
     if (a.restrictionAltitude > 0 && a.restrictionSpeed > 0) {
         // The comparison is made in indicated knots; v itself stays as it is unless limited.
         const double ias = IsMach(v) ? MachToIas(v, a.restrictionAltitude,
@@ -184,8 +178,8 @@ void VnavCommand(Core& c, SimWriter& out, int mode) {
                                      : v;
         if (s.altitude < a.restrictionAltitude && a.restrictionSpeed < ias) v = a.restrictionSpeed;
     }
-    WriteSpeed(c, out, v, t);
-    if (mode == kVnavSpeedRestriction || mode == kVnavSpeedMach) return;
+    WriteSpeed(s, g, out, v, t);
+    if (mode == VnavTarget::SpeedRestriction || mode == VnavTarget::SpeedMach) return;
 
     if (out.Version() == SimVersionId::FS2000) out.Write(m.apVsHold2000, kSwitchOn);
     int32_t vs = 0;
@@ -194,12 +188,12 @@ void VnavCommand(Core& c, SimWriter& out, int mode) {
     out.Write(m.apVsValue, EncodeVerticalSpeed(out.Version(), vs));
 }
 
-void GuidanceStep(Core& c) {
-    clsWaypoint& a = c.active;
-    GuidanceState& g = c.guidance;
-    const AircraftState& s = c.aircraft;
+GuidanceResult GuidanceStep(const AircraftState& s, clsWaypoint& a, const GuidanceState& guidance,
+                            const SimTarget& sim) {
+    GuidanceResult r{guidance, SimWrites(sim)};
+    GuidanceState& g = r.state;
+    SimWrites& out = r.writes;
     const int n = a.wptCount;
-    SimWriter out(c.sim);
 
     if (n > 0 && g.waypointChanged) {
         g.runwayLeg = 0;
@@ -214,41 +208,41 @@ void GuidanceStep(Core& c) {
         g.lnav = 0;
         g.vnav = 0;
         g.runwayLeg = 1;
-        RecordPassage(c);
-        TuneNavaids(c, out);
+        r.passage = RecordPassage(s, g, a) || r.passage;
+        TuneNavaids(s, a, g, out);
     }
 
-    if (!HasActiveWaypoint(a)) return;
+    if (!HasActiveWaypoint(a)) return r;
     int i = a.activeIndex;
 
     if (g.vnav != 0) {
         if (i == a.tdLegIndex && g.descentArmed && a.wptRange[i] - a.tdDistance < kDescentStartNm) {
-            VnavCommand(c, out, kVnavActiveWaypoint);
+            VnavCommand(s, a, g, VnavTarget::ActiveWaypoint, out);
             g.descentArmed = 0;
         }
         if (!IsFs6(out)) {
             if (s.altitude >= kMachModeFt && !g.machMode) {
                 g.machMode = 1;
-                VnavCommand(c, out, kVnavSpeedMach);
+                VnavCommand(s, a, g, VnavTarget::SpeedMach, out);
             } else if (s.altitude < kMachModeFt && g.machMode) {
                 g.machMode = 0;
-                VnavCommand(c, out, kVnavSpeedMach);
+                VnavCommand(s, a, g, VnavTarget::SpeedMach, out);
             }
         }
         if (!g.aboveRestriction && a.restrictionAltitude > 0 &&
             s.altitude > a.restrictionAltitude) {
-            VnavCommand(c, out, kVnavSpeedRestriction);
+            VnavCommand(s, a, g, VnavTarget::SpeedRestriction, out);
             g.aboveRestriction = 1;
         }
         if (!g.belowRestriction && a.restrictionAltitude > 0 &&
             s.altitude < a.restrictionAltitude) {
-            VnavCommand(c, out, kVnavSpeedRestriction);
+            VnavCommand(s, a, g, VnavTarget::SpeedRestriction, out);
             g.belowRestriction = 1;
         }
     }
 
     if (g.lnav != 0 && a.routeDistance < kIlsRangeNm && !g.ilsTuned && !a.arrIlsFreq.empty())
-        TuneNavaids(c, out);
+        TuneNavaids(s, a, g, out);
 
     const double course = Magnetic(s, a.wptBearing[i]);
     double heading = 0;
@@ -268,12 +262,12 @@ void GuidanceStep(Core& c) {
             g.waypointChanged = 1;
         }
     } else {
-        return;
+        return r;
     }
 
     if (g.vnav != 0 && g.waypointChanged) {
         if (i == a.tcLegIndex + 1 && a.cruiseAltitude > a.wptAltitude[i]) {
-            VnavCommand(c, out, kVnavCruise);
+            VnavCommand(s, a, g, VnavTarget::Cruise, out);
             g.climbToCruise = 1;
         } else {
             g.climbToCruise = 0;
@@ -282,22 +276,23 @@ void GuidanceStep(Core& c) {
             g.descentArmed = 1;
         } else {
             g.descentArmed = 0;
-            if (!g.climbToCruise) VnavCommand(c, out, kVnavActiveWaypoint);
+            if (!g.climbToCruise) VnavCommand(s, a, g, VnavTarget::ActiveWaypoint, out);
         }
     }
 
     if (g.waypointChanged) {
-        RecordPassage(c);
-        TuneNavaids(c, out);
+        r.passage = RecordPassage(s, g, a) || r.passage;
+        TuneNavaids(s, a, g, out);
     }
 
     if (std::llabs(Truncate(s.apHeading - heading)) <= kHeadingDeadBandDeg && !g.waypointChanged)
-        return;
+        return r;
     if (g.lnav == 2 && a.wptSegment[i] == "WPT" && a.activeRange < kNoSteeringNm &&
         !g.waypointChanged)
-        return;
+        return r;
     out.Write(out.Map().apHeadingValue, EncodeHeading(heading));
     g.waypointChanged = 0;
+    return r;
 }
 
 }  // namespace volmira

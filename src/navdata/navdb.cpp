@@ -33,32 +33,6 @@ void CollectMatches(const std::string& path, const std::string& ident, int width
         }
 }
 
-// The apt.txt fields into the members of one end of the flight.
-struct AirportEnd {
-    std::string& ident;
-    std::string& name;
-    std::string& runway;
-    double& lat;
-    double& lon;
-    int32_t& runwayHeading;
-    int32_t& runwayLength;
-    std::string& ilsFreq;
-};
-
-template <typename Course>
-void SetAirportEnd(const AirportEnd& end, Course& ilsCourse, const std::string& entry) {
-    end.ident = Field(entry, apt::kIdent);
-    end.name = Field(entry, apt::kName);
-    end.runway = Field(entry, apt::kRunway);
-    end.lat = ToDecimal(TrimLeft(Field(entry, apt::kLat)));
-    end.lon = ToDecimal(TrimLeft(Field(entry, apt::kLon)));
-    end.runwayHeading = Keep16(ToInteger(Trim(Field(entry, apt::kHeading))));
-    end.runwayLength = ToInteger(Trim(Field(entry, apt::kLength)));
-    end.ilsFreq = Trim(Field(entry, apt::kIlsFreq));
-    std::string course = Trim(Field(entry, apt::kIlsCourse));
-    if (!course.empty()) ilsCourse = static_cast<Course>(Keep16(ToInteger(course)));
-}
-
 }  // namespace
 
 bool MatchesIdent(std::string_view line, const std::string& ident, int width) {
@@ -88,24 +62,15 @@ bool NavDatabase::FindAirport(const std::string& ident, PagedList& selection) co
     return true;
 }
 
-WaypointLookup NavDatabase::FindWaypoint(const std::string& ident, int32_t position,
-                                         clsWaypoint& modified, const AircraftState& aircraft,
-                                         PagedList& selection) const {
+WaypointMatches NavDatabase::FindWaypointEntries(const std::string& ident,
+                                                 PagedList& selection) const {
     selection.items.clear();
     CollectMatches(NavaidFile(), ident, kWaypointIdentWidth, "NAV", selection.items);
     CollectMatches(FixFile(), ident, kWaypointIdentWidth, "FIX", selection.items);
-    if (selection.items.empty()) return WaypointLookup::NotFound;
-    if (selection.items.size() == 1) {
-        WaypointArgs w = WaypointFromEntry(selection.items[0]);
-        // A full plan refuses it; the lookup has still found it.
-        if (position < modified.wptCount)
-            InsertWaypoint(modified, w, position, aircraft);
-        else
-            AppendWaypoint(modified, w, aircraft);
-        return WaypointLookup::Added;
-    }
+    if (selection.items.empty()) return WaypointMatches::None;
+    if (selection.items.size() == 1) return WaypointMatches::One;
     SortAndPage(selection, kSelectionPerPage);
-    return WaypointLookup::Several;
+    return WaypointMatches::Several;
 }
 
 WaypointArgs WaypointFromEntry(const std::string& entry) {
@@ -124,18 +89,6 @@ WaypointArgs WaypointFromEntry(const std::string& entry) {
     w.altitude = -1;
     w.segment = "WPT";
     return w;
-}
-
-void SetDepartureFromEntry(clsWaypoint& p, const std::string& entry) {
-    SetAirportEnd({p.depIdent, p.depName, p.depRunway, p.depLat, p.depLon, p.depRunwayHeading,
-                   p.depRunwayLength, p.depIlsFreq},
-                  p.depIlsCourse, entry);
-}
-
-void SetArrivalFromEntry(clsWaypoint& p, const std::string& entry) {
-    SetAirportEnd({p.arrIdent, p.arrName, p.arrRunway, p.arrLat, p.arrLon, p.arrRunwayHeading,
-                   p.arrRunwayLength, p.arrIlsFreq},
-                  p.arrIlsCourse, entry);
 }
 
 }  // namespace volmira

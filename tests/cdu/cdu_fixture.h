@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/core.h"
+#include "app/glue.h"
 #include "app/headless/headless_shell.h"
 #include "app/windows.h"
 #include "cdu/pages.h"

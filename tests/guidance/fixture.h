@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/core.h"
+#include "app/glue.h"
 #include "app/headless/headless_shell.h"
 #include "app/simulator.h"
 #include "display/nd_controls.h"

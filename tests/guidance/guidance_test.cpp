@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/glue.h"
 #include "fixture.h"
 #include "guidance/guidance.h"
 #include "guidance/vertical_profile.h"
@@ -197,7 +198,7 @@ TEST(VnavCommand, VerticalSpeedByTheAltitudeToGo) {
             Targets(c, 2, 16000, 300);
             Project(c);
             c.guidance.vnav = 1;
-            VnavCommand(c, kVnavActiveWaypoint);
+            VnavCommand(c, VnavTarget::ActiveWaypoint);
             const int64_t vs = v == StubVersion::FS98 ? r.vs : r.vs * 65536;
             EXPECT_EQ(ValuesOf(g.TakeWrites(), "apVsValue"), std::vector<int64_t>{vs})
                 << r.name << " " << stub::VersionName(v);
@@ -279,7 +280,7 @@ TEST(VnavCommand, SpeedRestrictionBelowTheRestrictionAltitude) {
         Targets(c, 1, 16000, r.speed);
         Project(c);
         c.guidance.vnav = 1;
-        VnavCommand(c, kVnavActiveWaypoint);
+        VnavCommand(c, VnavTarget::ActiveWaypoint);
         EXPECT_EQ(ValuesOf(g.TakeWrites(), "apSpeedValue"), std::vector<int64_t>{r.sent}) << r.name;
     }
     GuidanceCore g(StubVersion::FS98);
@@ -444,7 +445,7 @@ TEST(GuidanceStep, DescentWaitsForTheTopOfDescent) {
     EXPECT_EQ(c.guidance.descentArmed, 1);
     EXPECT_TRUE(ValuesOf(g.TakeWrites(), "apAltitudeValue").empty());
     // The switch writes its switches but holds the altitude, speed and vertical speed.
-    VnavCommand(c, kVnavActiveWaypoint);
+    VnavCommand(c, VnavTarget::ActiveWaypoint);
     EXPECT_EQ(g.TakeWrites(),
               (Writes{{"apMachHold", 0}, {"apSpeedHold", 1}, {"autothrottleArm", 1}}));
     c.active.wptRange[2] = c.active.tdDistance + 1.01;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/glue.h"
 #include "app/headless/headless_keyboard.h"
 #include "app/hotkeys.h"
 #include "app/ticks.h"

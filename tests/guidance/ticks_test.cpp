@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/glue.h"
 #include "app/ticks.h"
 #include "fixture.h"
 #include "guidance/guidance.h"

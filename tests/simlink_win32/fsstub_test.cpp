@@ -1,8 +1,6 @@
 // The simulator link against real stand-in processes, as volmira.exe meets a simulator.
 #include <gtest/gtest.h>
 #include <windows.h>
-#undef MessageBox  // the shell's method, not the Windows macro
-
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -38,7 +36,7 @@ double Number(const std::map<std::string, std::string>& values, const std::strin
 class Boxes : public HeadlessShell {
   public:
     std::vector<std::string> texts;
-    bool MessageBox(MessageKind, const std::string&, const std::string& text) override {
+    bool ShowMessageBox(MessageKind, const std::string&, const std::string& text) override {
         texts.push_back(text);
         return true;
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "app/glue.h"
 #include "app/windows.h"
 #include "cdu/input.h"
 #include "console.h"

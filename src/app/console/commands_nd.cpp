@@ -1,6 +1,7 @@
 // The ND: its state and a press on its picture.
 #include <cmath>
 
+#include "app/glue.h"
 #include "app/windows.h"
 #include "console.h"
 #include "display/nd_controls.h"

@@ -12,8 +12,6 @@
 #include "resources/pictures.h"
 #include "win32_shell.h"
 
-#undef MessageBox
-
 namespace volmira {
 
 namespace {

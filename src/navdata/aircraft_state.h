@@ -1,4 +1,5 @@
-// The aircraft's state as the last refresh read it from the simulator. All angles in degrees.
+// The aircraft's state as the last refresh read it from the simulator (the link writes it, every
+// layer reads it; route editing takes its magnetic correction). All angles in degrees.
 #pragma once
 
 #include <cstdint>
