@@ -62,8 +62,8 @@ struct Bench {
         LongPlan(core.active);
         ComputeVerticalProfile(core.active, 500);
         core.active.activeIndex = 15;
-        core.guidance.lnav = 2;
-        core.guidance.vnav = 1;
+        core.guidance.lnav = LnavMode::Route;
+        core.guidance.vnav = VnavMode::On;
         shell.SetTimerInterval(TimerId::Nd, 500);
         tmrNDTimer(core);
     }

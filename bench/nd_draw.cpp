@@ -63,7 +63,7 @@ struct Fixture {
         s.groundSpeed = 280;
         s.windSpeed = 30;
         s.windDirection = 250;
-        core.guidance.lnav = 2;
+        core.guidance.lnav = LnavMode::Route;
     }
 };
 

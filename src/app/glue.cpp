@@ -1,7 +1,7 @@
 #include "app/glue.h"
 
 #include "app/hotkeys.h"
-#include "app/windows.h"
+#include "app/instrument_windows.h"
 #include "cdu/prog_page.h"
 #include "cdu/wpt_pages.h"
 #include "display/cdu_render.h"

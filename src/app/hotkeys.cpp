@@ -2,7 +2,7 @@
 
 #include "app/core.h"
 #include "app/glue.h"
-#include "app/windows.h"
+#include "app/instrument_windows.h"
 #include "guidance/guidance.h"
 
 namespace volmira {

@@ -31,13 +31,21 @@ enum SelectionKind {
     kSelectStar = 4
 };
 
+// The line select keys as LineSelect numbers them: L1..L6 down the left, R1..R6 down the right.
+enum LineKey { kL1 = 0, kL2, kL3, kL4, kL5, kL6, kR1, kR2, kR3, kR4, kR5, kR6 };
+
+enum DepArrSubPage { kDepArrAirport = 0, kDepArrRunways = 1, kDepArrProcedures = 2 };
+enum WptSubPage { kWptSetup = 0, kWptSelection = 1 };
+// What the LOAD page shows: the format choice, or the files of one format.
+enum LoadListKind { kLoadFormats = 0, kLoadOwnPlans = 1, kLoadGps11 = 2 };
+
 struct CduPageState {
     int page = kPageMenu;
     int menuSubPage = kMenuMain;
-    int loadListKind = 0;   // 0 format choice, 1 own plan files, 2 GPS1.1 files
-    int depArrSubPage = 0;  // 0 airport setup, 1 runway selection, 2 procedure selection
+    LoadListKind loadListKind = kLoadFormats;
+    DepArrSubPage depArrSubPage = kDepArrAirport;
     int selectionKind = kSelectNothing;
-    int wptSubPage = 0;  // 0 waypoint setup, 1 waypoint selection
+    WptSubPage wptSubPage = kWptSetup;
     bool planFromGps11 = false;
     // List A: the plan file list of the LOAD pages and the leg list of the waypoint setup page.
     int listAPage = 1, listAPageCount = 1;

@@ -57,13 +57,13 @@ void MainMenuKey(CduContext& core, int key) {
     CduPageState& s = core.page;
     CduScreen& screen = core.screen;
     switch (key) {
-        case 0:
+        case kL1:
             if (core.modified.wptCount >= 1) BuildNewPage(core);
             break;
-        case 1:
+        case kL2:
             BuildLoadPage(core);
             break;
-        case 2: {
+        case kL3: {
             if (TrimRight(screen.scratchpad).empty()) {
                 if (TrimRight(core.modified.navData).empty()) {
                     ShowMessage(core, "CANNOT SAVE");
@@ -82,7 +82,7 @@ void MainMenuKey(CduContext& core, int key) {
                 SaveAndReport(core);
             break;
         }
-        case 3: {
+        case kL4: {
             const Settings& ini = core.settings;
             s.optionInterval = ini.ReadInteger("COMMON", "INTERVAL1", 1000);
             s.optionHotKey = ini.ReadInteger("COMMON", "KEYCODE", 1);
@@ -91,10 +91,10 @@ void MainMenuKey(CduContext& core, int key) {
             RebuildOption(core);
             break;
         }
-        case 5:
+        case kL6:
             BuildInfoPage(core);
             break;
-        case 11:
+        case kR6:
             BuildQuitPage(core);
             break;
         default:
@@ -104,15 +104,15 @@ void MainMenuKey(CduContext& core, int key) {
 
 void LoadChoiceKey(CduContext& core, int key) {
     CduPageState& s = core.page;
-    if (key == 0 || key == 1) {
-        s.loadListKind = key + 1;
-        if (ListPlanFiles(core.PlanDir(), key == 0 ? "VRT" : "TXT", s.files)) {
+    if (key == kL1 || key == kL2) {
+        s.loadListKind = key == kL1 ? kLoadOwnPlans : kLoadGps11;
+        if (ListPlanFiles(core.PlanDir(), key == kL1 ? "VRT" : "TXT", s.files)) {
             s.listAPage = s.files.page;
             s.listAPageCount = s.files.pageCount;
         }
         BuildFileListPage(core, s.loadListKind);
-    } else if (key == 5) {
-        s.loadListKind = 0;
+    } else if (key == kL6) {
+        s.loadListKind = kLoadFormats;
         BuildMainMenuPage(core);
     }
 }
@@ -120,17 +120,17 @@ void LoadChoiceKey(CduContext& core, int key) {
 void FileListKey(CduContext& core, int key) {
     CduPageState& s = core.page;
     CduScreen& screen = core.screen;
-    if (key >= 0 && key <= 4) {
-        const std::string name = TrimRight(screen.rows[2 * key + 2]);
+    if (key >= kL1 && key <= kL5) {
+        const std::string name = TrimRight(screen.rows[DataRow(key + 1)]);
         if (name.empty()) return;
         screen.scratchpad = name;
-        screen.rows[13] = name;
+        screen.rows[kScratchpadRow] = name;
         ShowMessage(core, "", false);
-    } else if (key == 5) {
-        const std::string f = TrimRight(screen.rows[13]);
+    } else if (key == kL6) {
+        const std::string f = TrimRight(screen.rows[kScratchpadRow]);
         if (!f.empty()) {
             PagedList legPages{{}, s.listAPage, s.listAPageCount};
-            const int result = s.loadListKind == 1
+            const int result = s.loadListKind == kLoadOwnPlans
                                    ? LoadPlan(core.PlanDir(), f, core.modified, core.settings,
                                               s.legCounts, core.aircraft, legPages)
                                    : ImportGps11Plan(core.PlanDir(), f, core.modified, s.legCounts,
@@ -138,10 +138,10 @@ void FileListKey(CduContext& core, int key) {
             if (result == kLoadOk) {
                 ResetPlan(core.active, core.settings);
                 ExecLampOn(core);
-                s.planFromGps11 = s.loadListKind == 2;
+                s.planFromGps11 = s.loadListKind == kLoadGps11;
                 core.guidance.ilsTuned = 0;
                 BuildMainMenuPage(core);
-                s.loadListKind = 0;
+                s.loadListKind = kLoadFormats;
             } else {
                 ExecLampOff(core);
                 if (result == kLoadNotFound)
@@ -153,8 +153,8 @@ void FileListKey(CduContext& core, int key) {
             }
         }
         ShowFirstLegPage(core);
-    } else if (key == 11) {
-        s.loadListKind = 0;
+    } else if (key == kR6) {
+        s.loadListKind = kLoadFormats;
         BuildLoadPage(core);
         ShowFirstLegPage(core);
     }
@@ -165,26 +165,26 @@ void OptionKey(CduContext& core, int key) {
     const std::string& pad = core.screen.scratchpad;
     int32_t value = 0;
     switch (key) {
-        case 0:
+        case kL1:
             if (pad.empty()) return;
             if (!DigitsValue(pad, value)) return RejectEntry(core);
             s.optionInterval = value;
             RebuildOption(core);
             break;
-        case 1:
+        case kL2:
             if (s.optionHotKey == 1 || s.optionHotKey == 2)
                 ++s.optionHotKey;
             else if (s.optionHotKey != 4)
                 s.optionHotKey = 1;
             RebuildOption(core);
             break;
-        case 2:
+        case kL3:
             if (!DigitsValue(pad, value) || value < 10000 || value > 99900)
                 return RejectEntry(core);
             s.optionTransitionAltitude = value;
             RebuildOption(core);
             break;
-        case 5:
+        case kL6:
             core.host.SetRefreshInterval(s.optionInterval);
             core.settings.WriteInteger("COMMON", "INTERVAL1", s.optionInterval);
             core.settings.WriteInteger("COMMON", "KEYCODE", s.optionHotKey);
@@ -193,7 +193,7 @@ void OptionKey(CduContext& core, int key) {
             s.transitionAltitude = s.optionTransitionAltitude;
             BuildMainMenuPage(core);
             break;
-        case 11:
+        case kR6:
             BuildMainMenuPage(core);
             break;
         default:
@@ -207,12 +207,12 @@ void BuildMainMenuPage(CduContext& core) {
     core.page.menuSubPage = kMenuMain;
     BeginPage(core);
     auto& r = core.screen.rows;
-    r[0] = "        VOLMIRA-FMS MENU";
-    r[2] = "<NEW";
-    r[4] = "<LOAD";
-    r[6] = "<SAVE";
-    r[8] = "<OPTION";
-    r[12] = "<INFO" + Spaces(23) + "EXIT>";
+    r[kTitleRow] = "        VOLMIRA-FMS MENU";
+    r[DataRow(1)] = "<NEW";
+    r[DataRow(2)] = "<LOAD";
+    r[DataRow(3)] = "<SAVE";
+    r[DataRow(4)] = "<OPTION";
+    r[DataRow(6)] = "<INFO" + Spaces(23) + "EXIT>";
     EndPage(core);
 }
 
@@ -220,42 +220,42 @@ void BuildNewPage(CduContext& core) {
     core.page.menuSubPage = kMenuNew;
     BeginPage(core);
     auto& r = core.screen.rows;
-    r[0] = "         NEW FLIGHT PLAN";
-    r[5] = "      DO YOU REALLY WANT TO";
-    r[6] = "        CLEAR FLIGHT PLAN?";
-    r[11] = core.screen.divider;
-    r[12] = kAcceptRow;
+    r[kTitleRow] = "         NEW FLIGHT PLAN";
+    r[LabelRow(3)] = "      DO YOU REALLY WANT TO";
+    r[DataRow(3)] = "        CLEAR FLIGHT PLAN?";
+    r[LabelRow(6)] = core.screen.divider;
+    r[DataRow(6)] = kAcceptRow;
     EndPage(core);
 }
 
 void BuildLoadPage(CduContext& core) {
     core.page.menuSubPage = kMenuLoad;
-    core.page.loadListKind = 0;
+    core.page.loadListKind = kLoadFormats;
     BeginPage(core);
     auto& r = core.screen.rows;
-    r[0] = "        LOAD FLIGHT PLAN";
-    r[2] = "<VOLMIRA";
-    r[4] = "<GPS1.1";
-    r[11] = core.screen.divider;
-    r[12] = "<BACK";
+    r[kTitleRow] = "        LOAD FLIGHT PLAN";
+    r[DataRow(1)] = "<VOLMIRA";
+    r[DataRow(2)] = "<GPS1.1";
+    r[LabelRow(6)] = core.screen.divider;
+    r[DataRow(6)] = "<BACK";
     EndPage(core);
 }
 
-void BuildFileListPage(CduContext& core, int kind) {
-    if (kind != 1 && kind != 2) return;
+void BuildFileListPage(CduContext& core, LoadListKind kind) {
+    if (kind != kLoadOwnPlans && kind != kLoadGps11) return;
     CduPageState& s = core.page;
     s.menuSubPage = kMenuLoad;
     BeginPage(core);
     auto& r = core.screen.rows;
-    r[0] = Spread(kind == 1 ? "LOAD FLPN FOR VOLMIRA" : "LOAD FLPN FOR GPS1.1",
-                  ListPosition(s.listAPage, s.listAPageCount));
+    r[kTitleRow] = Spread(kind == kLoadOwnPlans ? "LOAD FLPN FOR VOLMIRA" : "LOAD FLPN FOR GPS1.1",
+                          ListPosition(s.listAPage, s.listAPageCount));
     const auto& names = s.files.items;
     for (int k = 0; k < kFilesPerPage; ++k) {
         const size_t i = static_cast<size_t>(kFilesPerPage * (s.listAPage - 1) + k);
-        if (s.listAPage >= 1 && i < names.size()) r[2 * k + 2] = names[i];
+        if (s.listAPage >= 1 && i < names.size()) r[DataRow(k + 1)] = names[i];
     }
-    r[11] = core.screen.divider;
-    r[12] = kAcceptRow;
+    r[LabelRow(6)] = core.screen.divider;
+    r[DataRow(6)] = kAcceptRow;
     EndPage(core);
 }
 
@@ -263,12 +263,12 @@ void BuildSavePage(CduContext& core) {
     core.page.menuSubPage = kMenuSave;
     BeginPage(core);
     auto& r = core.screen.rows;
-    r[0] = "        SAVE FLIGHT PLAN";
+    r[kTitleRow] = "        SAVE FLIGHT PLAN";
     const std::string t = "[ " + core.modified.navData + ".VRT ]";
-    r[5] = Spaces((kCduWidth - Length(t)) / 2) + t;
-    r[7] = "   DO YOU  WANT TO OVER WRITE?";
-    r[11] = core.screen.divider;
-    r[12] = kAcceptRow;
+    r[LabelRow(3)] = Spaces((kCduWidth - Length(t)) / 2) + t;
+    r[LabelRow(4)] = "   DO YOU  WANT TO OVER WRITE?";
+    r[LabelRow(6)] = core.screen.divider;
+    r[DataRow(6)] = kAcceptRow;
     EndPage(core);
 }
 
@@ -276,15 +276,15 @@ void BuildOptionPage(CduContext& core, int intervalMs, int hotKey, int transitio
     core.page.menuSubPage = kMenuOption;
     BeginPage(core);
     auto& r = core.screen.rows;
-    r[0] = "         VOLMIRA OPTION";
-    r[1] = "1)ND REFRESH INTERVAL";
-    r[2] = Format("%d", intervalMs) + "ms";
-    r[3] = "2)HOT KEY";
-    r[4] = HotKeyText(hotKey);
-    r[5] = "3)TRANSITION ALTITUDE";
-    r[6] = Format("%05d", transitionAltitudeFt) + "FT";
-    r[11] = core.screen.divider;
-    r[12] = kAcceptRow;
+    r[kTitleRow] = "         VOLMIRA OPTION";
+    r[LabelRow(1)] = "1)ND REFRESH INTERVAL";
+    r[DataRow(1)] = Format("%d", intervalMs) + "ms";
+    r[LabelRow(2)] = "2)HOT KEY";
+    r[DataRow(2)] = HotKeyText(hotKey);
+    r[LabelRow(3)] = "3)TRANSITION ALTITUDE";
+    r[DataRow(3)] = Format("%05d", transitionAltitudeFt) + "FT";
+    r[LabelRow(6)] = core.screen.divider;
+    r[DataRow(6)] = kAcceptRow;
     EndPage(core);  // the scratchpad is empty: row 13 is cleared
 }
 
@@ -292,12 +292,12 @@ void BuildInfoPage(CduContext& core) {
     core.page.menuSubPage = kMenuInfo;
     BeginPage(core);
     auto& r = core.screen.rows;
-    r[0] = "       VERSION INFORMATION       ";
-    r[3] = "         VOLMIRA V2.5.4";
-    r[7] = "   FLIGHT MANAGEMENT SYSTEM FOR";
-    r[8] = "      FS6, FS98 AND FS2000";
-    r[11] = core.screen.divider;
-    r[12] = "<BACK";
+    r[kTitleRow] = "       VERSION INFORMATION       ";
+    r[LabelRow(2)] = "         VOLMIRA V2.5.4";
+    r[LabelRow(4)] = "   FLIGHT MANAGEMENT SYSTEM FOR";
+    r[DataRow(4)] = "      FS6, FS98 AND FS2000";
+    r[LabelRow(6)] = core.screen.divider;
+    r[DataRow(6)] = "<BACK";
     EndPage(core);
 }
 
@@ -305,11 +305,11 @@ void BuildQuitPage(CduContext& core) {
     core.page.menuSubPage = kMenuQuit;
     BeginPage(core);
     auto& r = core.screen.rows;
-    r[0] = "          QUIT VOLMIRA";
-    r[5] = "      DO YOU REALLY WANT TO";
-    r[6] = "          QUIT VOLMIRA?";
-    r[11] = core.screen.divider;
-    r[12] = kAcceptRow;
+    r[kTitleRow] = "          QUIT VOLMIRA";
+    r[LabelRow(3)] = "      DO YOU REALLY WANT TO";
+    r[DataRow(3)] = "          QUIT VOLMIRA?";
+    r[LabelRow(6)] = core.screen.divider;
+    r[DataRow(6)] = kAcceptRow;
     EndPage(core);
 }
 
@@ -320,28 +320,28 @@ void MenuLineSelect(CduContext& core, int key) {
             MainMenuKey(core, key);
             break;
         case kMenuNew:
-            if (key == 5) {
+            if (key == kL6) {
                 ExecLampOff(core);
                 s.planFromGps11 = false;
                 core.guidance.ilsTuned = 0;
                 ResetPlan(core.modified, core.settings);
                 ResetPlan(core.active, core.settings);
                 BuildMainMenuPage(core);
-            } else if (key == 11) {
+            } else if (key == kR6) {
                 BuildMainMenuPage(core);
             }
             break;
         case kMenuLoad:
-            if (s.loadListKind == 0)
+            if (s.loadListKind == kLoadFormats)
                 LoadChoiceKey(core, key);
             else
                 FileListKey(core, key);
             break;
         case kMenuSave:
-            if (key == 5) {
+            if (key == kL6) {
                 BuildMainMenuPage(core);
                 SaveAndReport(core);
-            } else if (key == 11) {
+            } else if (key == kR6) {
                 BuildMainMenuPage(core);
             }
             break;
@@ -349,12 +349,12 @@ void MenuLineSelect(CduContext& core, int key) {
             OptionKey(core, key);
             break;
         case kMenuInfo:
-            if (key == 5) BuildMainMenuPage(core);
+            if (key == kL6) BuildMainMenuPage(core);
             break;
         case kMenuQuit:
-            if (key == 5)
+            if (key == kL6)
                 core.host.Quit();
-            else if (key == 11)
+            else if (key == kR6)
                 BuildMainMenuPage(core);
             break;
         default:

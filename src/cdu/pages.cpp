@@ -56,9 +56,11 @@ PagedRef PagedListOf(CduContext& core) {
         case kPageMenu:
             return s.menuSubPage == kMenuLoad ? a : PagedRef{};
         case kPageWpt:
-            return s.wptSubPage == 0 ? a : b;
+            return s.wptSubPage == kWptSetup ? a : b;
         case kPageDepArr:
-            return s.depArrSubPage == 1 || s.depArrSubPage == 2 ? b : PagedRef{};
+            return s.depArrSubPage == kDepArrRunways || s.depArrSubPage == kDepArrProcedures
+                       ? b
+                       : PagedRef{};
         default:
             return {};
     }
@@ -71,13 +73,13 @@ void RebuildPagedPage(CduContext& core) {
             BuildFileListPage(core, s.loadListKind);
             break;
         case kPageWpt:
-            if (s.wptSubPage == 0)
+            if (s.wptSubPage == kWptSetup)
                 BuildWaypointSetupPage(core, 1);
             else
                 BuildWaypointSelectionPage(core);
             break;
         case kPageDepArr:
-            if (s.depArrSubPage == 1)
+            if (s.depArrSubPage == kDepArrRunways)
                 BuildRunwaySelectionPage(core, "");
             else
                 BuildProcedureSelectionPage(core, s.selectionKind);
@@ -165,15 +167,15 @@ void LineSelect(CduContext& core, int key) {
             AircraftLineSelect(core, key);
             break;
         case kPageDepArr:
-            if (s.depArrSubPage == 0)
+            if (s.depArrSubPage == kDepArrAirport)
                 AirportSetupLineSelect(core, key);
-            else if (s.depArrSubPage == 1)
+            else if (s.depArrSubPage == kDepArrRunways)
                 RunwaySelectionLineSelect(core, key);
             else
                 ProcedureSelectionLineSelect(core, key);
             break;
         case kPageWpt:
-            if (s.wptSubPage == 0)
+            if (s.wptSubPage == kWptSetup)
                 WaypointSetupLineSelect(core, key);
             else
                 WaypointSelectionLineSelect(core, key);
@@ -241,8 +243,8 @@ void ExecutePlan(CduContext& core) {
     core.guidance.runwayLeg = 0;
     act.activeIndex = keep;
     if (core.page.page == kPageWpt) BuildWaypointSetupPage(core, 0);
-    core.guidance.lnav = 0;
-    core.guidance.vnav = 0;
+    core.guidance.lnav = LnavMode::Off;
+    core.guidance.vnav = VnavMode::Off;
 }
 
 }  // namespace volmira

@@ -41,7 +41,7 @@ void EditScratchpad(std::string& s, int page, const std::string& key) {
 
 void EnterKey(CduContext& core, const std::string& key) {
     EditScratchpad(core.screen.scratchpad, core.page.page, key);
-    core.screen.rows[13] = core.screen.scratchpad;
+    core.screen.rows[kScratchpadRow] = core.screen.scratchpad;
     DrawCduScreen(core.assets, core.screen, "", false);
 }
 
@@ -51,7 +51,7 @@ void BeginPage(CduContext& core) {
 }
 
 void EndPage(CduContext& core) {
-    core.screen.rows[13] = core.screen.scratchpad;
+    core.screen.rows[kScratchpadRow] = core.screen.scratchpad;
     DrawCduScreen(core.assets, core.screen, "", false);
 }
 

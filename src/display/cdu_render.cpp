@@ -16,11 +16,12 @@ constexpr Colour kSeparator = Rgb(0, 90, 0);
 void DrawCduScreen(const Font& font, const Picture& background, CduScreen& screen, Picture& out,
                    const std::string& message, bool error) {
     out = background;
-    if (!message.empty()) screen.rows[13] = message;
+    if (!message.empty()) screen.rows[kScratchpadRow] = message;
     for (int r = 0; r < 13; ++r)
         if (!screen.rows[r].empty()) GTextOut(font, out, 1, kRowY[r], screen.rows[r], kMediumGreen);
-    if (!screen.rows[13].empty())
-        GTextOut(font, out, 1, kScratchpadY, screen.rows[13], error ? kMediumRed : kMediumGreen);
+    if (!screen.rows[kScratchpadRow].empty())
+        GTextOut(font, out, 1, kScratchpadY, screen.rows[kScratchpadRow],
+                 error ? kMediumRed : kMediumGreen);
     FillRect(out, {0, 13, out.Width(), 14}, kSeparator);
     FillRect(out, {0, 153, out.Width(), 154}, kSeparator);
     screen.rowIsError = error;

@@ -23,6 +23,8 @@ constexpr Colour kHighlightedPoint = Rgb(255, 255, 0);
 constexpr Colour kPlainPoint = Rgb(195, 195, 195);
 constexpr Colour kAltitudeArc = Rgb(40, 168, 40);
 constexpr double kPi = 3.14159265358979323846;
+// The altitude arc: a circle of this radius [pixels] whose top is where the altitude is reached.
+constexpr int kAltitudeArcRadiusPx = 80;
 
 inline int Trunc(double v) {
     return static_cast<int>(v);
@@ -180,9 +182,9 @@ void DrawAltitudeArc(Frame& f) {
     const NdScene& c = f.core;
     if (!(c.altitudeArcDistance > 0 && c.aircraft.apAltitude > 0 && c.aircraft.apAltitudeHold))
         return;
-    const int y = Trunc(f.cy + 80 - c.altitudeArcDistance * c.active.ndScale);
-    DrawArc(f.pic, f.cx, y, 80, f.l.altitudeArcFrom * kPi / 180, f.l.altitudeArcTo * kPi / 180,
-            Pen{kAltitudeArc});
+    const int y = Trunc(f.cy + kAltitudeArcRadiusPx - c.altitudeArcDistance * c.active.ndScale);
+    DrawArc(f.pic, f.cx, y, kAltitudeArcRadiusPx, f.l.altitudeArcFrom * kPi / 180,
+            f.l.altitudeArcTo * kPi / 180, Pen{kAltitudeArc});
 }
 
 void DrawRose(Frame& f, double u) {
@@ -266,7 +268,7 @@ void DrawWaypointBlock(Frame& f) {
 }  // namespace
 
 double RangeAtRing(double scale) {
-    return 80.0 / scale;
+    return kRangeRingPx / scale;
 }
 
 void DrawNavDisplay(const NdScene& c) {
@@ -304,11 +306,11 @@ void DrawNavDisplay(const NdScene& c) {
     if (trackUp) Blit(pic, l.trkLabel.x, l.trkLabel.y, sized.trk);
     GTextOut(a.font, pic, l.headingValue.x, l.headingValue.y, Format("%03d", u), l.styleHeading);
     DrawWaypointBlock(f);
-    const Picture& lnav = c.guidance.lnav == 1   ? a.lnavOn1
-                          : c.guidance.lnav == 2 ? a.lnavOn2
-                                                 : a.lnavOff;
+    const Picture& lnav = c.guidance.lnav == LnavMode::Direct  ? a.lnavOn1
+                          : c.guidance.lnav == LnavMode::Route ? a.lnavOn2
+                                                               : a.lnavOff;
     Blit(pic, l.lnav.x, l.lnav.y, lnav);
-    Blit(pic, l.vnav.x, l.vnav.y, c.guidance.vnav == 1 ? a.vnavOn : a.vnavOff);
+    Blit(pic, l.vnav.x, l.vnav.y, c.guidance.vnav == VnavMode::On ? a.vnavOn : a.vnavOff);
     Blit(pic, l.wptLabel.x, l.wptLabel.y, sized.wpt);
     Blit(pic, l.rngLabel.x, l.rngLabel.y, sized.rng);
 }

@@ -29,7 +29,9 @@ struct NdScene {
 // LNAV/VNAV states.
 void DrawNavDisplay(const NdScene& scene);
 
-// The range in NM at the 80-pixel ring for a scale in pixels per NM.
+// The ring whose range the ND shows in its range label [pixels from the centre].
+inline constexpr int kRangeRingPx = 80;
+// The range [NM] at that ring for a scale [pixels per NM].
 double RangeAtRing(double scale);
 
 }  // namespace volmira

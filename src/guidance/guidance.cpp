@@ -91,25 +91,25 @@ GuidanceResult LnavSwitch(const clsWaypoint& a, const GuidanceState& guidance,
     GuidanceState& g = r.state;
     SimWrites& out = r.writes;
     const bool active = HasActiveWaypoint(a);
-    if (g.lnav == 0) {
+    if (g.lnav == LnavMode::Off) {
         if (active) {
             g.lnavCycle = 0;
-            g.lnav = 1;
+            g.lnav = LnavMode::Direct;
             Engage(g, out);
         }
-    } else if (g.lnav == 1 && g.lnavCycle == 0) {
+    } else if (g.lnav == LnavMode::Direct && g.lnavCycle == 0) {
         if (active) {
             g.lnavCycle = 1;
-            g.lnav = 2;
+            g.lnav = LnavMode::Route;
             Engage(g, out);
         }
-    } else if (g.lnav == 1) {
+    } else if (g.lnav == LnavMode::Direct) {
         g.lnavCycle = 0;
-        g.lnav = 0;
-        g.vnav = 0;
+        g.lnav = LnavMode::Off;
+        g.vnav = VnavMode::Off;
         g.ilsTuned = 0;
     } else if (active) {
-        g.lnav = 1;
+        g.lnav = LnavMode::Direct;
         Engage(g, out);
     }
     return r;
@@ -121,12 +121,12 @@ GuidanceResult VnavSwitch(const AircraftState& s, const clsWaypoint& a,
     GuidanceState& g = r.state;
     g.aboveRestriction = 0;
     g.belowRestriction = 0;
-    if (g.vnav != 0) {
-        g.vnav = 0;
-    } else if (HasActiveWaypoint(a) && g.lnav != 0) {
+    if (g.vnav != VnavMode::Off) {
+        g.vnav = VnavMode::Off;
+    } else if (HasActiveWaypoint(a) && g.lnav != LnavMode::Off) {
         SimWrites& out = r.writes;
         const SimDataMap& m = out.Map();
-        g.vnav = 1;
+        g.vnav = VnavMode::On;
         out.Write(m.apMaster, kSwitchOn);
         out.Write(m.apAltitudeHold, kSwitchOn);
         if (!IsFs6(out)) {
@@ -142,7 +142,7 @@ GuidanceResult VnavSwitch(const AircraftState& s, const clsWaypoint& a,
 
 void VnavCommand(const AircraftState& s, const clsWaypoint& a, const GuidanceState& g,
                  VnavTarget mode, SimWrites& out) {
-    if (!HasActiveWaypoint(a) || g.vnav == 0) return;
+    if (!HasActiveWaypoint(a) || g.vnav == VnavMode::Off) return;
     const int i = a.activeIndex;
     const SimDataMap& m = out.Map();
     const bool fs6 = IsFs6(out);
@@ -204,9 +204,10 @@ GuidanceResult GuidanceStep(const AircraftState& s, clsWaypoint& a, const Guidan
         }
     }
 
-    if (g.lnav != 0 && n > 0 && a.activeIndex == n - 1 && a.wptRange[n - 1] < kEndOfRouteNm) {
-        g.lnav = 0;
-        g.vnav = 0;
+    if (g.lnav != LnavMode::Off && n > 0 && a.activeIndex == n - 1 &&
+        a.wptRange[n - 1] < kEndOfRouteNm) {
+        g.lnav = LnavMode::Off;
+        g.vnav = VnavMode::Off;
         g.runwayLeg = 1;
         r.passage = RecordPassage(s, g, a) || r.passage;
         TuneNavaids(s, a, g, out);
@@ -215,7 +216,7 @@ GuidanceResult GuidanceStep(const AircraftState& s, clsWaypoint& a, const Guidan
     if (!HasActiveWaypoint(a)) return r;
     int i = a.activeIndex;
 
-    if (g.vnav != 0) {
+    if (g.vnav != VnavMode::Off) {
         if (i == a.tdLegIndex && g.descentArmed && a.wptRange[i] - a.tdDistance < kDescentStartNm) {
             VnavCommand(s, a, g, VnavTarget::ActiveWaypoint, out);
             g.descentArmed = 0;
@@ -241,14 +242,15 @@ GuidanceResult GuidanceStep(const AircraftState& s, clsWaypoint& a, const Guidan
         }
     }
 
-    if (g.lnav != 0 && a.routeDistance < kIlsRangeNm && !g.ilsTuned && !a.arrIlsFreq.empty())
+    if (g.lnav != LnavMode::Off && a.routeDistance < kIlsRangeNm && !g.ilsTuned &&
+        !a.arrIlsFreq.empty())
         TuneNavaids(s, a, g, out);
 
     const double course = Magnetic(s, a.wptBearing[i]);
     double heading = 0;
-    if (g.lnav == 1) {
+    if (g.lnav == LnavMode::Direct) {
         heading = NormaliseAngle(course + s.driftAngle);
-    } else if (g.lnav == 2) {
+    } else if (g.lnav == LnavMode::Route) {
         const double radiusNm = TurnRadiusNm(s.trueAirspeed);
         const double next = i < n - 1
                                 ? Magnetic(s, GreatCircleCourse(a.wptLat[i], a.wptLon[i],
@@ -265,7 +267,7 @@ GuidanceResult GuidanceStep(const AircraftState& s, clsWaypoint& a, const Guidan
         return r;
     }
 
-    if (g.vnav != 0 && g.waypointChanged) {
+    if (g.vnav != VnavMode::Off && g.waypointChanged) {
         if (i == a.tcLegIndex + 1 && a.cruiseAltitude > a.wptAltitude[i]) {
             VnavCommand(s, a, g, VnavTarget::Cruise, out);
             g.climbToCruise = 1;
@@ -287,7 +289,7 @@ GuidanceResult GuidanceStep(const AircraftState& s, clsWaypoint& a, const Guidan
 
     if (std::llabs(Truncate(s.apHeading - heading)) <= kHeadingDeadBandDeg && !g.waypointChanged)
         return r;
-    if (g.lnav == 2 && a.wptSegment[i] == "WPT" && a.activeRange < kNoSteeringNm &&
+    if (g.lnav == LnavMode::Route && a.wptSegment[i] == "WPT" && a.activeRange < kNoSteeringNm &&
         !g.waypointChanged)
         return r;
     out.Write(out.Map().apHeadingValue, EncodeHeading(heading));

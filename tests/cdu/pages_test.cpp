@@ -28,15 +28,15 @@ TEST(ExecutePlan, KeepsTheActiveIndexOfAPlanOfTheSameName) {
     ASSERT_EQ(t.core.active.wptCount, 8);
     EXPECT_FALSE(t.core.page.execLamp);
     t.core.active.activeIndex = 4;
-    t.core.guidance.lnav = 2;
-    t.core.guidance.vnav = 1;
+    t.core.guidance.lnav = LnavMode::Route;
+    t.core.guidance.vnav = VnavMode::On;
     t.core.guidance.runwayLeg = 1;
 
     ExecLampOn(t.core);
     ExecutePlan(t.core);
     EXPECT_EQ(t.core.active.activeIndex, 4);
-    EXPECT_EQ(t.core.guidance.lnav, 0);
-    EXPECT_EQ(t.core.guidance.vnav, 0);
+    EXPECT_EQ(t.core.guidance.lnav, LnavMode::Off);
+    EXPECT_EQ(t.core.guidance.vnav, VnavMode::Off);
     EXPECT_EQ(t.core.guidance.runwayLeg, 0);
 
     // Fewer waypoints: the index becomes the last one.

@@ -17,8 +17,8 @@ void EnRoute(Core& c) {
     MakeSeaToPdx(c.active);
     SetCruise(c.aircraft);
     c.active.ndScale = c.modified.ndScale = 2;
-    c.guidance.lnav = 2;
-    c.guidance.vnav = 1;
+    c.guidance.lnav = LnavMode::Route;
+    c.guidance.vnav = VnavMode::On;
 }
 
 }  // namespace
@@ -44,8 +44,8 @@ TEST(GoldenNd, HeadingUpTicksAcrossTheDriftedTrackLine) {
 TEST(GoldenNd, TrackUpWithDrift) {
     TestCore t("trk");
     EnRoute(t.core);
-    t.core.guidance.lnav = 1;
-    t.core.guidance.vnav = 0;
+    t.core.guidance.lnav = LnavMode::Direct;
+    t.core.guidance.vnav = VnavMode::Off;
     SetRangeArcs(t.core, true);
     SetOrientation(t.core, true);
     ExpectGolden("nd-track-up-arcs", t.core.assets.nd);

@@ -14,8 +14,8 @@
 #include <sstream>
 
 #include "app/headless/headless_keyboard.h"
+#include "app/instrument_windows.h"
 #include "app/startup.h"
-#include "app/windows.h"
 #include "console.h"
 #include "fixture.h"
 #include "navdata/format.h"
@@ -129,7 +129,7 @@ void PrintTo(const Spec& spec, std::ostream* os) {
 struct Sample {
     AircraftState s;
     int active = -1;
-    int lnav = 0;
+    LnavMode lnav = LnavMode::Off;
     bool runwayLeg = false;
     double routeDistance = 0;
     Writes writes;
@@ -247,7 +247,7 @@ Figures CrossTrackFigures(const Flight& f) {
     const int window = 12;  // samples of 500 ms
     for (size_t k = window; k + window < f.samples.size(); ++k) {
         const Sample& x = f.samples[k];
-        if (x.lnav != 2 || x.active < 0) continue;
+        if (x.lnav != LnavMode::Route || x.active < 0) continue;
         if (AngleDiff(f.samples[k - window].s.trueTrack, f.samples[k + window].s.trueTrack) > 3)
             continue;
         bool turning = false;
@@ -295,7 +295,7 @@ void Check(const Spec& spec, const Flight& f) {
     const Sample& end = f.samples.back();
     EXPECT_LT(RefDistance(end.s.latitude, end.s.longitude, p.wptLat[n - 1], p.wptLon[n - 1]),
               1.0 + 1e-3);
-    EXPECT_EQ(end.lnav, 0);
+    EXPECT_EQ(end.lnav, LnavMode::Off);
     EXPECT_NE(f.output.find(Format("%-5s", p.wptIdent[n - 1].c_str())), std::string::npos)
         << "the progress page shows the last waypoint passed";
 
@@ -390,7 +390,7 @@ void Check(const Spec& spec, const Flight& f) {
     // Once, when the destination first comes within 20 NM with LNAV engaged.
     bool within = false;
     for (const Sample& x : f.samples)
-        within = within || (x.lnav != 0 && x.routeDistance < 20);
+        within = within || (x.lnav != LnavMode::Off && x.routeDistance < 20);
     EXPECT_EQ(ilsTunings, within ? 1 : 0);
 
     if (const char* traceDir = std::getenv("VOLMIRA_FLIGHT_TRACE")) {
@@ -400,8 +400,9 @@ void Check(const Spec& spec, const Flight& f) {
         for (size_t k = 0; k < f.samples.size(); ++k) {
             const Sample& x = f.samples[k];
             csv << Format("%.1f,%d,%d,%.6f,%.6f,%.0f,%.1f,%.1f,%.1f,%.0f,%.2f\n", k * 0.5, x.active,
-                          x.lnav, x.s.latitude, x.s.longitude, x.s.altitude, x.s.trueAirspeed,
-                          x.s.trueHeading, x.s.trueTrack, x.s.apAltitude, x.routeDistance);
+                          static_cast<int>(x.lnav), x.s.latitude, x.s.longitude, x.s.altitude,
+                          x.s.trueAirspeed, x.s.trueHeading, x.s.trueTrack, x.s.apAltitude,
+                          x.routeDistance);
         }
     }
     const Figures xt = CrossTrackFigures(f);

@@ -75,7 +75,7 @@ TEST(RefreshTick, ReadTimesDrawGuidanceInThisOrder) {
     MakePlan(c.active, 47.4638, -122.3078, {{"OLM", 46.9716, -122.9018, "DMV", "113.40"}}, 45.5952,
              -122.6215);
     c.active.activeIndex = 0;
-    c.guidance.lnav = 1;
+    c.guidance.lnav = LnavMode::Direct;
     c.guidance.waypointChanged = 1;
     std::string reply;
     ASSERT_TRUE(g.Simulator().Command("set lat=47.3 lon=-122.4 hdg=200 magvar=16 tas=280", reply));
@@ -102,7 +102,7 @@ TEST(RefreshTick, AFailedExchangeRunsOnTheLastValues) {
     Core& c = g.core;
     SetProfile(c.active);
     MakePlan(c.active, 47.4638, -122.3078, {{"OLM", 46.9716, -122.9018}}, 45.5952, -122.6215);
-    c.guidance.lnav = 1;
+    c.guidance.lnav = LnavMode::Direct;
     std::string reply;
     ASSERT_TRUE(g.Simulator().Command("set lat=47.3 lon=-122.4", reply));
     FireTimer(c, TimerId::Nd);

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "app/glue.h"
-#include "app/windows.h"
+#include "app/instrument_windows.h"
 #include "cdu/input.h"
 #include "console.h"
 #include "display/cdu_render.h"

@@ -12,9 +12,9 @@ bool CmdGuidance(Console& console, const ConsoleLine& line) {
     if (!line.args.empty()) return console.Fail("guidance takes no arguments");
     const GuidanceState& g = console.core.guidance;
     const std::pair<const char*, int> fields[] = {
-        {"lnav", g.lnav},
+        {"lnav", static_cast<int>(g.lnav)},
         {"lnavCycle", g.lnavCycle},
-        {"vnav", g.vnav},
+        {"vnav", static_cast<int>(g.vnav)},
         {"waypointChanged", g.waypointChanged},
         {"runwayLeg", g.runwayLeg},
         {"machMode", g.machMode},

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "app/glue.h"
-#include "app/windows.h"
+#include "app/instrument_windows.h"
 #include "console.h"
 #include "display/nd_controls.h"
 #include "navdata/format.h"

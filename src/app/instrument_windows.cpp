@@ -1,4 +1,4 @@
-#include "app/windows.h"
+#include "app/instrument_windows.h"
 
 #include <clocale>
 
