@@ -168,17 +168,12 @@ void RightKey(CduContext& core, int k) {
     ChangedRoute(core);
 }
 
+}  // namespace
+
 std::string LegLabel(const clsWaypoint& p, int i) {
-    double course = p.legMagCourse[i];
-    if (course <= 0)
-        course += 360;
-    else if (course > 360)
-        course -= 360;
-    return " " + Format("%03d", Truncate(course)) + "^ " +
+    return " " + Format("%03d", Truncate(NormaliseAngle(p.legMagCourse[i]))) + "^ " +
            PadLeft(Format("%4.1f", p.legDistance[i]), 6) + "NM";
 }
-
-}  // namespace
 
 std::string ConstraintText(const clsWaypoint& p, int i, int transitionAltitude) {
     const double speed = p.wptSpeed[i];

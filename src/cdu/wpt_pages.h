@@ -16,6 +16,9 @@ void BuildWaypointSelectionPage(CduContext& core);
 void WaypointSetupLineSelect(CduContext& core, int key);
 void WaypointSelectionLineSelect(CduContext& core, int key);
 
+// The label row of leg i: its magnetic course (brought into (0, 360]) and its distance,
+// " 123^   45.6NM".
+std::string LegLabel(const clsWaypoint& plan, int i);
 // The 9-character constraint text of waypoint i: "250/FL350", ".78/FL310", "---/-----".
 std::string ConstraintText(const clsWaypoint& plan, int i, int transitionAltitudeFt);
 

@@ -236,7 +236,7 @@ void DrawSpeedsAndWind(Frame& f, double u) {
                  l.styleValues);
     }
     if (!(s.trueAirspeed >= 100 && (fs6 || (!s.onGround && s.windSpeed >= 5)))) return;
-    const double dir = NormaliseAngle(s.windDirection + s.magHeading - s.trueHeading);
+    const double dir = MagneticFromTrue(s, s.windDirection);
     GTextOut(f.a.font, f.pic, l.windText.x, l.windText.y,
              Format("%03d", dir) + "^/" + Trim(Format("%3d", s.windSpeed)), l.styleValues);
     const double w = s.windDirection - u - 180;

@@ -26,11 +26,6 @@ bool IsFs6(const SimWrites& out) {
     return out.Version() == SimVersionId::FS6;
 }
 
-// Magnetic course [(0, 360]] of a true one.
-double Magnetic(const AircraftState& s, double trueDeg) {
-    return NormaliseAngle(trueDeg + s.magHeading - s.trueHeading);
-}
-
 // Writes 1 to the master switch and to heading hold.
 void Engage(GuidanceState& g, SimWrites& out) {
     out.Write(out.Map().apMaster, kSwitchOn);
@@ -246,21 +241,21 @@ GuidanceResult GuidanceStep(const AircraftState& s, clsWaypoint& a, const Guidan
         !a.arrIlsFreq.empty())
         TuneNavaids(s, a, g, out);
 
-    const double course = Magnetic(s, a.wptBearing[i]);
+    const double course = MagneticFromTrue(s, a.wptBearing[i]);
     double heading = 0;
     if (g.lnav == LnavMode::Direct) {
         heading = NormaliseAngle(course + s.driftAngle);
     } else if (g.lnav == LnavMode::Route) {
         const double radiusNm = TurnRadiusNm(s.trueAirspeed);
-        const double next = i < n - 1
-                                ? Magnetic(s, GreatCircleCourse(a.wptLat[i], a.wptLon[i],
-                                                                a.wptLat[i + 1], a.wptLon[i + 1]))
-                                : 0.0;
+        const double next =
+            i < n - 1 ? MagneticFromTrue(s, GreatCircleCourse(a.wptLat[i], a.wptLon[i],
+                                                              a.wptLat[i + 1], a.wptLon[i + 1]))
+                      : 0.0;
         const double leadNm = TurnLeadNm(radiusNm, course, next);
         heading = NormaliseAngle(course + s.driftAngle);
         if (a.wptRange[i] <= leadNm && i < n - 1) {
             a.activeIndex = ++i;
-            heading = NormaliseAngle(Magnetic(s, a.wptBearing[i]) + s.driftAngle);
+            heading = NormaliseAngle(MagneticFromTrue(s, a.wptBearing[i]) + s.driftAngle);
             g.waypointChanged = 1;
         }
     } else {

@@ -10,7 +10,7 @@ namespace {
 
 // A course [true degrees] as the OBS takes it: whole magnetic degrees in (0, 360].
 int64_t ObsCourse(const AircraftState& s, double trueDeg) {
-    const double magnetic = static_cast<double>(Truncate(trueDeg + s.magHeading - s.trueHeading));
+    const double magnetic = static_cast<double>(Truncate(MagneticUnwrapped(s, trueDeg)));
     return Truncate(NormaliseAngle(magnetic));
 }
 

@@ -29,10 +29,7 @@ double CourseOf(const LegTerms& t) {
     // atan2 gives (-pi, pi], so reducing it modulo the full circle (kFullCircleRad) would give
     // the same value back: the reduction is left out.
     double theta = std::atan2(t.b.cos * t.sinD, t.a.cos * t.b.sin - t.a.sin * t.b.cos * t.cosD);
-    double course = theta * kRadToDeg + 1.0;  // every course carries one added degree
-    if (course > 360.0) course -= 360.0;
-    if (course <= 0.0) course += 360.0;
-    return course;
+    return NormaliseAngle(theta * kRadToDeg + 1.0);  // every course carries one added degree
 }
 
 }  // namespace

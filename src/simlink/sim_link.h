@@ -69,9 +69,6 @@ void ReadSimulatorState(SimLink& link, AircraftState& aircraft);
 void ConvertSimulatorState(SimVersionId version, const SimDataMap& map, const SimRawValues& raw,
                            AircraftState& aircraft);
 
-// Angle brought into (0, 360] by one correction: above 360 minus 360, 0 or below plus 360.
-double NormaliseAngle(double degrees);
-
 // One value to write into the simulator: the value's low entry-size bytes (little-endian).
 struct SimWrite {
     SimEntry entry;

@@ -70,12 +70,6 @@ void Queue(FS6IPC_Client& client, const SimEntry& e, RawValue& v) {
 
 }  // namespace
 
-double NormaliseAngle(double degrees) {
-    if (degrees > 360.0) return degrees - 360.0;
-    if (degrees <= 0.0) return degrees + 360.0;
-    return degrees;
-}
-
 void OpenSimulatorLink(SimLink& link, const std::string& simVersion, WindowHandle simWindow,
                        const Settings& settings) {
     link.version = ParseSimVersion(simVersion);

@@ -151,4 +151,26 @@ TEST(ConstraintText, SpeedsAndAltitudes) {
     }
 }
 
+TEST(LegLabel, TheMagneticCourseIsBroughtInto0To360) {
+    clsWaypoint p;
+    p.legDistance[0] = 45.55;
+    const struct {
+        const char* name;
+        double course;
+        const char* label;
+    } rows[] = {
+        {"zero is north, 360", 0, " 360^   45.5NM"},
+        {"360 stays", 360, " 360^   45.5NM"},
+        {"-360 gains 360 once", -360, " 000^   45.5NM"},
+        {"720 loses 360 once", 720, " 360^   45.5NM"},
+        {"just below zero", -1, " 359^   45.5NM"},
+        {"just above 360", 361, " 001^   45.5NM"},
+        {"inside", 123, " 123^   45.5NM"},
+    };
+    for (const auto& r : rows) {
+        p.legMagCourse[0] = r.course;
+        EXPECT_EQ(LegLabel(p, 0), r.label) << r.name;
+    }
+}
+
 }  // namespace
