@@ -6,6 +6,7 @@
 #include "flightplan/database_entries.h"
 #include "flightplan/procedure_legs.h"
 #include "flightplan/route.h"
+#include "navdata/columns.h"
 #include "navdata/text.h"
 
 namespace volmira {
@@ -127,7 +128,8 @@ void BuildRunwaySelectionPage(CduContext& core, const std::string& airport) {
     const auto& records = s.selection.items;
     for (int k = 0; k < kSelectionPerPage; ++k) {
         const size_t i = static_cast<size_t>(kSelectionPerPage * (s.listBPage - 1) + k);
-        if (s.listBPage >= 1 && i < records.size()) r[DataRow(k + 1)] = Mid(records[i], 29, 3);
+        if (s.listBPage >= 1 && i < records.size())
+            r[DataRow(k + 1)] = Field(records[i], apt::kRunway);
     }
     EndPage(core);  // the scratchpad is empty: row 13 stays empty
 }

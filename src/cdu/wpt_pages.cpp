@@ -235,11 +235,12 @@ void BuildWaypointSelectionPage(CduContext& core) {
         const size_t i = static_cast<size_t>(kSelectionPerPage * (s.listBPage - 1) + k - 1);
         if (s.listBPage < 1 || i >= entries.size()) break;
         const std::string& e = entries[i];
-        const bool fix = Left(e, 3) == "FIX";
-        r[LabelRow(k)] = Mid(e, 4, 5) + (fix ? " FIX" : " " + Mid(e, 60, 3));
-        r[DataRow(k)] = (fix ? Spaces(8) : Mid(e, 54, 6) + Spaces(2)) +
-                        FormatLatitude(ToDecimal(TrimLeft(Mid(e, 33, 10)))) + " " +
-                        FormatLongitude(ToDecimal(TrimLeft(Mid(e, 43, 11))));
+        const bool fix = Left(e, kEntryPrefixLength) == "FIX";
+        r[LabelRow(k)] =
+            EntryField(e, nav::kIdent) + (fix ? " FIX" : " " + EntryField(e, nav::kKind));
+        r[DataRow(k)] = (fix ? Spaces(8) : EntryField(e, nav::kFreq) + Spaces(2)) +
+                        FormatLatitude(ToDecimal(TrimLeft(EntryField(e, nav::kLat)))) + " " +
+                        FormatLongitude(ToDecimal(TrimLeft(EntryField(e, nav::kLon))));
     }
     EndPage(core);
 }

@@ -10,13 +10,6 @@ namespace {
 
 constexpr int kAirportIdentWidth = apt::kIdent.width;
 constexpr int kWaypointIdentWidth = nav::kIdent.width;
-// A waypoint entry is the file line behind "NAV" or "FIX": its columns lie this far right.
-constexpr int kEntryShift = 3;
-
-Column Shifted(Column c) {
-    return Column{c.first + kEntryShift, c.width};
-}
-
 // Adds prefix + line for every line of the file whose identifier matches; a missing file adds
 // nothing.
 void CollectMatches(const std::string& path, const std::string& ident, int width,
@@ -75,15 +68,15 @@ WaypointMatches NavDatabase::FindWaypointEntries(const std::string& ident,
 
 WaypointArgs WaypointFromEntry(const std::string& entry) {
     WaypointArgs w;
-    w.ident = TrimRight(Field(entry, Shifted(nav::kIdent)));
-    w.name = TrimRight(Field(entry, Shifted(nav::kName)));
-    w.lat = ToDecimal(TrimLeft(Field(entry, Shifted(nav::kLat))));
-    w.lon = ToDecimal(TrimLeft(Field(entry, Shifted(nav::kLon))));
-    if (Left(entry, 3) == "FIX") {
+    w.ident = TrimRight(EntryField(entry, nav::kIdent));
+    w.name = TrimRight(EntryField(entry, nav::kName));
+    w.lat = ToDecimal(TrimLeft(EntryField(entry, nav::kLat)));
+    w.lon = ToDecimal(TrimLeft(EntryField(entry, nav::kLon)));
+    if (Left(entry, kEntryPrefixLength) == "FIX") {
         w.kind = "FIX";
     } else {
-        w.kind = Field(entry, Shifted(nav::kKind));
-        w.freq = Field(entry, Shifted(nav::kFreq));
+        w.kind = EntryField(entry, nav::kKind);
+        w.freq = EntryField(entry, nav::kFreq);
     }
     w.speed = -1;
     w.altitude = -1;

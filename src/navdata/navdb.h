@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "navdata/columns.h"
 #include "navdata/lists.h"
 #include "navdata/waypoint_args.h"
 
@@ -42,6 +43,13 @@ class NavDatabase {
   private:
     std::string dataDir_;
 };
+
+// A waypoint entry of the selection list is "NAV" or "FIX" followed by the file line: the
+// field of the line's column c, three columns further right.
+inline constexpr int kEntryPrefixLength = 3;
+inline std::string EntryField(const std::string& entry, Column c) {
+    return Field(entry, Column{c.first + kEntryPrefixLength, c.width});
+}
 
 // The waypoint of a selection-list entry ("NAV" or "FIX" + the file line): identifier, name,
 // position, and for a navaid its kind and frequency (a fix gets kind "FIX", no frequency); no
