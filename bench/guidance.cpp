@@ -17,6 +17,7 @@
 #include "guidance/vertical_profile.h"
 #include "simlink/headless/headless_system.h"
 #include "simstub/headless/in_process_simulator.h"
+#include "support/plans.h"
 
 using namespace volmira;
 
@@ -25,14 +26,7 @@ namespace {
 // 512 waypoints zig-zagging south from 47 N, 2 NM apart.
 void LongPlan(clsWaypoint& p) {
     const AircraftState none;
-    p.climbSpeed = 280;
-    p.climbVs = 2500;
-    p.cruiseSpeed = 0.78;
-    p.cruiseAltitude = 31000;
-    p.descentSpeed = 280;
-    p.descentVs = -2000;
-    p.restrictionSpeed = 250;
-    p.restrictionAltitude = 10000;
+    test::SetProfile(p);
     p.depLat = 47.5;
     p.depLon = -122.3;
     p.arrLat = 47.5 - 513 * 2.0 / 60;
