@@ -6,10 +6,10 @@
 namespace volmira {
 
 std::string ProcessValues::DataDir() const {
-    return JoinPath(exeDir, "DATA");
+    return DataDirectory(exeDir);
 }
 std::string ProcessValues::PlanDir() const {
-    return JoinPath(exeDir, "FLPN");
+    return PlanDirectory(exeDir);
 }
 
 void ProcessValues::SetExeDir(const std::string& dir) {

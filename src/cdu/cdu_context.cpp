@@ -5,10 +5,10 @@
 namespace volmira {
 
 std::string CduContext::DataDir() const {
-    return JoinPath(exeDir, "DATA");
+    return DataDirectory(exeDir);
 }
 std::string CduContext::PlanDir() const {
-    return JoinPath(exeDir, "FLPN");
+    return PlanDirectory(exeDir);
 }
 
 }  // namespace volmira

@@ -41,7 +41,9 @@ struct SimTarget {
 
 class SimWrites {
   public:
-    explicit SimWrites(const SimTarget& target) : version_(target.version), map_(&target.map) {}
+    explicit SimWrites(const SimTarget& target) : version_(target.version), map_(&target.map) {
+        list_.reserve(kTypicalWrites);
+    }
 
     SimVersionId Version() const { return version_; }
     const SimDataMap& Map() const { return *map_; }
@@ -51,6 +53,7 @@ class SimWrites {
     const std::vector<SimWrite>& List() const { return list_; }
 
   private:
+    static constexpr size_t kTypicalWrites = 16;  // a waypoint change writes about a dozen
     SimVersionId version_;
     const SimDataMap* map_;
     std::vector<SimWrite> list_;
