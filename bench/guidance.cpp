@@ -14,6 +14,7 @@
 #include "display/nd_controls.h"
 #include "flightplan/route.h"
 #include "guidance/guidance.h"
+#include "guidance/track_guidance.h"
 #include "guidance/vertical_profile.h"
 #include "simlink/headless/headless_system.h"
 #include "simstub/headless/in_process_simulator.h"
@@ -90,6 +91,33 @@ void BM_RefreshTick(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RefreshTick)->Unit(benchmark::kMicrosecond);
+
+// The same step in the route mode that holds the leg ([FMS] LNAVMODE=TRACK).
+void BM_GuidanceStepTrackChangedWaypoint(benchmark::State& state) {
+    Bench b;
+    b.core.guidance.track = 1;
+    for (auto _ : state) {
+        b.core.active.activeIndex = 15;
+        b.core.guidance.waypointChanged = 1;
+        GuidanceStep(b.core);
+    }
+}
+BENCHMARK(BM_GuidanceStepTrackChangedWaypoint)->Unit(benchmark::kMicrosecond);
+
+// The law alone, on a leg with a fly-by turn at each end, in the turn at its end.
+void BM_TrackStep(benchmark::State& state) {
+    TrackInputs in;
+    in.leg = {{47.0, -122.3}, {46.5, -122.3}, true, true, {47.5, -122.5}, {46.5, -121.6}};
+    in.position = {46.52, -122.29};
+    in.trueTrackDeg = 170;
+    in.groundSpeedKt = 300;
+    in.turnRadiusNm = StandardRateRadiusNm(340);
+    for (auto _ : state) {
+        in.position.lat -= 1e-9;
+        benchmark::DoNotOptimize(TrackStep(in));
+    }
+}
+BENCHMARK(BM_TrackStep);
 
 void BM_ComputeVerticalProfile512(benchmark::State& state) {
     clsWaypoint plan;

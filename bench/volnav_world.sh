@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the world database with volnav and times it (target: under 5 seconds).
+# Builds the world database with volnav and measures its time and peak memory (targets: under
+# 2 seconds and 100 MB), then the peak memory of the hostile inputs of tests/volnav/bombs.sh.
 #
 # The data are the X-Plane files of Debian's flightgear-data-base (about 34,000 runways,
 # 120,000 fixes): the package is fetched with apt-get download (1.3 GB), and only
@@ -11,7 +12,8 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 cache=${VOLNAV_WORLD_CACHE:-$root/build-bench/volnav-world}
 fgroot=$cache/usr/share/games/flightgear
-target_seconds=5
+target_seconds=2
+target_mb=100
 runs=${VOLNAV_WORLD_RUNS:-3}
 
 if [ ! -f "$fgroot/Airports/apt.dat.gz" ] || [ ! -f "$fgroot/Navaids/nav.dat.gz" ] ||
@@ -37,13 +39,17 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
 best=
+peak=
 for i in $(seq "$runs"); do
   start=$(date +%s%N)
-  "$volnav" build-db --xplane "$fgroot" --out "$out/DATA" > "$out/summary.txt"
+  /usr/bin/time -f "%M" -o "$out/peak" \
+    "$volnav" build-db --xplane "$fgroot" --out "$out/DATA" > "$out/summary.txt"
   end=$(date +%s%N)
   ms=$(( (end - start) / 1000000 ))
-  printf 'volnav_world: run %d: %d.%03d s\n' "$i" $((ms / 1000)) $((ms % 1000))
+  mb=$(( $(tail -n 1 "$out/peak") / 1024 ))
+  printf 'volnav_world: run %d: %d.%03d s, peak %d MB\n' "$i" $((ms / 1000)) $((ms % 1000)) "$mb"
   if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
+  if [ -z "$peak" ] || [ "$mb" -gt "$peak" ]; then peak=$mb; fi
 done
 cat "$out/summary.txt"
 for f in KSEA SEA ELMAA; do
@@ -53,7 +59,13 @@ for f in KSEA SEA ELMAA; do
 done
 printf 'volnav_world: best of %d: %d.%03d s (target under %d s)\n' "$runs" $((best / 1000)) \
   $((best % 1000)) "$target_seconds"
+printf 'volnav_world: peak memory %d MB (target under %d MB)\n' "$peak" "$target_mb"
+bash tests/volnav/bombs.sh "$volnav" "$out/bombs"
 if [ "$best" -ge $((target_seconds * 1000)) ]; then
   echo "volnav_world: slower than the target"
+  exit 1
+fi
+if [ "$peak" -ge "$target_mb" ]; then
+  echo "volnav_world: more memory than the target"
   exit 1
 fi

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "volnav/inflate.h"
+#include "volnav/gzip_source.h"
 
 using namespace volmira::volnav;
 

@@ -21,12 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SourceData d;
     OurAirportsReader reader(d);
     BadLines bad;
+    Tally skipped;
     for (int i = 0; i < 3; ++i) {
         MemorySource source(part[i]);
         LineReader lines(source);
         try {
             if (i == 0) reader.Airports(lines, bad);
-            if (i == 1) reader.Runways(lines, bad);
+            if (i == 1) reader.Runways(lines, bad, skipped);
             if (i == 2) reader.Navaids(lines, bad);
         } catch (const InputError&) {
         }

@@ -75,11 +75,20 @@ void HeadingBox(const NdLayout& l, bool mini, Picture& box, Picture& mask) {
         for (int i = 0; i <= 5; ++i)
             opaque({cx - 5 + i, 14 + i, cx + 6 - i, 15 + i}, kBoxLine);
     } else {
-        DrawGlyphs(box, 19, 1, "TAS", 1, kLabel);
+        // Six columns lie left of the ground speed value (6, 0): a label of two letters two
+        // pixels wide, with a column free between them and before the value.
+        static const char* const kGs[5] = {"##.##", "#..#.", "#..##", "##..#", "##.##"};
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 5; ++x)
+                if (kGs[y][x] == '#') box.SetPixel(x, 1 + y, kLabel);
+        // TAS ends a column before its value (30, 0): the stem of the T leaves room to set the
+        // A one column closer.
+        DrawGlyphs(box, 19, 1, "T", 1, kLabel);
+        DrawGlyphs(box, 22, 1, "AS", 1, kLabel);
         DrawGlyphs(box, 49, 2, "HDG", 1, kLabel);
         DrawGlyphs(box, 84, 2, "MAG", 1, kLabel);
         DrawGlyphs(box, 140, 8, "Z", 1, kLabel);
-        DrawGlyphs(box, 140, 15, "NM", 1, kLabel);
+        DrawGlyphs(box, 139, 15, "NM", 1, kLabel);
         opaque({65, 0, 66, 9}, kBoxLine);
         opaque({82, 0, 83, 9}, kBoxLine);
         opaque({65, 8, 83, 9}, kBoxLine);

@@ -16,11 +16,12 @@ struct DisplayAssets;
 
 // The twelve strips in their sizes and colours.
 void MakeFontStrips(Font& font);
-// Draws text art glyphs of a size (1: 3 x 5, 2: 4 x 7, 3: 5 x 8) in one colour with the
-// first glyph's top-left pixel at (x, y), `advance` pixels per character (0: the cell width).
+// Draws text art glyphs of a size (1: 5 rows tall, 2: 7, 3: 8) in one colour with the first
+// glyph's top-left pixel at (x, y), `advance` pixels per character (0: the cell width). The
+// small size draws M and W five pixels wide (two more than the advance); a glyph that fills
+// its cell (N of the small size, M and W of the medium) takes one more column.
 void DrawGlyphs(Picture& pic, int x, int y, std::string_view text, int size, Colour colour,
                 int advance = 0);
-// The small size draws M and W five pixels wide (two more than the cell advance).
 // Pixel width of a text in DrawGlyphs with the cell advance (the last gap not counted).
 int GlyphTextWidth(std::string_view text, int size);
 

@@ -23,8 +23,9 @@ MAY_USE = {
     "app": {"cdu", "display", "guidance", "flightplan", "simlink", "navdata", "resources",
             "simstub"},
     # The stand-in simulator stands beside the link: it speaks the same protocol through the
-    # link's platform pieces and byte order, and shares none of its tables.
-    "simstub": {"simlink", "navdata"},
+    # link's platform pieces and byte order, and shares none of its tables. Its FS2000 runs the
+    # wind module's own logic.
+    "simstub": {"simlink", "navdata", "module"},
     "volnav": {"flightplan", "simlink", "navdata"},
     "module": set(),
     "tools": {"display", "resources", "navdata"},

@@ -32,7 +32,8 @@ done
 
 # --- What it needs ---------------------------------------------------------------------------
 
-packages=(cmake make g++ googletest g++-mingw-w64-i686-posix mingw-w64-tools wine wine32:i386
+packages=(cmake make g++ googletest zlib1g-dev libz-mingw-w64-dev libstb-dev
+  g++-mingw-w64-i686-posix mingw-w64-tools wine wine32:i386
   wine64 xvfb xauth x11-utils xdotool imagemagick)
 missing=()
 for p in "${packages[@]}"; do
@@ -70,9 +71,16 @@ mkdir -p "$run/screenshots"
 if [ ! -d "$program" ]; then
   mkdir -p "$program"
   cp -r sample/DATA sample/FLPN "$program/"
-  # The instruments beside the stand-in's own text. Volmira keeps them where you move them.
-  awk '{ print } /^\[FMS\]\r?$/ { printf "FMSX=780\r\nFMSY=360\r\nCDUX=560\r\nCDUY=620\r\n" }
-    END { printf "\r\n[NORMAL]\r\nX=560\r\nY=400\r\n" }' sample/Volmira.ini >"$program/Volmira.ini"
+  # The instruments beside the stand-in's own text, in place of the sample's places (made for
+  # an 800 x 600 window). Volmira keeps them where you move them.
+  awk -v places="FMS.FMSX=780 FMS.FMSY=360 FMS.CDUX=560 FMS.CDUY=620 NORMAL.X=560 NORMAL.Y=400" '
+    BEGIN { n = split(places, p, " "); for (i = 1; i <= n; i++) { split(p[i], kv, "="); v[kv[1]] = kv[2] } }
+    { line = $0; sub(/\r$/, "", line) }
+    /^\[/ { section = substr(line, 2, length(line) - 2) }
+    index(line, "=") && ((section "." substr(line, 1, index(line, "=") - 1)) in v) {
+      key = substr(line, 1, index(line, "=") - 1); printf "%s=%s\r\n", key, v[section "." key]; next
+    }
+    { print }' sample/Volmira.ini >"$program/Volmira.ini"
 fi
 cp build-win/src/app/win32/volmira.exe "$program/volmira.exe"
 cp build-win/src/simstub/fsstub.exe "$run/fsstub.exe"

@@ -18,9 +18,13 @@ void ProcessValues::SetExeDir(const std::string& dir) {
 }
 
 Core::Core(Shell& shellRef)
-    : shell(shellRef), cduHost_(MakeCduHost(*this)), cdu_{screen, page,     fmsMenu,  assets,
-                                                          active, modified, aircraft, guidance,
-                                                          nd,     settings, exeDir,   *cduHost_} {}
+    : shell(shellRef), cduHost_(MakeCduHost(*this)), cdu_{screen,         page,
+                                                          fmsMenu,        assets,
+                                                          active,         modified,
+                                                          planExecutions, aircraft,
+                                                          guidance,       nd,
+                                                          settings,       exeDir,
+                                                          *cduHost_} {}
 
 Core::~Core() = default;
 

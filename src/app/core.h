@@ -26,13 +26,14 @@ namespace volmira {
 // What lives for the whole process: the directory, the settings, the simulator found, the two
 // flight plans and the aircraft state.
 struct ProcessValues {
-    std::string exeDir;          // ExeDir: the program's directory, no trailing separator
-    Settings settings;           // on SettingsPath = ExeDir + "Volmira.ini"
-    std::string simVersion;      // SimVersion: "FS6", "FS98", "FS2000"; empty until found
-    WindowHandle simWindow = 0;  // SimWindow; 0 until found
-    clsWaypoint active;          // flown, drawn, shown on the progress page
-    clsWaypoint modified;        // edited on the CDU, saved and loaded
-    AircraftState aircraft;      // written only by ReadSimulatorState
+    std::string exeDir;           // ExeDir: the program's directory, no trailing separator
+    Settings settings;            // on SettingsPath = ExeDir + "Volmira.ini"
+    std::string simVersion;       // SimVersion: "FS6", "FS98", "FS2000"; empty until found
+    WindowHandle simWindow = 0;   // SimWindow; 0 until found
+    clsWaypoint active;           // flown, drawn, shown on the progress page
+    clsWaypoint modified;         // edited on the CDU, saved and loaded
+    AircraftState aircraft;       // written only by ReadSimulatorState
+    uint32_t planExecutions = 0;  // EXECs carried out so far
 
     std::string DataDir() const;             // ExeDir\DATA
     std::string PlanDir() const;             // ExeDir\FLPN

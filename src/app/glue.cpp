@@ -121,6 +121,7 @@ void RangeDown(Core& c) {
 void SetupNdSize(Core& c, bool mini) {
     const Picture& background = c.assets.NdPictures(mini).background;
     c.shell.SetPanelSize(PanelId::Nd, background.Width(), background.Height());
+    c.shell.SetPanelSize(PanelId::Cdu, c.assets.cduMiniBack.Width(), c.assets.cduMiniBack.Height());
     SetupNdPictures(c.assets, c.nd, mini, c.settings);
     c.active.ndCentreX = c.modified.ndCentreX = c.nd.layout.centre.x;
     c.active.ndCentreY = c.modified.ndCentreY = c.nd.layout.centre.y;
@@ -170,7 +171,8 @@ SimTarget SimTargetOf(const Core& c) {
 }
 
 void LnavSwitch(Core& c) {
-    Apply(c, LnavSwitch(c.active, c.guidance, SimTargetOf(c)));
+    Apply(c,
+          LnavSwitch(c.aircraft, c.active, c.guidance, LnavTrackMode(c.settings), SimTargetOf(c)));
     DrawNavDisplay(c);
 }
 

@@ -29,8 +29,8 @@ void StepBack(Core& core);
 // plans; redraws the ND.
 void RangeUp(Core& core);
 void RangeDown(Core& core);
-// Once at start-up: the size's panel, pictures, layout and projection centre, and the display
-// colour of setting DISPLAY.
+// Once at start-up: the size's pictures, layout and projection centre, and the display colour
+// of setting DISPLAY; pnlND and pnlCDU take the sizes of their pictures.
 void SetupNdSize(Core& core, bool mini);
 // A left press on the ND picture: runs the area's operation and returns true, or returns
 // false outside the six areas (the shell then drags the ND panel).

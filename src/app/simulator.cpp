@@ -23,8 +23,13 @@ void OpenSimulatorLink(Core& core) {
     OpenSimulatorLink(core.sim, core.simVersion, core.simWindow, core.settings);
 }
 
-void ReadSimulatorState(Core& core) {
-    ReadSimulatorState(core.sim, core.aircraft);
+bool ReadSimulatorState(Core& core) {
+    return ReadSimulatorState(core.sim, core.aircraft);
+}
+
+bool SimulatorWindowGone(Core& core) {
+    return core.simWindow != 0 && core.sim.detection &&
+           !core.sim.detection->WindowExists(core.simWindow);
 }
 
 }  // namespace volmira

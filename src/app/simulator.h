@@ -12,7 +12,10 @@ bool FindSimulator(Core& core);
 bool LocateSimulator(Core& core);
 // Fills the data map for SimVersion and opens the FS6IPC link to SimWindow.
 void OpenSimulatorLink(Core& core);
-// One exchange; the aircraft state is converted from the raw buffers.
-void ReadSimulatorState(Core& core);
+// One exchange; the aircraft state is converted from the raw buffers. False when the open link
+// had no good answer.
+bool ReadSimulatorState(Core& core);
+// True when SimWindow was found once and the window no longer exists (the simulator ended).
+bool SimulatorWindowGone(Core& core);
 
 }  // namespace volmira

@@ -8,7 +8,9 @@ namespace volmira {
 struct Core;
 
 // The refresh tick (tmrND, COMMON/INTERVAL1 ms): read the simulator, update the times, draw
-// the ND, run the guidance, in this order.
+// the ND, run the guidance, in this order. When the read had no answer the guidance does not
+// run (one time-out per tick at most); when the simulator's window is gone the program ends as
+// the Exit item does, without its question.
 void tmrNDTimer(Core& core);
 
 // The vertical-speed tick (tmrVS, COMMON/INTERVAL2 ms): AltitudeArcDistance, where the

@@ -4,6 +4,7 @@
 // and the program directory; and the host, for what the CDU asks of the program around it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "cdu/cdu_state.h"
@@ -47,6 +48,7 @@ struct CduContext {
     DisplayAssets& assets;
     clsWaypoint& active;
     clsWaypoint& modified;
+    uint32_t& planExecutions;  // EXECs carried out so far
     const AircraftState& aircraft;
     GuidanceState& guidance;
     const NdState& nd;

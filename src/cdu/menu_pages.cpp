@@ -295,7 +295,7 @@ void BuildInfoPage(CduContext& core) {
     r[kTitleRow] = "       VERSION INFORMATION       ";
     r[LabelRow(2)] = "         VOLMIRA V2.5.4";
     r[LabelRow(4)] = "   FLIGHT MANAGEMENT SYSTEM FOR";
-    r[DataRow(4)] = "      FS6, FS98 AND FS2000";
+    r[DataRow(4)] = "       FS6 FS98 AND FS2000";  // no commas: the font has no glyph for them
     r[LabelRow(6)] = core.screen.divider;
     r[DataRow(6)] = "<BACK";
     EndPage(core);

@@ -229,14 +229,14 @@ void ExecutePlan(CduContext& core) {
         if (keep < 0) keep = 0;
     }
     ResetPlan(act, core.settings);
+    ++core.planExecutions;
     CopyProfileAndEnds(mod, act);
     for (int i = 0; i < mod.wptCount; ++i) {
         if (mod.wptSegment[i].empty()) mod.wptSegment[i] = "WPT";
         if (mod.wptSegment[i] == "WPT" && mod.wptKind[i].empty()) mod.wptKind[i] = "FIX";
         AppendWaypoint(act, mod.wptIdent[i], mod.wptName[i], mod.wptKind[i], mod.wptLat[i],
-                       mod.wptLon[i], mod.wptSpeed[i],
-                       static_cast<int32_t>(Truncate(mod.wptAltitude[i])), mod.wptFreq[i],
-                       mod.wptSegment[i], core.aircraft);
+                       mod.wptLon[i], mod.wptSpeed[i], TruncateToInt32(mod.wptAltitude[i]),
+                       mod.wptFreq[i], mod.wptSegment[i], core.aircraft);
     }
     ComputeVerticalProfile(act, core.settings);
     ExecLampOff(core);

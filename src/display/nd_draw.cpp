@@ -27,7 +27,7 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr int kAltitudeArcRadiusPx = 80;
 
 inline int Trunc(double v) {
-    return static_cast<int>(v);
+    return ToPixel(v);
 }
 inline double Sin(double deg) {
     return std::sin(deg * kDegToRad);

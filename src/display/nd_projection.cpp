@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "display/picture.h"
 #include "navdata/geo.h"
 
 namespace volmira {
@@ -46,7 +47,7 @@ ScreenPoint Shift(ScreenPoint p, double distanceNm, double dirDeg, double scale,
                   const Rotation& r) {
     double rx, ry;
     Rotated(distanceNm * scale, dirDeg, r, rx, ry);
-    return {p.x - static_cast<int32_t>(rx), p.y + static_cast<int32_t>(ry)};
+    return {p.x - ToPixel(rx), p.y + ToPixel(ry)};
 }
 
 void ProjectRunway(std::array<ScreenPoint, 4>& pts, double lat, double lon, int headingDeg,
@@ -57,8 +58,7 @@ void ProjectRunway(std::array<ScreenPoint, 4>& pts, double lat, double lon, int 
     const double b = GreatCircleCourse(refLat, refLon, lat, lon);
     double rx, ry;
     Rotated(d * plan.ndScale, b, r, rx, ry);
-    const ScreenPoint t{plan.ndCentreX - static_cast<int32_t>(rx),
-                        plan.ndCentreY + static_cast<int32_t>(ry)};
+    const ScreenPoint t{plan.ndCentreX - ToPixel(rx), plan.ndCentreY + ToPixel(ry)};
     const ScreenPoint e = Shift(t, lengthFt * kNmPerFoot, headingDeg, plan.ndScale, r);
     pts[2] = e;
     pts[1] = t;
@@ -83,7 +83,7 @@ ScreenPoint MapPoint(double distanceNm, double bearingDeg, double scale, int upA
                      int centreY) {
     double rx, ry;
     Rotated(distanceNm * scale, bearingDeg, Rotation(upAngle), rx, ry);
-    return {centreX - static_cast<int32_t>(rx), centreY + static_cast<int32_t>(ry)};
+    return {centreX - ToPixel(rx), centreY + ToPixel(ry)};
 }
 
 ScreenPoint Displace(ScreenPoint p, double distanceNm, double dirDeg, double scale, int upAngle) {
@@ -101,8 +101,7 @@ void MapProjectWaypoints(clsWaypoint& p, double refLat, double refLon, int upAng
         p.wptBearing[i] = b;
         double rx, ry;
         Rotated(d * p.ndScale, b, r, rx, ry);
-        p.wptScreenPos[i] = {p.ndCentreX - static_cast<int32_t>(rx),
-                             p.ndCentreY + static_cast<int32_t>(ry)};
+        p.wptScreenPos[i] = {p.ndCentreX - ToPixel(rx), p.ndCentreY + ToPixel(ry)};
     }
 }
 
@@ -117,9 +116,8 @@ void PlanProjectWaypoints(clsWaypoint& p, double refLat, double refLon) {
         p.wptRange[i] = d;
         p.wptBearing[i] = b;
         const double pixels = d * p.ndScale, rad = b * kDegToRad;
-        p.wptScreenPos[i] = {
-            p.ndCentreX + static_cast<int32_t>(pixels * std::sin(rad)),
-            p.ndCentreY - static_cast<int32_t>(pixels * std::cos(rad)) - kPlanShift};
+        p.wptScreenPos[i] = {p.ndCentreX + ToPixel(pixels * std::sin(rad)),
+                             p.ndCentreY - ToPixel(pixels * std::cos(rad)) - kPlanShift};
     }
 }
 
@@ -180,8 +178,8 @@ void PlaceProfileMarks(clsWaypoint& p) {
     LegEnds tc = l <= n - 1 ? Leg(p, l) : LegEnds{};
     if (tc.exists) {
         const double r = Ratio(p.tcDistance, tc.lengthNm);
-        p.tcScreenX = static_cast<int32_t>(tc.a.x + (tc.b.x - tc.a.x) * r);
-        p.tcScreenY = static_cast<int32_t>(tc.a.y + (tc.b.y - tc.a.y) * r);
+        p.tcScreenX = ToPixel(tc.a.x + (tc.b.x - tc.a.x) * r);
+        p.tcScreenY = ToPixel(tc.a.y + (tc.b.y - tc.a.y) * r);
     } else {
         p.tcScreenX = p.tcScreenY = kOffPicture;
     }
@@ -189,8 +187,8 @@ void PlaceProfileMarks(clsWaypoint& p) {
     LegEnds td = p.tdLegIndex >= 0 && p.tdLegIndex <= n ? Leg(p, p.tdLegIndex - 1) : LegEnds{};
     if (td.exists) {
         const double r = Ratio(p.tdDistance, td.lengthNm);
-        p.tdScreenX = static_cast<int32_t>(td.b.x + (td.a.x - td.b.x) * r);
-        p.tdScreenY = static_cast<int32_t>(td.b.y + (td.a.y - td.b.y) * r);
+        p.tdScreenX = ToPixel(td.b.x + (td.a.x - td.b.x) * r);
+        p.tdScreenY = ToPixel(td.b.y + (td.a.y - td.b.y) * r);
     } else {
         p.tdScreenX = p.tdScreenY = kOffPicture;
     }

@@ -6,6 +6,12 @@
 
 namespace volmira {
 
+int ToPixel(double v) {
+    if (!(v > -kFarPixel)) return std::isnan(v) ? 0 : -kFarPixel;
+    if (!(v < kFarPixel)) return kFarPixel;
+    return static_cast<int>(v);
+}
+
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
@@ -85,7 +91,7 @@ void Segment(Picture& dst, int x0, int y0, int x1, int y1, const Pen& pen, int& 
         if (!ClipStart(dst, fx, fy, x1, y1)) return;
         // Walking from the clipped start keeps the rasterised pixels of a segment that starts
         // far away within a pixel of the exact line.
-        int cx = static_cast<int>(std::lround(fx)), cy = static_cast<int>(std::lround(fy));
+        int cx = ToPixel(std::round(fx)), cy = ToPixel(std::round(fy));
         phase += std::max(std::abs(cx - x0), std::abs(cy - y0));
         x0 = cx;
         y0 = cy;

@@ -108,6 +108,13 @@ struct Point {
     int x = 0, y = 0;
 };
 
+// Pixel coordinates are kept within +-kFarPixel: far beyond every picture (the farthest point
+// on earth at the largest scale is some 200,000 pixels away), and far enough from the limits
+// of int that a drawing adding its own offsets can never overflow.
+inline constexpr int kFarPixel = 1 << 24;
+// A real coordinate as a pixel: truncated toward zero, NaN as 0, within +-kFarPixel.
+int ToPixel(double v);
+
 // A pen: width 1 or 2 pixels; a dotted pen leaves its gaps transparent. The dot pattern runs
 // on along the segments of one polyline.
 struct Pen {

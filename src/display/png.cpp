@@ -1,108 +1,107 @@
 #include "display/png.h"
 
-#include <algorithm>
-#include <array>
+#include <zlib.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+
+namespace {
+
+// stb's writer calls this for the image data: zlib at its best compression, in memory that
+// stb frees with free().
+unsigned char* ZlibCompress(unsigned char* data, int size, int* outSize, int /*quality*/) {
+    uLongf n = compressBound(static_cast<uLong>(size));
+    auto* out = static_cast<unsigned char*>(std::malloc(n));
+    if (!out) return nullptr;
+    if (compress2(out, &n, data, static_cast<uLong>(size), Z_BEST_COMPRESSION) != Z_OK) {
+        std::free(out);
+        return nullptr;
+    }
+    *outSize = static_cast<int>(n);
+    return out;
+}
+
+}  // namespace
+
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#endif
+#define STBIW_ZLIB_COMPRESS ZlibCompress
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#include <stb_image_write.h>
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#include <stb_image.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
 
 namespace volmira {
 
 namespace {
 
-const std::array<uint32_t, 256>& CrcTable() {
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t n = 0; n < 256; ++n) {
-            uint32_t c = n;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    return table;
-}
-
-uint32_t Crc(const uint8_t* data, size_t n, uint32_t crc = 0xFFFFFFFFu) {
-    const auto& t = CrcTable();
-    for (size_t i = 0; i < n; ++i)
-        crc = t[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-    return crc;
-}
-
-uint32_t Adler32(const std::vector<uint8_t>& data) {
-    uint32_t a = 1, b = 0;
-    for (uint8_t v : data) {
-        a = (a + v) % 65521;
-        b = (b + a) % 65521;
-    }
-    return (b << 16) | a;
-}
-
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(static_cast<uint8_t>(v >> 24));
-    out.push_back(static_cast<uint8_t>(v >> 16));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-    out.push_back(static_cast<uint8_t>(v));
-}
+constexpr uint8_t kSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
+constexpr int kMaxSide = 16384;
 
 uint32_t Get32(const uint8_t* p) {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
 }
 
-void Chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
-    Put32(out, static_cast<uint32_t>(data.size()));
-    size_t start = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), data.begin(), data.end());
-    Put32(out, Crc(out.data() + start, out.size() - start) ^ 0xFFFFFFFFu);
+// stb's reader does not look at the chunks' CRCs: a damaged file is refused here first.
+bool ChunksIntact(const std::vector<uint8_t>& bytes) {
+    if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) return false;
+    size_t pos = 8;
+    while (pos + 12 <= bytes.size()) {
+        uint32_t len = Get32(&bytes[pos]);
+        if (len > bytes.size() - pos - 12) return false;
+        const uint8_t* type = &bytes[pos + 4];
+        uLong crc = crc32(0L, type, static_cast<uInt>(len + 4));
+        if (crc != Get32(type + 4 + len)) return false;
+        if (std::memcmp(type, "IEND", 4) == 0) return true;
+        pos += 12 + len;
+    }
+    return false;
 }
 
-constexpr uint8_t kSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
+void AppendBytes(void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<uint8_t>*>(context);
+    const auto* p = static_cast<const uint8_t*>(data);
+    out->insert(out->end(), p, p + size);
+}
 
 }  // namespace
 
 std::vector<uint8_t> EncodePng(const Picture& picture) {
     const int w = picture.Width(), h = picture.Height();
-    std::vector<uint8_t> raw;
-    raw.reserve(static_cast<size_t>(h) * (1 + 3 * w));
+    std::vector<uint8_t> rgb;
+    rgb.reserve(static_cast<size_t>(w) * h * 3);
     for (int y = 0; y < h; ++y) {
-        raw.push_back(0);  // filter: none
+        const Colour* row = picture.Row(y);
         for (int x = 0; x < w; ++x) {
-            Colour c = picture.Pixel(x, y);
-            raw.push_back(static_cast<uint8_t>(RedOf(c)));
-            raw.push_back(static_cast<uint8_t>(GreenOf(c)));
-            raw.push_back(static_cast<uint8_t>(BlueOf(c)));
+            rgb.push_back(static_cast<uint8_t>(RedOf(row[x])));
+            rgb.push_back(static_cast<uint8_t>(GreenOf(row[x])));
+            rgb.push_back(static_cast<uint8_t>(BlueOf(row[x])));
         }
     }
-    std::vector<uint8_t> z = {0x78, 0x01};
-    size_t pos = 0;
-    do {
-        size_t n = std::min<size_t>(65535, raw.size() - pos);
-        bool last = pos + n == raw.size();
-        z.push_back(last ? 1 : 0);
-        z.push_back(static_cast<uint8_t>(n));
-        z.push_back(static_cast<uint8_t>(n >> 8));
-        z.push_back(static_cast<uint8_t>(~n));
-        z.push_back(static_cast<uint8_t>(~n >> 8));
-        z.insert(z.end(), raw.begin() + pos, raw.begin() + pos + n);
-        pos += n;
-    } while (pos < raw.size());
-    Put32(z, Adler32(raw));
-
-    std::vector<uint8_t> out(kSignature, kSignature + 8);
-    std::vector<uint8_t> ihdr;
-    Put32(ihdr, static_cast<uint32_t>(w));
-    Put32(ihdr, static_cast<uint32_t>(h));
-    ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});
-    Chunk(out, "IHDR", ihdr);
-    Chunk(out, "IDAT", z);
-    Chunk(out, "IEND", {});
+    std::vector<uint8_t> out;
+    if (w <= 0 || h <= 0) return out;
+    if (!stbi_write_png_to_func(AppendBytes, &out, w, h, 3, rgb.data(), w * 3)) out.clear();
     return out;
 }
 
 bool WritePng(const Picture& picture, const std::string& path) {
     std::vector<uint8_t> bytes = EncodePng(picture);
+    if (bytes.empty()) return false;
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
@@ -111,65 +110,23 @@ bool WritePng(const Picture& picture, const std::string& path) {
 }
 
 std::optional<Picture> DecodePng(const std::vector<uint8_t>& bytes) {
-    if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) return std::nullopt;
-    size_t pos = 8;
-    uint32_t w = 0, h = 0;
-    int channels = 0;
-    std::vector<uint8_t> z;
-    bool ended = false;
-    while (pos + 12 <= bytes.size() && !ended) {
-        uint32_t len = Get32(&bytes[pos]);
-        if (len > bytes.size() - pos - 12) return std::nullopt;
-        const uint8_t* type = &bytes[pos + 4];
-        const uint8_t* data = &bytes[pos + 8];
-        if ((Crc(type, len + 4) ^ 0xFFFFFFFFu) != Get32(data + len)) return std::nullopt;
-        if (std::memcmp(type, "IHDR", 4) == 0) {
-            if (len != 13) return std::nullopt;
-            w = Get32(data);
-            h = Get32(data + 4);
-            if (data[8] != 8 || data[10] != 0 || data[11] != 0 || data[12] != 0)
-                return std::nullopt;
-            if (data[9] == 2)
-                channels = 3;
-            else if (data[9] == 6)
-                channels = 4;
-            else
-                return std::nullopt;
-        } else if (std::memcmp(type, "IDAT", 4) == 0) {
-            z.insert(z.end(), data, data + len);
-        } else if (std::memcmp(type, "IEND", 4) == 0) {
-            ended = true;
-        }
-        pos += 12 + len;
+    if (!ChunksIntact(bytes) || bytes.size() > static_cast<size_t>(INT32_MAX)) return std::nullopt;
+    int w = 0, h = 0, channels = 0;
+    const auto* data = bytes.data();
+    const int size = static_cast<int>(bytes.size());
+    if (!stbi_info_from_memory(data, size, &w, &h, &channels) || w <= 0 || h <= 0 || w > kMaxSide ||
+        h > kMaxSide)
+        return std::nullopt;
+    unsigned char* rgb = stbi_load_from_memory(data, size, &w, &h, &channels, 3);
+    if (!rgb) return std::nullopt;
+    Picture pic(w, h);
+    for (int y = 0; y < h; ++y) {
+        Colour* row = pic.Row(y);
+        const unsigned char* src = rgb + static_cast<size_t>(y) * w * 3;
+        for (int x = 0; x < w; ++x)
+            row[x] = Rgb(src[3 * x], src[3 * x + 1], src[3 * x + 2]);
     }
-    if (!ended || channels == 0 || w == 0 || h == 0 || w > 16384 || h > 16384) return std::nullopt;
-    // zlib header, then stored blocks only.
-    if (z.size() < 2 || (z[0] & 0x0F) != 8) return std::nullopt;
-    std::vector<uint8_t> raw;
-    size_t p = 2;
-    bool last = false;
-    while (!last) {
-        if (p + 5 > z.size()) return std::nullopt;
-        uint8_t head = z[p];
-        if ((head & 0x06) != 0) return std::nullopt;  // compressed block: not ours
-        last = head & 1;
-        uint32_t n = z[p + 1] | (uint32_t(z[p + 2]) << 8);
-        uint32_t nn = z[p + 3] | (uint32_t(z[p + 4]) << 8);
-        if ((n ^ 0xFFFF) != nn || p + 5 + n > z.size()) return std::nullopt;
-        raw.insert(raw.end(), z.begin() + p + 5, z.begin() + p + 5 + n);
-        p += 5 + n;
-    }
-    const size_t stride = 1 + static_cast<size_t>(channels) * w;
-    if (raw.size() != stride * h) return std::nullopt;
-    Picture pic(static_cast<int>(w), static_cast<int>(h));
-    for (uint32_t y = 0; y < h; ++y) {
-        const uint8_t* row = &raw[y * stride];
-        if (row[0] != 0) return std::nullopt;
-        for (uint32_t x = 0; x < w; ++x) {
-            const uint8_t* px = row + 1 + x * channels;
-            pic.SetPixel(static_cast<int>(x), static_cast<int>(y), Rgb(px[0], px[1], px[2]));
-        }
-    }
+    stbi_image_free(rgb);
     return pic;
 }
 

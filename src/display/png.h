@@ -1,5 +1,4 @@
-// PNG files of pictures: written with stored (uncompressed) deflate blocks, so that no
-// compression library is needed; read back in the same form for the golden-picture tests.
+// PNG files of pictures, written and read with stb's PNG code; zlib compresses the image data.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +15,8 @@ std::vector<uint8_t> EncodePng(const Picture& picture);
 // False when the file cannot be written.
 bool WritePng(const Picture& picture, const std::string& path);
 
-// Reads a PNG of 8-bit RGB or RGBA whose image data uses only stored deflate blocks (as
-// EncodePng writes them) and filter type 0. Anything else gives nothing.
+// Reads any PNG (the alpha channel, if any, is ignored). A file whose chunks fail their checksum
+// or that cannot be decoded gives nothing.
 std::optional<Picture> DecodePng(const std::vector<uint8_t>& bytes);
 std::optional<Picture> ReadPng(const std::string& path);
 

@@ -25,10 +25,13 @@ std::string Speed(double v, Column c) {
     return Right("00" + Trim(Format("%03.2f", v)), c.width);
 }
 
-// A sign character ("-" or a blank), then the zero-filled absolute value with six decimals.
+// A sign character ("-" or a blank), then the zero-filled absolute value with six decimals. A
+// value that prints as zero takes the blank, whatever its sign.
 std::string SignedDegrees(double v, Column c, const char* format, const char* fill) {
-    std::string digits = Right(fill + Trim(Format(format, v < 0 ? -v : v)), c.width - 1);
-    return (v < 0 ? "-" : " ") + digits;
+    std::string printed = FormatFixedNoNegativeZero(format, v);
+    bool negative = !printed.empty() && printed[0] == '-';
+    std::string magnitude = negative ? printed.substr(1) : printed;
+    return (negative ? "-" : " ") + Right(fill + Trim(magnitude), c.width - 1);
 }
 std::string Latitude(double v, Column c) {
     return SignedDegrees(v, c, "%02.6f", "0");
@@ -211,17 +214,29 @@ int ReadPlanFile(const std::string& path, clsWaypoint& p, const Settings& settin
     return kLoadOk;
 }
 
+namespace {
+
+// The file that the name means in FLPN: the one there in another letter case if any, so that
+// a save replaces it and a load finds it, as on Windows. A pattern means no other file.
+std::string PlanPath(const std::string& flpnDir, const std::string& fileName) {
+    if (fileName.find_first_of("*?") != std::string::npos) return JoinPath(flpnDir, fileName);
+    std::vector<std::string> found = FindFiles(JoinPath(flpnDir, fileName));
+    return JoinPath(flpnDir, found.size() == 1 ? found.front() : fileName);
+}
+
+}  // namespace
+
 bool SavePlan(const std::string& flpnDir, const std::string& fileName, const clsWaypoint& plan) {
     if (!CheckPlan(plan).empty()) return false;
     if (!IsPlainFileName(fileName)) return false;
-    return WritePlanFile(plan, JoinPath(flpnDir, fileName));
+    return WritePlanFile(plan, PlanPath(flpnDir, fileName));
 }
 
 int LoadPlan(const std::string& flpnDir, const std::string& fileName, clsWaypoint& plan,
              const Settings& settings, ProcedureLegCounts& counts, const AircraftState& aircraft,
              PagedList& waypointPages) {
     if (Trim(fileName).empty() || !IsPlainFileName(fileName)) return kLoadNotFound;
-    std::string path = JoinPath(flpnDir, fileName);
+    std::string path = PlanPath(flpnDir, fileName);
     if (!FileExists(path)) return kLoadNotFound;
     int result = ReadPlanFile(path, plan, settings, counts, aircraft);
     if (result == kLoadOk) ShowFirstWaypointPage(waypointPages, plan.wptCount);
@@ -233,8 +248,7 @@ bool ListPlanFiles(const std::string& flpnDir, const std::string& extension, Pag
     std::string pattern = "*." + extension;
     if (!IsPlainFileName(pattern)) return false;
     for (const std::string& name : FindFiles(JoinPath(flpnDir, pattern)))
-        if (name != "." && name != ".." && HasExtension(name, extension))
-            files.items.push_back(name);
+        if (IsPlainFileName(name) && HasExtension(name, extension)) files.items.push_back(name);
     if (files.items.empty()) return false;
     SortAndPage(files, kFilesPerPage);
     return true;

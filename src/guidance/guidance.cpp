@@ -1,10 +1,12 @@
 #include "guidance/guidance.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "guidance/navaid_tuning.h"
 #include "guidance/times.h"
+#include "guidance/track_guidance.h"
 #include "guidance/vertical_profile.h"
 #include "navdata/geo.h"
 #include "navdata/text.h"
@@ -39,7 +41,7 @@ void WriteSpeed(const AircraftState& s, const GuidanceState& g, SimWrites& out, 
                 int64_t t) {
     const SimDataMap& m = out.Map();
     const double targetFt = static_cast<double>(t);
-    const int32_t t32 = static_cast<int32_t>(t);
+    const int32_t t32 = TruncateToInt32(static_cast<double>(t));
     if (g.machMode) {
         double mach = v;
         if (!IsMach(v)) {
@@ -61,7 +63,50 @@ void WriteSpeed(const AircraftState& s, const GuidanceState& g, SimWrites& out, 
     }
 }
 
+// Route mode engaged: the LNAV mode of the settings, and where the leg to the active waypoint
+// begins for the mode that holds it.
+void EngageRoute(const AircraftState& s, const clsWaypoint& a, GuidanceState& g, bool trackMode) {
+    g.track = trackMode ? 1 : 0;
+    g.trackOriginIndex = a.activeIndex;
+    g.trackOriginLat = s.latitude;
+    g.trackOriginLon = s.longitude;
+}
+
+// Where the leg to waypoint k of the active plan begins: where route mode was engaged, the
+// waypoint before, or the departure airport.
+GeoPoint LegStart(const clsWaypoint& a, const GuidanceState& g, int k) {
+    if (k == g.trackOriginIndex) return {g.trackOriginLat, g.trackOriginLon};
+    if (k >= 1) return {a.wptLat[k - 1], a.wptLon[k - 1]};
+    return {a.depLat, a.depLon};
+}
+
+TrackInputs TrackInputsOf(const AircraftState& s, const clsWaypoint& a, const GuidanceState& g,
+                          int i) {
+    TrackInputs in;
+    in.leg.from = LegStart(a, g, i);
+    in.leg.to = {a.wptLat[i], a.wptLon[i]};
+    in.leg.hasBefore = i >= 1 && i != g.trackOriginIndex;
+    if (in.leg.hasBefore) in.leg.before = LegStart(a, g, i - 1);
+    in.leg.hasAfter = i < a.wptCount - 1;
+    if (in.leg.hasAfter) in.leg.after = {a.wptLat[i + 1], a.wptLon[i + 1]};
+    in.position = {s.latitude, s.longitude};
+    in.trueTrackDeg = s.trueTrack;
+    in.groundSpeedKt = s.groundSpeed;
+    in.turnRadiusNm = TrackTurnRadiusNm(s);
+    in.magneticMinusTrueDeg = MagneticVariation(s);
+    in.driftAngleDeg = s.driftAngle;
+    return in;
+}
+
 }  // namespace
+
+bool LnavTrackMode(const Settings& settings) {
+    return Upper(Trim(settings.ReadString("FMS", "LNAVMODE", "DIRECT"))) == "TRACK";
+}
+
+double TrackTurnRadiusNm(const AircraftState& s) {
+    return StandardRateRadiusNm(s.trueAirspeed + s.windSpeed);
+}
 
 bool HasActiveWaypoint(const clsWaypoint& p) {
     return p.activeIndex >= 0 && p.activeIndex < p.wptCount;
@@ -80,8 +125,8 @@ double TurnLeadNm(double radiusNm, double courseToWaypointDeg, double nextCourse
     return std::fabs(radiusNm / std::tan(half * kDegToRad));
 }
 
-GuidanceResult LnavSwitch(const clsWaypoint& a, const GuidanceState& guidance,
-                          const SimTarget& sim) {
+GuidanceResult LnavSwitch(const AircraftState& s, const clsWaypoint& a,
+                          const GuidanceState& guidance, bool trackMode, const SimTarget& sim) {
     GuidanceResult r{guidance, SimWrites(sim)};
     GuidanceState& g = r.state;
     SimWrites& out = r.writes;
@@ -96,6 +141,7 @@ GuidanceResult LnavSwitch(const clsWaypoint& a, const GuidanceState& guidance,
         if (active) {
             g.lnavCycle = 1;
             g.lnav = LnavMode::Route;
+            EngageRoute(s, a, g, trackMode);
             Engage(g, out);
         }
     } else if (g.lnav == LnavMode::Direct) {
@@ -153,7 +199,9 @@ void VnavCommand(const AircraftState& s, const clsWaypoint& a, const GuidanceSta
         out.Write(m.autothrottleArm, kSwitchOn);
     }
 
-    const int64_t t = mode == VnavTarget::Cruise ? a.cruiseAltitude : Truncate(a.wptAltitude[i]);
+    // Never a target below 0 ft, whatever the plan holds.
+    const int64_t t = std::max<int64_t>(
+        0, mode == VnavTarget::Cruise ? a.cruiseAltitude : Truncate(a.wptAltitude[i]));
     const double targetFt = static_cast<double>(t);
     bool held = false;
     if (mode == VnavTarget::ActiveWaypoint || mode == VnavTarget::Cruise) {
@@ -243,7 +291,17 @@ GuidanceResult GuidanceStep(const AircraftState& s, clsWaypoint& a, const Guidan
 
     const double course = MagneticFromTrue(s, a.wptBearing[i]);
     double heading = 0;
-    if (g.lnav == LnavMode::Direct) {
+    bool inTurn = false;
+    if (g.lnav == LnavMode::Route && g.track) {
+        TrackDecision d = TrackStep(TrackInputsOf(s, a, g, i));
+        if (d.sequence && i < n - 1) {
+            a.activeIndex = ++i;
+            g.waypointChanged = 1;
+            d = TrackStep(TrackInputsOf(s, a, g, i));
+        }
+        heading = d.headingMag;
+        inTurn = d.inTurn;
+    } else if (g.lnav == LnavMode::Direct) {
         heading = NormaliseAngle(course + s.driftAngle);
     } else if (g.lnav == LnavMode::Route) {
         const double radiusNm = TurnRadiusNm(s.trueAirspeed);
@@ -284,8 +342,9 @@ GuidanceResult GuidanceStep(const AircraftState& s, clsWaypoint& a, const Guidan
 
     if (std::llabs(Truncate(s.apHeading - heading)) <= kHeadingDeadBandDeg && !g.waypointChanged)
         return r;
+    // Holding the leg, a fly-by turn is flown through the last 2 NM as well.
     if (g.lnav == LnavMode::Route && a.wptSegment[i] == "WPT" && a.activeRange < kNoSteeringNm &&
-        !g.waypointChanged)
+        !g.waypointChanged && !inTurn)
         return r;
     out.Write(out.Map().apHeadingValue, EncodeHeading(heading));
     g.waypointChanged = 0;

@@ -11,6 +11,7 @@
 #include "guidance/guidance_state.h"
 #include "guidance/sim_writes.h"
 #include "navdata/aircraft_state.h"
+#include "navdata/settings.h"
 
 namespace volmira {
 
@@ -49,9 +50,18 @@ double TurnRadiusNm(double trueAirspeedKt);
 // interior angle); a reversal gives an unbounded lead (sequenced at once).
 double TurnLeadNm(double turnRadiusNm, double courseToWaypointDeg, double nextCourseDeg);
 
-// The LNAV area or hot key: off -> direct -> route -> direct -> off.
-GuidanceResult LnavSwitch(const clsWaypoint& active, const GuidanceState& guidance,
-                          const SimTarget& sim);
+// Radius [NM] of the turns of the mode that holds the leg: a standard-rate turn at the highest
+// ground speed of a turn, the true airspeed plus the wind.
+double TrackTurnRadiusNm(const AircraftState& aircraft);
+// [FMS] LNAVMODE is TRACK (in any case): route mode holds the leg. Any other value, or none,
+// is the direct guidance.
+bool LnavTrackMode(const Settings& settings);
+
+// The LNAV area or hot key: off -> direct -> route -> direct -> off. Engaging route mode takes
+// trackMode (LnavTrackMode of the settings, read by the caller) and starts the leg held in
+// track mode at the aircraft's position.
+GuidanceResult LnavSwitch(const AircraftState& aircraft, const clsWaypoint& active,
+                          const GuidanceState& guidance, bool trackMode, const SimTarget& sim);
 // The VNAV area or hot key: on only with LNAV engaged and an active waypoint.
 GuidanceResult VnavSwitch(const AircraftState& aircraft, const clsWaypoint& active,
                           const GuidanceState& guidance, const SimTarget& sim);

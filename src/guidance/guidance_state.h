@@ -21,6 +21,11 @@ struct GuidanceState {
     uint8_t climbToCruise = 0;
     uint8_t descentArmed = 0;
     uint8_t ilsTuned = 0;
+    // Route mode holds the leg ([FMS] LNAVMODE=TRACK, read when route mode is engaged).
+    uint8_t track = 0;
+    // Where route mode was engaged: the leg to waypoint trackOriginIndex starts there.
+    int trackOriginIndex = -1;
+    double trackOriginLat = 0, trackOriginLon = 0;
 };
 
 }  // namespace volmira

@@ -1,5 +1,6 @@
 #include "guidance/vertical_profile.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -98,7 +99,10 @@ void PlaceTopOfClimb(clsWaypoint& p, const Route& route, int last) {
         startTas = ProfileTas(p.wptSpeed[last], p.wptAltitude[last]);
         minutes = (p.cruiseAltitude - p.wptAltitude[last]) / static_cast<double>(p.climbVs);
     }
-    double remainingNm = minutes * ((startTas + cruiseTas) / 2) / 60 * kDistanceMargin;
+    // A cruise altitude at or below the last climb constraint ends the climb there: the T/C
+    // is drawn at that waypoint, never behind it.
+    double remainingNm =
+        std::max(0.0, minutes * ((startTas + cruiseTas) / 2) / 60 * kDistanceMargin);
     int w = last;
     while (w < n) {
         const double legNm = route.LegEndingAt(w + 1);
@@ -152,7 +156,8 @@ void PlaceTopOfDescent(clsWaypoint& p, const Route& route, int first) {
         startTas = ProfileTas(p.wptSpeed[first], p.wptAltitude[first]);
         minutes = (p.cruiseAltitude - p.wptAltitude[first]) / static_cast<double>(descentRate);
     }
-    double remainingNm = minutes * ((startTas + cruiseTas) / 2) / 60 * kDistanceMargin;
+    double remainingNm =
+        std::max(0.0, minutes * ((startTas + cruiseTas) / 2) / 60 * kDistanceMargin);
     int w = first;
     while (w >= 0) {
         const double legNm = route.LegEndingAt(w);
@@ -177,6 +182,21 @@ void Cruise(clsWaypoint& p, const WaypointArray<uint8_t>& speedConstraint) {
             if (!HasValue(p.wptAltitude[i])) Predict(p, i, k);
             GiveSpeed(p, i, p.cruiseSpeed);
         }
+    }
+}
+
+// A climb that does not fit leaves waypoints between the half-way point and the T/C leg (or
+// the end of the route) without an altitude; they take the descent's altitude: that of the
+// nearest constraint below cruise after them, else edaltFt, and the descent speed.
+void PredictTheRest(clsWaypoint& p, int32_t edaltFt) {
+    int64_t targetFt = edaltFt;
+    for (int w = p.wptCount - 1; w >= 0; --w) {
+        if (HasValue(p.wptAltitude[w])) {
+            if (p.wptAltitude[w] < p.cruiseAltitude) targetFt = Truncate(p.wptAltitude[w]);
+            continue;
+        }
+        Predict(p, w, static_cast<double>(targetFt));
+        GiveSpeed(p, w, p.descentSpeed);
     }
 }
 
@@ -209,8 +229,7 @@ double ProfileTemperature(double altitudeFt) {
 
 double ProfileTas(double speed, double altitudeFt) {
     if (speed > 0 && speed < 1) return MachToTas(speed, ProfileTemperature(altitudeFt));
-    return IasToTas(static_cast<int16_t>(Truncate(speed)),
-                    static_cast<int32_t>(Truncate(altitudeFt)));
+    return IasToTas(static_cast<int16_t>(Truncate(speed)), TruncateToInt32(altitudeFt));
 }
 
 void ComputeVerticalProfile(clsWaypoint& p, int32_t edaltFt) {
@@ -225,6 +244,7 @@ void ComputeVerticalProfile(clsWaypoint& p, int32_t edaltFt) {
     const int firstDescentConstraint = Descend(p, route, total, edaltFt);
     PlaceTopOfDescent(p, route, firstDescentConstraint);
     Cruise(p, speedConstraint);
+    PredictTheRest(p, edaltFt);
     InheritNavaids(p);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "navdata/files_platform.h"
 #include "navdata/text.h"
@@ -14,11 +15,29 @@ std::string JoinPath(const std::string& a, const std::string& b) {
     return a + kPathSeparator + b;
 }
 
+bool IsDeviceName(const std::string& name) {
+    // The device is the part before the first dot, without the blanks that end it.
+    std::string base = Upper(name.substr(0, name.find('.')));
+    while (!base.empty() && base.back() == ' ')
+        base.pop_back();
+    for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"})
+        if (base == device) return true;
+    if (base.size() < 4 || (base.compare(0, 3, "COM") != 0 && base.compare(0, 3, "LPT") != 0))
+        return false;
+    const std::string number = base.substr(3);
+    // COM0 to COM9 and LPT0 to LPT9, and with the superscript digits 1, 2 and 3 (Latin-1 and
+    // UTF-8), which Windows takes as devices too.
+    if (number.size() == 1 && number[0] >= '0' && number[0] <= '9') return true;
+    for (const char* superscript : {"\xB9", "\xB2", "\xB3", "\xC2\xB9", "\xC2\xB2", "\xC2\xB3"})
+        if (number == superscript) return true;
+    return false;
+}
+
 bool IsPlainFileName(const std::string& name) {
     if (name.empty() || name == "." || name == "..") return false;
     for (char c : name)
         if (c == '/' || c == '\\' || c == ':' || c == '\0') return false;
-    return true;
+    return !IsDeviceName(name);
 }
 
 TextLineReader::~TextLineReader() {
@@ -27,6 +46,7 @@ TextLineReader::~TextLineReader() {
 
 namespace {
 constexpr size_t kBlock = 1 << 16;
+constexpr int kReplacingAttempts = 100;
 
 // What is left of a line of count characters whose first characters are kept in [data, data+n):
 // the CR of a CR LF end goes, and then the first kMaxLine characters remain.
@@ -113,23 +133,34 @@ bool ReadTextLines(const std::string& path, std::vector<std::string>& lines) {
     return true;
 }
 
-bool WriteTextFileReplacing(const std::string& path, const std::vector<std::string>& lines) {
-    std::string temp = path + ".new";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return false;
-    bool ok = true;
-    for (const std::string& line : lines) {
-        if (std::fwrite(line.data(), 1, line.size(), f) != line.size() ||
-            std::fwrite("\r\n", 1, 2, f) != 2) {
-            ok = false;
-            break;
+bool WriteFileReplacing(const std::string& path, std::string_view content) {
+    if (IsReadOnlyFile(path)) return false;
+    // A name of our own beside the target: ".new", or when something has that name already
+    // (a file left by another writer, a planted link), ".new" and a number.
+    for (int attempt = 0; attempt < kReplacingAttempts; ++attempt) {
+        const std::string temp =
+            path + (attempt == 0 ? std::string(".new") : ".new" + std::to_string(attempt));
+        switch (CreateNewFile(temp, content)) {
+            case NewFileResult::Exists:
+                continue;
+            case NewFileResult::Failed:
+                return false;
+            case NewFileResult::Written:
+                if (MoveReplacing(temp, path)) return true;
+                std::remove(temp.c_str());
+                return false;
         }
     }
-    if (std::fflush(f) != 0) ok = false;
-    if (std::fclose(f) != 0) ok = false;
-    if (ok) ok = MoveReplacing(temp, path);
-    if (!ok) std::remove(temp.c_str());
-    return ok;
+    return false;
+}
+
+bool WriteTextFileReplacing(const std::string& path, const std::vector<std::string>& lines) {
+    std::string content;
+    for (const std::string& line : lines) {
+        content += line;
+        content += "\r\n";
+    }
+    return WriteFileReplacing(path, content);
 }
 
 }  // namespace volmira

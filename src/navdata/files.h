@@ -28,8 +28,14 @@ bool FileExists(const std::string& path);
 // directory search reports them, "." and ".." included when they match. Letter case is ignored.
 std::vector<std::string> FindFiles(const std::string& pattern);
 
-// A name that stays inside the directory it is joined to: not empty, no separator of either
-// system, no drive colon, not "." or "..".
+// A name that Windows takes as a device whatever the folder: CON, PRN, AUX, NUL, COM0 to COM9,
+// LPT0 to LPT9 (CONIN$, CONOUT$), in any letter case, also with an extension or trailing dots
+// and blanks ("CON.TXT", "NUL.", "COM1 .VRT").
+bool IsDeviceName(const std::string& name);
+
+// A name that stays inside the directory it is joined to and names a file there on both
+// systems: not empty, no separator of either system, no drive colon, not "." or "..", not a
+// device name.
 bool IsPlainFileName(const std::string& name);
 
 // Reads a text file line by line: LF or CR LF ends a line (neither is part of it), a final line
@@ -64,8 +70,13 @@ class TextLineReader {
 // All lines of a text file (as TextLineReader reads them); false when it cannot be opened.
 bool ReadTextLines(const std::string& path, std::vector<std::string>& lines);
 
-// Writes the lines, each ended by CR LF, to a new file beside the target and then replaces the
-// target with it, so that a failed write leaves the old file as it was. False on any failure.
+// Writes the content to a new file of its own beside the target (created exclusively, never
+// through a link, never over a file that is there) and then renames it over the target, so
+// that a failed write leaves the old file as it was. False on any failure, and at once when
+// the target is read-only.
+bool WriteFileReplacing(const std::string& path, std::string_view content);
+
+// The lines, each ended by CR LF, written as WriteFileReplacing does.
 bool WriteTextFileReplacing(const std::string& path, const std::vector<std::string>& lines);
 
 }  // namespace volmira

@@ -194,4 +194,12 @@ std::string FormatList(std::string_view format, const std::vector<FormatArg>& ar
     return out;
 }
 
+std::string FormatFixedNoNegativeZero(std::string_view format, double v) {
+    std::string s = Format(format, v);
+    auto minus = s.find('-');
+    if (minus != std::string::npos && s.find_first_of("123456789") == std::string::npos)
+        s.erase(minus, 1);
+    return s;
+}
+
 }  // namespace volmira

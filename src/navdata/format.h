@@ -38,4 +38,8 @@ std::string Format(std::string_view format, const Args&... args) {
     return FormatList(format, std::vector<FormatArg>{FormatArg(args)...});
 }
 
+// A real number in a fixed-point format (Format("%.6f", v) and the like), where a value that
+// prints as zero is written without a sign: -0.0 and -0.0000001 both give "0.000000".
+std::string FormatFixedNoNegativeZero(std::string_view format, double v);
+
 }  // namespace volmira

@@ -30,7 +30,7 @@ bool ListProcedures(const std::string& dataDir, const std::string& airport, Proc
     std::string dir = ProcedureDirectory(dataDir, airport, kind);
     if (dir.empty()) return false;
     for (const std::string& name : FindFiles(JoinPath(dir, "*.txt")))
-        if (name != "." && name != ".." && EndsInTxt(name)) files.items.push_back(name);
+        if (IsPlainFileName(name) && EndsInTxt(name)) files.items.push_back(name);
     if (files.items.empty()) return false;
     SortAndPage(files, kFilesPerPage);
     return true;

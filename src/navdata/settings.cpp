@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "navdata/files_platform.h"
+#include "navdata/files.h"
 #include "navdata/format.h"
 #include "navdata/text.h"
 
@@ -188,18 +188,12 @@ bool Settings::WriteString(const std::string& sectionName, const std::string& ke
         lines.push_back({"[" + section + "]", eol});
         lines.push_back({key + "=" + value, eol});
     }
-    std::string temp = path_ + ".new";
-    std::FILE* out = std::fopen(temp.c_str(), "wb");
-    if (!out) return false;
-    bool ok = true;
+    std::string content;
     for (const RawLine& l : lines) {
-        if (std::fwrite(l.text.data(), 1, l.text.size(), out) != l.text.size()) ok = false;
-        if (std::fwrite(l.end.data(), 1, l.end.size(), out) != l.end.size()) ok = false;
+        content += l.text;
+        content += l.end;
     }
-    if (std::fclose(out) != 0) ok = false;
-    if (ok) ok = MoveReplacing(temp, path_);
-    if (!ok) std::remove(temp.c_str());
-    return ok;
+    return WriteFileReplacing(path_, content);
 }
 
 bool Settings::WriteInteger(const std::string& section, const std::string& key, int32_t value) {

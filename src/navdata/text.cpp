@@ -136,6 +136,13 @@ int64_t Truncate(double v) {
     return static_cast<int64_t>(v);
 }
 
+int32_t TruncateToInt32(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483647.0) return INT32_MAX;
+    if (v <= -2147483648.0) return INT32_MIN;
+    return static_cast<int32_t>(v);
+}
+
 std::string FitToWidth(const std::string& s, int w) {
     return Left(s + Spaces(w), w);
 }
@@ -144,23 +151,30 @@ std::string ZeroFill(const std::string& s, const std::string& fill, int w) {
     return Right(fill + Trim(s), w);
 }
 
-static std::string FormatMinutes(double absolute, int degrees) {
-    double minutes = (absolute - degrees) * 60.0;
-    return ZeroFill(Format("%02.1f", minutes), "00", 4);
+// Hemisphere letter, whole degrees zero-filled to `width` and minutes with one decimal. Minutes
+// that round to 60.0 carry into the degrees (45.999999 is 46^00.0, not 45^60.0).
+static std::string FormatCoordinate(double v, char positive, char negative, int width) {
+    std::string letter(1, v >= 0 ? positive : negative);
+    double absolute = std::fabs(v);
+    int d = static_cast<int>(std::trunc(absolute));
+    std::string minutes = Format("%02.1f", (absolute - d) * 60.0);
+    if (ToDecimal(minutes) >= 60.0) {
+        ++d;
+        minutes = "0.0";
+    }
+    std::string fill(static_cast<size_t>(width), '0');
+    return letter + ZeroFill(Format("%0" + Format("%d", width) + "d", d), fill, width) + "^" +
+           ZeroFill(minutes, "00", 4);
 }
 
 std::string FormatLatitude(double lat) {
     if (lat > 90.0 || !(lat >= -90.0)) return {};
-    std::string letter = lat >= 0 ? "N" : "S";
-    int d = static_cast<int>(std::fabs(std::trunc(lat)));
-    return letter + ZeroFill(Format("%d", d), "00", 2) + "^" + FormatMinutes(std::fabs(lat), d);
+    return FormatCoordinate(lat, 'N', 'S', 2);
 }
 
 std::string FormatLongitude(double lon) {
     if (lon >= 180.0 || !(lon > -180.0)) return {};
-    std::string letter = lon >= 0 ? "E" : "W";
-    int d = static_cast<int>(std::fabs(std::trunc(lon)));
-    return letter + ZeroFill(Format("%03d", d), "000", 3) + "^" + FormatMinutes(std::fabs(lon), d);
+    return FormatCoordinate(lon, 'E', 'W', 3);
 }
 
 int32_t FrequencyToBcd(const std::string& text) {

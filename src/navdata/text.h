@@ -40,6 +40,9 @@ std::string ZeroFill(const std::string& s, const std::string& fill, int w);
 // A real number truncated toward zero to a whole number; NaN gives 0 and values beyond the
 // 64-bit range give its limits (a position read from a file can make a course NaN).
 int64_t Truncate(double v);
+// The same into 32 bits: NaN gives 0, values beyond the 32-bit range its limits. Every real
+// value that comes from the simulator or a file becomes a 32-bit whole number through it.
+int32_t TruncateToInt32(double v);
 
 // The integer reduced to a signed 16-bit value, as the fixed-width members keep it.
 inline int32_t Keep16(int64_t v) {

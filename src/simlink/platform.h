@@ -52,6 +52,8 @@ class DetectionPlatform {
     virtual std::string ReadRegistryText(RegistryRoot root, const std::string& keyPath,
                                          const std::string& valueName) = 0;
     virtual bool FileExists(const std::string& path) = 0;
+    // True while the window exists (the simulator has not closed it).
+    virtual bool WindowExists(WindowHandle window) = 0;
 };
 
 }  // namespace volmira

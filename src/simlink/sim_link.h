@@ -60,9 +60,11 @@ inline constexpr int32_t kDefaultSimTimeoutMs = 500;
 void OpenSimulatorLink(SimLink& link, const std::string& simVersion, WindowHandle simWindow,
                        const Settings& settings);
 
-// One exchange with the simulator (whose result is not used: a failed exchange leaves the raw
-// buffers as they were), then the conversion of the raw buffers into the aircraft state.
-void ReadSimulatorState(SimLink& link, AircraftState& aircraft);
+// One exchange with the simulator (a failed exchange leaves the raw buffers as they were), then
+// the conversion of the raw buffers into the aircraft state. False when the link is open and
+// the simulator did not answer the exchange well (late, 0, not at all, gone): the refresh tick
+// then sends nothing more, so that it waits for one time-out at most.
+bool ReadSimulatorState(SimLink& link, AircraftState& aircraft);
 
 // The conversion alone: raw buffers of that version into the aircraft state. onGround of the
 // previous state decides the wind triangle.

@@ -79,7 +79,7 @@ void OpenSimulatorLink(SimLink& link, const std::string& simVersion, WindowHandl
     link.client.MarkLockCreated();
 }
 
-void ReadSimulatorState(SimLink& link, AircraftState& aircraft) {
+bool ReadSimulatorState(SimLink& link, AircraftState& aircraft) {
     const SimDataMap& m = link.map;
     SimRawValues& r = link.raw;
     FS6IPC_Client& c = link.client;
@@ -122,9 +122,10 @@ void ReadSimulatorState(SimLink& link, AircraftState& aircraft) {
         Queue(c, m.clockSecond, r.clockSecond);
     }
     Queue(c, m.onGround, r.onGround);
-    c.Process();
+    const bool answered = c.Process() || !c.IsOpen();
 
     ConvertSimulatorState(link.version, m, r, aircraft);
+    return answered;
 }
 
 void ConvertSimulatorState(SimVersionId version, const SimDataMap& m, const SimRawValues& r,

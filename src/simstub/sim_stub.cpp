@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "navdata/text.h"
+
 namespace volmira::stub {
 namespace {
 
@@ -100,7 +102,8 @@ const char* FaultName(Fault fault) {
     return "";
 }
 
-SimStub::SimStub(StubVersion version) : version_(version) {
+SimStub::SimStub(StubVersion version)
+    : version_(version), world_(std::make_unique<KinematicWorld>()) {
     // The autopilot starts off, selecting what the aircraft does.
     Put(Item::ApHeadingValue, Angle16(state_.headingTrue - state_.magvarEast));
     Put(Item::ApAltitudeValue, Round(state_.altitudeFt * kMetresPerFoot * 65536.0));
@@ -146,7 +149,7 @@ void SimStub::Publish() {
 
     const double metres = s.altitudeFt * kMetresPerFoot;
     const double whole = std::floor(metres);
-    Put(Item::AltitudeMetres, static_cast<int64_t>(whole));
+    Put(Item::AltitudeMetres, Truncate(whole));
     Put(Item::AltitudeFraction, std::min<int64_t>(Round((metres - whole) * kTwo32), 0xFFFFFFFF));
     Put(Item::TrueAirspeed, Round(s.tasKt * 128.0));
 
@@ -162,7 +165,7 @@ void SimStub::Publish() {
         Put(Item::VerticalSpeed, Clamp(Round(-s.vsFpm / 3.0), -32768, 32767));
     if (fs2000) Put(Item::VerticalSpeed, Round(s.vsFpm * 1.3));
 
-    const int64_t seconds = static_cast<int64_t>(std::floor(s.clockSeconds));
+    const int64_t seconds = Truncate(std::floor(s.clockSeconds));
     Put(Item::ClockHour, seconds / 3600);
     Put(Item::ClockMinute, seconds / 60 % 60);
     Put(Item::ClockSecond, seconds % 60);
@@ -230,7 +233,15 @@ bool SimStub::PutRaw(uint32_t offset, uint32_t size, uint64_t value) {
     return true;
 }
 
+void SimStub::SetWorld(std::unique_ptr<World> world) {
+    world_ = std::move(world);
+    world_->Advance(*this, 0);
+    Publish();
+}
+
 BatchResult SimStub::Serve(uint8_t* view, size_t viewSize) {
+    // A simulator that stopped answering leaves the batch as it came.
+    if (!world_->Answering()) return {};
     std::vector<std::pair<uint32_t, uint32_t>> written;
     const BatchResult r =
         ServeBatch(block_.data(), block_.size(), view, viewSize,
@@ -244,6 +255,7 @@ BatchResult SimStub::Serve(uint8_t* view, size_t viewSize) {
     if (!written.empty()) {
         for (const auto& [offset, size] : written)
             ReadStateItems(offset, size);
+        world_->Selected(*this);
         Publish();
     }
     return r;
@@ -299,13 +311,17 @@ double SimStub::ModuleVariable(uint32_t token) const {
     return 0.0;
 }
 
-void SimStub::Step(double realSeconds) {
-    double seconds = realSeconds * state_.timeFactor;
+void KinematicWorld::Advance(SimStub& stub, double realSeconds) {
+    double seconds = realSeconds * stub.State().timeFactor;
     while (seconds > 0) {
         const double h = std::min(seconds, 1.0);
-        Fly(h);
+        stub.Fly(h);
         seconds -= h;
     }
+}
+
+void SimStub::Step(double realSeconds) {
+    world_->Advance(*this, realSeconds);
     Publish();
 }
 

@@ -1,12 +1,15 @@
-// The stand-in simulator: a kinematic flight model with an autopilot that obeys the data
-// block, wind layers, magnetic variation, clock, ground state and time acceleration; its 64 KiB
-// global data block in the offsets and encodings of one version; the FS6IPC service on that
-// block with faults on request; a record of the writes it received; and a small text command
-// language for its state (the console's "sim" commands and the fsstub control channel).
+// The stand-in simulator: a world behind its data block (a kinematic flight model with an
+// autopilot that obeys the data block, wind layers, magnetic variation, clock, ground state and
+// time acceleration; or a link to FlightGear); its 64 KiB global data block in the offsets and
+// encodings of one version; the FS6IPC service on that block with faults on request; a record
+// of the writes it received; and a small text command language for its state (the console's
+// "sim" commands and the fsstub control channel).
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,6 +61,29 @@ struct AutopilotSelection {
     double mach = 0;
 };
 
+class SimStub;
+
+// What is behind the data block: it moves the stand-in's state on and takes the autopilot and
+// radio selections written into the block.
+class World {
+  public:
+    virtual ~World() = default;
+    // realSeconds of wall time have passed: bring the state up to date.
+    virtual void Advance(SimStub& stub, double realSeconds) = 0;
+    // Items of the block were written (the world takes what changed).
+    virtual void Selected(SimStub&) {}
+    // False while the simulator behind does not answer: the FS6IPC service fails then.
+    virtual bool Answering() const { return true; }
+    // Lines for the stand-in's printed state (none for the kinematic model).
+    virtual std::string Describe() const { return {}; }
+};
+
+// The kinematic model of this file's SimStub: it flies the state by the block's autopilot.
+class KinematicWorld : public World {
+  public:
+    void Advance(SimStub& stub, double realSeconds) override;
+};
+
 class SimStub {
   public:
     static constexpr double kTurnRateDegPerSec = 3.0;
@@ -75,8 +101,21 @@ class SimStub {
     uint8_t* Block() { return block_.data(); }
     const uint8_t* Block() const { return block_.data(); }
 
-    // Flies realSeconds times the time factor, then writes the state into the block.
+    // The world moves on by realSeconds (the kinematic model flies realSeconds times the time
+    // factor), then the state is written into the block.
     void Step(double realSeconds);
+    // The kinematic model flies the state for that many simulated seconds.
+    void Fly(double seconds);
+
+    // What is behind the block (the kinematic model until another is set).
+    void SetWorld(std::unique_ptr<World> world);
+    World& CurrentWorld() { return *world_; }
+    // Something the world wants the user to know (said once by the world): to the host's log
+    // and window.
+    std::function<void(const std::string&)> notice;
+    void Notice(const std::string& text) {
+        if (notice) notice(text);
+    }
 
     // Carries out one FS6IPC batch on the block (no faults applied: the host applies them).
     // Writes into state items change the state; written records are kept when recording.
@@ -109,7 +148,6 @@ class SimStub {
     std::string WritesText();  // the recorded writes, one a line; the record is emptied
 
   private:
-    void Fly(double seconds);
     void ReadStateItems(uint32_t offset, uint32_t size);
     void Put(Item item, int64_t value);
     std::optional<int64_t> Get(Item item) const;
@@ -121,6 +159,7 @@ class SimStub {
     StubState state_;
     std::array<uint8_t, kBlockSize> block_{};
     std::vector<WriteRecord> writes_;
+    std::unique_ptr<World> world_;
 };
 
 }  // namespace volmira::stub

@@ -289,7 +289,7 @@ std::string SimStub::PrintText() const {
         if (!v) continue;
         line(ItemName(item), IsFrequencyItem(item) ? Format("0x%04X", *v) : Format("%d", *v));
     }
-    return out;
+    return out + world_->Describe();
 }
 
 std::string SimStub::WritesText() {

@@ -157,6 +157,7 @@ int BuildFromOurAirports(const BuildDbOptions& o, const Console& c) {
     SourceData airports, navaids;
     OurAirportsReader airportReader(airports), navaidReader(navaids);
     BadLines bad[3];
+    Tally runwaysSkipped;
     const char* names[3] = {"airports.csv", "runways.csv", "navaids.csv"};
     for (int i = 0; i < 3; ++i) {
         std::string path = JoinPath(o.inputDir, names[i]);
@@ -167,7 +168,7 @@ int BuildFromOurAirports(const BuildDbOptions& o, const Console& c) {
         }
         try {
             if (i == 0) airportReader.Airports(r.Lines(), bad[i]);
-            if (i == 1) airportReader.Runways(r.Lines(), bad[i]);
+            if (i == 1) airportReader.Runways(r.Lines(), bad[i], runwaysSkipped);
             if (i == 2) navaidReader.Navaids(r.Lines(), bad[i]);
         } catch (const InputError& e) {
             c.line("volnav: " + path + ": " + e.what());
@@ -187,7 +188,7 @@ int BuildFromOurAirports(const BuildDbOptions& o, const Console& c) {
     Summarise(c, "apt.txt", db.apt, "runway ends");
     c.line("  no ILS frequencies or courses: OurAirports has no ILS records");
     SummariseSkipped(c, "airports.csv", airports.skipped, bad[0]);
-    if (bad[1].count > 0) c.line("  runways.csv: " + bad[1].Text());
+    SummariseSkipped(c, "runways.csv", runwaysSkipped, bad[1]);
     Summarise(c, "nav.txt", db.nav, "navaids");
     SummariseSkipped(c, "navaids.csv", navaids.skipped, bad[2]);
     c.line("fix.txt: not written: OurAirports has no fixes (a fix.txt already in " + o.outDir +

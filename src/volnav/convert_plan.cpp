@@ -54,16 +54,19 @@ int ConvertPlan(const ConvertPlanOptions& o, const Console& c) {
         c.line("volnav: cannot read " + o.planFile);
         return 2;
     }
-    ImportedPlan imported;
-    try {
-        imported = ReadPlan(bytes);
-    } catch (const PlanFormatError& e) {
+    auto refuse = [&](const PlanFormatError& e) {
         if (e.Line() > 0)
             c.line(Format("volnav: %s line %d: %s", o.planFile, e.Line(), e.what()));
         else
             c.line("volnav: " + o.planFile + ": " + e.what());
         c.line("volnav: nothing written");
         return 2;
+    };
+    ImportedPlan imported;
+    try {
+        imported = ReadPlan(bytes);
+    } catch (const PlanFormatError& e) {
+        return refuse(e);
     }
 
     PlanDatabase db;
@@ -87,7 +90,11 @@ int ConvertPlan(const ConvertPlanOptions& o, const Console& c) {
         c.line("volnav: " + settings.Path() + ": " + e.what());
         return 2;
     }
-    BuildPlan(imported, o.dataDir.empty() ? nullptr : &db, name, plan, notes);
+    try {
+        BuildPlan(imported, o.dataDir.empty() ? nullptr : &db, name, plan, notes);
+    } catch (const PlanFormatError& e) {
+        return refuse(e);
+    }
 
     std::error_code ec;
     if (!out.parent_path().empty()) fs::create_directories(out.parent_path(), ec);

@@ -37,6 +37,11 @@ bool CsvReader::Next(std::vector<std::string>& fields) {
             }
         }
         if (!quoted) break;
+        if (field.size() > kMaxQuoted)
+            throw InputError(
+                Format("a quoted field opened on line %d is longer than %d characters (a quote not "
+                       "closed?)",
+                       recordLine_, static_cast<int64_t>(kMaxQuoted)));
         // A line end inside quotes belongs to the field.
         if (!lines_.Next(line))
             throw InputError(Format("a quoted field opened on line %d is not closed", recordLine_));

@@ -12,9 +12,12 @@ namespace volmira::volnav {
 class CsvReader {
   public:
     explicit CsvReader(LineReader& lines) : lines_(lines) {}
-    // The next record; false at the end. Throws InputError for a quote left open at the end.
+    // The next record; false at the end. Throws InputError for a quote left open at the end
+    // and for a quoted field longer than kMaxQuoted (a quote that is never closed).
     bool Next(std::vector<std::string>& fields);
     int64_t RecordLine() const { return recordLine_; }  // the line the record began on
+
+    static constexpr size_t kMaxQuoted = 64 * 1024;
 
   private:
     LineReader& lines_;

@@ -30,9 +30,10 @@ class LineBuilder {
     std::string line_;
 };
 
-// Degrees with six decimals: the readers take the field without its leading blanks.
+// Degrees with six decimals: the readers take the field without its leading blanks. A zero is
+// written 0.000000 however it is signed.
 std::string Degrees(double v) {
-    return Format("%.6f", v);
+    return FormatFixedNoNegativeZero("%.6f", v);
 }
 
 bool Fits(const std::string& text, Column c) {

@@ -1,5 +1,6 @@
 #include "volnav/database_builder.h"
 
+#include <cmath>
 #include <unordered_map>
 
 #include "navdata/columns.h"
@@ -12,14 +13,69 @@ namespace volmira::volnav {
 
 namespace {
 
-// VOR and localiser frequencies lie from 108.00 to 117.95 MHz, NDB frequencies from 190 to
-// 1750 kHz.
+// VOR and localiser frequencies lie from 108.00 to 117.95 MHz, NDB frequencies from 150 to
+// 1750 kHz (below 190 kHz the long-wave NDBs of Russia, China and the Pacific).
 bool VhfNavBand(int32_t tenKhz) {
     return tenKhz >= 10800 && tenKhz <= 11795;
 }
 bool NdbBand(int32_t khz) {
-    return khz >= 190 && khz <= 1750;
+    return khz >= 150 && khz <= 1750;
 }
+
+// The runway's number as a heading: "16L" gives 160; nothing for "H1" or "N".
+std::optional<double> DesignatorHeading(const std::string& designator) {
+    size_t i = 0;
+    while (i < designator.size() && i < 3 && designator[i] >= '0' && designator[i] <= '9')
+        ++i;
+    if (i == 0 || i > 2) return std::nullopt;
+    int n = std::stoi(designator.substr(0, i));
+    if (n < 1 || n > 36) return std::nullopt;
+    return n * 10.0;
+}
+
+// The true heading the source states for end e: its own, else the other end's turned round.
+std::optional<double> StatedHeading(const SourceRunway& r, int e) {
+    if (r.end[e].headingTrue) return *r.end[e].headingTrue;
+    if (r.end[1 - e].headingTrue) return std::fmod(*r.end[1 - e].headingTrue + 180.0, 360.0);
+    return std::nullopt;
+}
+
+// Ends without coordinates placed from the stated length and heading: from the other end when
+// it has them, else both around the airport's position. The heading used becomes the ends'
+// stated one. Returns how many ends were placed.
+int PlaceMissingEnds(const SourceAirport& a, SourceRunway& r) {
+    if (!r.lengthFt || !(*r.lengthFt >= 1.0)) return 0;
+    const double length = *r.lengthFt;
+    auto heading = [&](int e) -> std::optional<double> {
+        if (std::optional<double> h = StatedHeading(r, e)) return h;
+        if (std::optional<double> h = DesignatorHeading(r.end[e].designator)) return h;
+        if (std::optional<double> h = DesignatorHeading(r.end[1 - e].designator))
+            return std::fmod(*h + 180.0, 360.0);
+        return std::nullopt;
+    };
+    auto named = [&](int e) { return r.end[e].designator.empty() ? 0 : 1; };
+    bool has0 = r.end[0].position.has_value(), has1 = r.end[1].position.has_value();
+    if (has0 && has1) return 0;
+    if (has0 != has1) {
+        int k = has0 ? 0 : 1;
+        std::optional<double> h = heading(k);
+        if (!h) return 0;
+        r.end[1 - k].position = Destination(*r.end[k].position, *h, length);
+        r.end[k].headingTrue = *h;
+        r.end[1 - k].headingTrue = std::fmod(*h + 180.0, 360.0);
+        return named(1 - k);
+    }
+    std::optional<double> h = heading(0);
+    if (!a.position || !h) return 0;
+    r.end[0].position = Destination(*a.position, *h + 180.0, length / 2);
+    r.end[1].position = Destination(*a.position, *h, length / 2);
+    r.end[0].headingTrue = *h;
+    r.end[1].headingTrue = std::fmod(*h + 180.0, 360.0);
+    return named(0) + named(1);
+}
+
+// Stated and measured lengths further apart than this share of the stated one disagree.
+constexpr double kLengthDisagrees = 1.0 / 3.0;
 
 bool Keep(DataFileLines& out, std::optional<std::string> line, const std::string& why, bool nameCut,
           const std::string& sort, Column nameColumn) {
@@ -69,8 +125,22 @@ void AddRunwayEnds(const std::vector<SourceAirport>& airports,
                 Format("airports with an identifier longer than %d characters", apt::kIdent.width));
             continue;
         }
-        bool anyWritten = false;
-        for (const SourceRunway& r : a.runways) {
+        bool anyWritten = false, anyIls = false;
+        for (SourceRunway r : a.runways) {
+            if (r.lengthFt && !(*r.lengthFt >= 1.0)) r.lengthFt.reset();  // 0: not stated
+            int placed = PlaceMissingEnds(a, r);
+            if (placed > 0)
+                apt.notes.Add("runway ends placed from the airport's position, heading and length",
+                              placed);
+            bool disagrees = false;
+            if (r.lengthFt && r.end[0].position && r.end[1].position) {
+                double ends = DistanceFeet(*r.end[0].position, *r.end[1].position);
+                disagrees = std::fabs(ends - *r.lengthFt) > *r.lengthFt * kLengthDisagrees;
+                if (disagrees)
+                    apt.notes.Add(
+                        "runways whose ends disagree with the stated length by more than a third "
+                        "(the stated length and heading used)");
+            }
             for (int e = 0; e < 2; ++e) {
                 const SourceRunwayEnd& end = r.end[e];
                 const SourceRunwayEnd& other = r.end[1 - e];
@@ -86,8 +156,13 @@ void AddRunwayEnds(const std::vector<SourceAirport>& airports,
                 rec.position = *end.position;
                 double length = 0;
                 if (other.position) {
-                    length = DistanceFeet(*end.position, *other.position);
-                    if (length >= 1.0)
+                    // The stated length is the runway's; the rounded end coordinates are not.
+                    length =
+                        r.lengthFt ? *r.lengthFt : DistanceFeet(*end.position, *other.position);
+                    std::optional<double> stated = StatedHeading(r, e);
+                    if ((disagrees || placed > 0) && stated)
+                        rec.headingTrue = WholeDegrees(*stated);
+                    else if (DistanceFeet(*end.position, *other.position) >= 1.0)
                         rec.headingTrue = WholeDegrees(TrueCourse(*end.position, *other.position));
                 } else if (r.lengthFt && end.headingTrue) {
                     length = *r.lengthFt;
@@ -110,7 +185,9 @@ void AddRunwayEnds(const std::vector<SourceAirport>& airports,
                 if (written && !anyWritten) apt.written.Add("airports");
                 anyWritten = anyWritten || written;
                 if (written && it != ils.end()) {
-                    apt.written.Add("with an ILS or localiser");
+                    apt.written.Add("runway ends with an ILS or localiser");
+                    if (!anyIls) apt.written.Add("airports with an ILS or localiser");
+                    anyIls = true;
                     it->second.used = true;
                 }
             }
@@ -126,12 +203,15 @@ void AddNavaids(const std::vector<SourceStation>& stations, DataFileLines& nav) 
         if (stations[i].type == StationType::Dme) dmes.emplace(stations[i].ident, i);
     std::vector<bool> paired(stations.size(), false);
 
+    // A DME belongs to the VOR of its identifier and frequency first: the VORs take theirs before
+    // any NDB, and an NDB takes only a DME that no VOR took.
     auto findDme = [&](const SourceStation& s) -> bool {
         if (s.withDme) return *s.withDme;
         auto [from, to] = dmes.equal_range(s.ident);
         for (auto it = from; it != to; ++it) {
             const SourceStation& d = stations[it->second];
             if (s.type == StationType::Vor && d.frequency != s.frequency) continue;
+            if (s.type == StationType::Ndb && paired[it->second]) continue;
             if (GreatCircleDistance(s.position.lat, s.position.lon, d.position.lat,
                                     d.position.lon) > kCollocatedNm)
                 continue;
@@ -140,8 +220,13 @@ void AddNavaids(const std::vector<SourceStation>& stations, DataFileLines& nav) 
         }
         return false;
     };
+    std::vector<bool> withDme(stations.size(), false);
+    for (StationType pass : {StationType::Vor, StationType::Ndb})
+        for (size_t i = 0; i < stations.size(); ++i)
+            if (stations[i].type == pass) withDme[i] = findDme(stations[i]);
 
-    for (const SourceStation& s : stations) {
+    for (size_t i = 0; i < stations.size(); ++i) {
+        const SourceStation& s = stations[i];
         if (s.type == StationType::Dme) continue;
         NavaidRecord rec{s.ident, s.name, s.position, {}, {}};
         if (s.type == StationType::Vor) {
@@ -150,14 +235,14 @@ void AddNavaids(const std::vector<SourceStation>& stations, DataFileLines& nav) 
                 continue;
             }
             rec.frequency = VhfFrequencyText(s.frequency);
-            rec.kind = findDme(s) ? "DMV" : "VOR";
+            rec.kind = withDme[i] ? "DMV" : "VOR";
         } else {
             if (!NdbBand(s.frequency)) {
                 nav.leftOut.Add("frequencies out of the band");
                 continue;
             }
             rec.frequency = NdbFrequencyText(s.frequency);
-            rec.kind = findDme(s) ? "DMN" : "NDB";
+            rec.kind = withDme[i] ? "DMN" : "NDB";
         }
         std::string why;
         bool cut = false;

@@ -49,12 +49,61 @@ constexpr char32_t kCp1252High[32] = {
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-char FromCodePoint(char32_t cp) {
-    if (cp < 0x80) return static_cast<char>(cp);
-    if (cp >= 0xA0 && cp <= 0xFF) return static_cast<char>(cp);
+// The Latin letters of U+0100 to U+024F and U+1E00 to U+1EFF without their marks (the base
+// letter of each one's decomposition; "?" where there is none).
+constexpr char kLatinExtended[] =
+    "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIi??JjKkkLlLlLlL"
+    "lLlNnNnNnnNnOoOoOo??RrRrRrSsSsSsSsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs"
+    "bBBb??OCcDDDd?EEEF?G???IKkl??NnOOo??Pp?????tTtTUu?VYyZz?????????"
+    "?????????????AaIiOoUuUuUuUuUu?AaAa??GgGgKkOoOo??j???Gg??NnAa??Oo"
+    "AaAaEeEeIiIiOoOoRrRrUuUuSsTtYyHhNd??ZzAaEeOoOoOoOoYylntj??ACcLTs"
+    "z??BU?EeJj??RrYy";
+constexpr char kLatinAdditional[] =
+    "AaBbBbBbCcDdDdDdDdDdEeEeEeEeEeFfGgHhHhHhHhHhIiIiKkKkKkLlLlLlLlMm"
+    "MmMmNnNnNnNnOoOoOoOoPpPpRrRrRrRrSsSsSsSsSsTtTtTtTtUuUuUuUuUuVvVv"
+    "WwWwWwWwWwXxXxYyZzZzZzhtwy??????AaAaAaAaAaAaAaAaAaAaAaAaEeEeEeEe"
+    "EeEeEeEeIiIiOoOoOoOoOoOoOoOoOoOoOoOoUuUuUuUuUuUuUuYyYyYyYy??????";
+
+// The letters that stand for two.
+struct Pair {
+    char32_t cp;
+    const char* text;
+};
+constexpr Pair kTwoLetters[] = {{0x0132, "IJ"}, {0x0133, "ij"}, {0x01C4, "DZ"}, {0x01C5, "Dz"},
+                                {0x01C6, "dz"}, {0x01C7, "LJ"}, {0x01C8, "Lj"}, {0x01C9, "lj"},
+                                {0x01CA, "NJ"}, {0x01CB, "Nj"}, {0x01CC, "nj"}, {0x01E2, "AE"},
+                                {0x01E3, "ae"}, {0x01F1, "DZ"}, {0x01F2, "Dz"}, {0x01F3, "dz"},
+                                {0x01FC, "AE"}, {0x01FD, "ae"}, {0x1E9E, "SS"}};
+
+// A code point in Windows-1252: itself, else the nearest Latin letters, else "?". Combining
+// marks (text written decomposed) give nothing.
+void AppendCodePoint(std::string& out, char32_t cp) {
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
+        out += static_cast<char>(cp);
+        return;
+    }
     for (int i = 0; i < 32; ++i)
-        if (kCp1252High[i] == cp) return static_cast<char>(0x80 + i);
-    return '?';
+        if (kCp1252High[i] == cp) {
+            out += static_cast<char>(0x80 + i);
+            return;
+        }
+    for (const Pair& p : kTwoLetters)
+        if (p.cp == cp) {
+            out += p.text;
+            return;
+        }
+    if (cp >= 0x0300 && cp <= 0x036F) return;
+    if (cp == 0x0259) cp = 'e';  // the schwa of Azerbaijani names
+    if (cp == 0x02BB || cp == 0x02BC) cp = '\'';
+    if (cp >= 0x0100 && cp < 0x0100 + sizeof kLatinExtended - 1) {
+        out += kLatinExtended[cp - 0x0100];
+        return;
+    }
+    if (cp >= 0x1E00 && cp < 0x1E00 + sizeof kLatinAdditional - 1) {
+        out += kLatinAdditional[cp - 0x1E00];
+        return;
+    }
+    out += cp < 0x80 ? static_cast<char>(cp) : '?';
 }
 
 // The length of a well-formed UTF-8 sequence at p, with its code point; 0 when there is none.
@@ -97,7 +146,7 @@ std::string ToAnsi(std::string_view text) {
             out += static_cast<char>(c);
             ++i;
         } else {
-            out += FromCodePoint(cp);
+            AppendCodePoint(out, cp);
             i += n;
         }
     }

@@ -22,8 +22,9 @@ int32_t Integer(std::string_view field);
 // A decimal field truncated toward zero to a whole number; ConversionError beyond +-1e9.
 int32_t WholeNumber(std::string_view field);
 
-// A name for the data files and the CDU: UTF-8 becomes Windows-1252 where it can ("?" where it
-// cannot), bytes that are not UTF-8 are taken as they stand (older files are Latin-1), control
+// A name for the data files and the CDU: UTF-8 becomes Windows-1252 where it can, letters
+// outside it their nearest Latin letters (Gdańsk Wałęsa: Gdansk Walesa; "?" for other scripts),
+// bytes that are not UTF-8 are taken as they stand (older files are Latin-1), control
 // characters become blanks, and the blanks around it are removed.
 std::string ToAnsi(std::string_view text);
 

@@ -96,7 +96,15 @@ ImportedPlan ReadFs9Plan(LineReader& lines) {
             } else if (key == "DESTINATION_ID") {
                 plan.arrival = AirportValue(value);
             } else if (key == "DEPARTURE_POSITION") {
-                departureRunway = PlanRunway(value);  // a parking place gives none
+                // A bare number of one digit, or beyond the runways' 36, is a parking place or
+                // gate; a runway has its two-digit form ("01", "16L").
+                if (IsDigits(value) && (value.size() < 2 || PlanRunway(value).empty())) {
+                    plan.notes.push_back("departure_position=" + value +
+                                         " is a parking place, not a runway");
+                    departureRunway.clear();
+                } else {
+                    departureRunway = PlanRunway(value);  // a parking place gives none
+                }
             } else if (key == "DEPARTURE_NAME") {
                 departureName = ToAnsi(value);
             } else if (key == "DESTINATION_NAME") {

@@ -35,7 +35,8 @@ PointType TypeOfName(const std::string& t) {
     return PointType::User;
 }
 
-// MSFS names the runway at the airport's waypoint: RunwayNumberFP 16, RunwayDesignatorFP LEFT.
+// MSFS names the runway at the airport's waypoint, and MSFS 2024 in DepartureDetails:
+// RunwayNumberFP 16, RunwayDesignatorFP LEFT.
 std::string WaypointRunway(const XmlElement& w) {
     std::string number = w.ChildText("RunwayNumberFP");
     if (number.empty()) return {};
@@ -55,11 +56,15 @@ ImportedPlan ReadFsxPlan(const std::string& bytes) {
     plan.format = "FSX PLN";
     plan.departure.ident = fp->ChildText("DepartureID");
     plan.arrival.ident = fp->ChildText("DestinationID");
+    if (const XmlElement* e = fp->Child("DepartureID")) plan.departure.line = e->line;
+    if (const XmlElement* e = fp->Child("DestinationID")) plan.arrival.line = e->line;
     plan.departure.name = ToAnsi(fp->ChildText("DepartureName"));
     plan.arrival.name = ToAnsi(fp->ChildText("DestinationName"));
     if (const XmlElement* p = fp->Child("DepartureLLA")) plan.departure.position = Position(*p);
     if (const XmlElement* p = fp->Child("DestinationLLA")) plan.arrival.position = Position(*p);
     plan.departure.runway = PlanRunway(fp->ChildText("DeparturePosition"));
+    if (const XmlElement* d = fp->Child("DepartureDetails"); d && plan.departure.runway.empty())
+        plan.departure.runway = WaypointRunway(*d);
     if (const XmlElement* alt = fp->Child("CruisingAlt")) {
         try {
             std::string t = Trim(alt->text);
@@ -82,9 +87,11 @@ ImportedPlan ReadFsxPlan(const std::string& bytes) {
         p.ident = Trim(p.ident);
         if (p.ident.empty()) throw PlanFormatError(w.line, "waypoint without identifier");
         p.type = TypeOfName(w.ChildText("ATCWaypointType"));
-        const XmlElement* pos = w.Child("WorldPosition");
-        if (!pos) throw PlanFormatError(w.line, "waypoint " + p.ident + " without WorldPosition");
-        p.position = Position(*pos);
+        // MSFS 2024 names a point by its identifier and region only.
+        if (const XmlElement* pos = w.Child("WorldPosition"))
+            p.position = Position(*pos);
+        else
+            p.positioned = false;
         if (points.empty()) firstRunway = WaypointRunway(w);
         lastRunway = WaypointRunway(w);
         points.push_back(p);

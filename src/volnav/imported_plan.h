@@ -19,7 +19,8 @@ struct PlanPoint {
     std::string ident;
     PointType type = PointType::Fix;
     LatLon position;
-    int64_t line = 0;  // where the file names it
+    bool positioned = true;  // false: the file names the point only (taken from the database)
+    int64_t line = 0;        // where the file names it
 };
 
 struct PlanAirport {
@@ -27,6 +28,7 @@ struct PlanAirport {
     std::string name;    // when the file gives one
     std::string runway;  // "16L", "05"; empty when the file names none
     std::optional<LatLon> position;
+    int64_t line = 0;  // where the file names it
 };
 
 struct ImportedPlan {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "volnav/inflate.h"
+#include "volnav/gzip_source.h"
 
 namespace volmira::volnav {
 

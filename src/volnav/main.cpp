@@ -1,6 +1,7 @@
 // volnav: builds Volmira's navigation database from X-Plane, FlightGear or OurAirports data and
 // converts flight plans of other planners into Volmira's plan files.
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -73,8 +74,19 @@ bool ParseOptions(const std::vector<std::string>& args, std::vector<std::string>
 
 }  // namespace
 
+int Run(std::vector<std::string> args);
+
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+    try {
+        return Run(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::bad_alloc&) {
+        // The readers' limits keep real and absurd inputs well below this; it is the last guard.
+        std::fputs("volnav: out of memory: an input is far larger than navigation data\n", stderr);
+        return 2;
+    }
+}
+
+int Run(std::vector<std::string> args) {
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help")
         return Usage("");
     std::string command = args[0];

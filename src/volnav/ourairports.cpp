@@ -5,6 +5,7 @@
 #include "navdata/text.h"
 #include "volnav/csv_reader.h"
 #include "volnav/fields.h"
+#include "volnav/record_guard.h"
 
 namespace volmira::volnav {
 
@@ -15,9 +16,11 @@ struct Table {
     CsvReader csv;
     std::vector<std::string> row;
     std::vector<int> at;
+    RecordGuard guard;
+    std::string record;
 
     Table(LineReader& lines, const std::string& file, std::initializer_list<const char*> names)
-        : csv(lines) {
+        : csv(lines), guard("records in " + file) {
         if (!csv.Next(row)) throw InputError(file + " is empty");
         CsvColumns columns(row);
         for (const char* name : names) {
@@ -26,7 +29,14 @@ struct Table {
             at.push_back(i);
         }
     }
-    bool Next() { return csv.Next(row); }
+    bool Next() {
+        if (!csv.Next(row)) return false;
+        record.clear();
+        for (const std::string& field : row)
+            (record += field) += '\x1f';
+        guard.Add(record);
+        return true;
+    }
     // The field of the k-th requested column; a short record gives empty fields.
     const std::string& operator[](size_t k) const {
         static const std::string empty;
@@ -51,8 +61,8 @@ std::optional<LatLon> OptionalPosition(const std::string& lat, const std::string
 }  // namespace
 
 void OurAirportsReader::Airports(LineReader& lines, BadLines& bad) {
-    enum { kIdent, kType, kName };
-    Table t(lines, "airports.csv", {"ident", "type", "name"});
+    enum { kIdent, kType, kName, kLat, kLon };
+    Table t(lines, "airports.csv", {"ident", "type", "name", "latitude_deg", "longitude_deg"});
     while (t.Next()) {
         const std::string& type = t[kType];
         if (t[kIdent].empty()) {
@@ -66,12 +76,18 @@ void OurAirportsReader::Airports(LineReader& lines, BadLines& bad) {
             index_[t[kIdent]] = -1;
             continue;
         }
+        std::optional<LatLon> position;
+        try {
+            position = OptionalPosition(t[kLat], t[kLon]);
+        } catch (const ConversionError&) {
+            // Only runways without coordinates need it; they are counted when left out.
+        }
         index_[t[kIdent]] = static_cast<long>(out_.airports.size());
-        out_.airports.push_back({t[kIdent], ToAnsi(t[kName]), {}});
+        out_.airports.push_back({t[kIdent], ToAnsi(t[kName]), {}, position});
     }
 }
 
-void OurAirportsReader::Runways(LineReader& lines, BadLines& bad) {
+void OurAirportsReader::Runways(LineReader& lines, BadLines& bad, Tally& skipped) {
     enum {
         kAirport,
         kLength,
@@ -93,12 +109,12 @@ void OurAirportsReader::Runways(LineReader& lines, BadLines& bad) {
         try {
             auto it = index_.find(t[kAirport]);
             if (it == index_.end()) {
-                out_.skipped.Add("runways of airports missing from airports.csv");
+                skipped.Add("runways of airports missing from airports.csv");
                 continue;
             }
             if (it->second < 0) continue;  // the airport was passed over and counted
             if (Trim(t[kClosed]) == "1") {
-                out_.skipped.Add("closed runways");
+                skipped.Add("closed runways");
                 continue;
             }
             SourceRunway r;

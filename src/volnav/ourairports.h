@@ -19,8 +19,9 @@ class OurAirportsReader {
     // airports.csv: the airports that can have runways (not heliports, balloon ports or closed
     // ones) go to out.airports.
     void Airports(LineReader& lines, BadLines& bad);
-    // runways.csv: the open runways of the airports read before.
-    void Runways(LineReader& lines, BadLines& bad);
+    // runways.csv: the open runways of the airports read before; the records passed over are
+    // counted in `skipped`.
+    void Runways(LineReader& lines, BadLines& bad, Tally& skipped);
     // navaids.csv: VORs and NDBs go to out.stations, with the DME their type states.
     void Navaids(LineReader& lines, BadLines& bad);
 

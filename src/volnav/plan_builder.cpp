@@ -1,5 +1,6 @@
 #include "volnav/plan_builder.h"
 
+#include <limits>
 #include <set>
 
 #include "flightplan/database_entries.h"
@@ -17,6 +18,7 @@ namespace volmira::volnav {
 namespace {
 
 const std::vector<std::string> kNone;
+const char kNeedsDb[] = ": give --db DATA to take it from the database";
 
 // Adds prefix + line for every line of the file whose identifier is one of the keys.
 void Collect(const std::string& path, const std::set<std::string>& keys, const std::string& prefix,
@@ -57,9 +59,10 @@ bool SameSort(const WaypointArgs& w, PointType t) {
     }
 }
 
-// The database's waypoint for the plan's point: the nearest within kSameWaypointNm, one of the
-// sort the plan says (a VOR for a VOR) before any other.
-bool FromDatabase(const PlanDatabase& db, const PlanPoint& p, WaypointArgs& found) {
+// The database's waypoint for the plan's point: of its identifier the nearest to `near` within
+// `limitNm`, one of the sort the plan says (a VOR for a VOR) before any other.
+bool FromDatabase(const PlanDatabase& db, const PlanPoint& p, LatLon near, double limitNm,
+                  WaypointArgs& found) {
     if (p.type == PointType::Airport || p.type == PointType::User) return false;
     bool any = false, bestSameSort = false;
     double best = 0;
@@ -70,8 +73,8 @@ bool FromDatabase(const PlanDatabase& db, const PlanPoint& p, WaypointArgs& foun
         } catch (const ConversionError&) {
             continue;  // a broken line of the database is passed over
         }
-        double d = GreatCircleDistance(p.position.lat, p.position.lon, w.lat, w.lon);
-        if (!(d <= kSameWaypointNm)) continue;
+        double d = GreatCircleDistance(near.lat, near.lon, w.lat, w.lon);
+        if (!(d <= limitNm)) continue;
         bool same = SameSort(w, p.type);
         if (!any || (same && !bestSameSort) || (same == bestSameSort && d < best)) {
             found = w;
@@ -136,14 +139,35 @@ void SetEnd(const PlanAirport& a, const PlanDatabase* db, clsWaypoint& plan, con
             return;
         }
     }
+    // A place the file does not give is never written as 0/0.
+    if (!a.position)
+        throw PlanFormatError(a.line, Format("%s airport %s has no position", end.what, a.ident) +
+                                          (db ? " and is not in the database" : kNeedsDb));
     if (db) notes.push_back(Format("%s airport %s is not in the database", end.what, a.ident));
-    if (a.position) {
-        end.lat = a.position->lat;
-        end.lon = a.position->lon;
-    } else {
-        notes.push_back(Format("%s airport %s has no position", end.what, a.ident));
-    }
+    end.lat = a.position->lat;
+    end.lon = a.position->lon;
 }
+
+// Identifiers that become the same when cut to the field's width: each pair said once.
+class CutNames {
+  public:
+    void Add(const std::string& ident, int64_t line, std::vector<std::string>& notes) {
+        const int width = nav::kIdent.width;
+        std::string key = ident.substr(0, static_cast<size_t>(width));
+        auto [it, fresh] = first_.emplace(key, std::make_pair(ident, line));
+        const std::string& other = it->second.first;
+        if (fresh || other == ident) return;
+        if (told_.insert(other < ident ? other + ' ' + ident : ident + ' ' + other).second)
+            notes.push_back(
+                Format("waypoints %s (line %d) and %s (line %d) both become %s when cut "
+                       "to %d characters",
+                       other, it->second.second, ident, line, key, width));
+    }
+
+  private:
+    std::map<std::string, std::pair<std::string, int64_t>> first_;
+    std::set<std::string> told_;
+};
 
 }  // namespace
 
@@ -190,9 +214,20 @@ void BuildPlan(const ImportedPlan& imported, const PlanDatabase* db, const std::
 
     const AircraftState level;  // legs are recomputed with the aircraft's variation on EXEC
     int fromDb = 0, cut = 0;
+    CutNames cutNames;
+    LatLon previous{plan.depLat, plan.depLon};
     for (const PlanPoint& p : imported.route) {
         WaypointArgs w;
-        if (db && FromDatabase(*db, p, w)) {
+        if (!p.positioned) {
+            // Named only: of its identifier the one nearest to the point before it.
+            if (!db)
+                throw PlanFormatError(p.line,
+                                      "waypoint " + p.ident + " has no position" + kNeedsDb);
+            if (!FromDatabase(*db, p, previous, std::numeric_limits<double>::infinity(), w))
+                throw PlanFormatError(
+                    p.line, "waypoint " + p.ident + " has no position and is not in the database");
+            ++fromDb;
+        } else if (db && FromDatabase(*db, p, p.position, kSameWaypointNm, w)) {
             ++fromDb;
         } else {
             w.ident = p.ident;
@@ -204,6 +239,8 @@ void BuildPlan(const ImportedPlan& imported, const PlanDatabase* db, const std::
                     Format("waypoint %s (line %d) is not in the database", p.ident, p.line));
         }
         if (Length(w.ident) > nav::kIdent.width) ++cut;
+        cutNames.Add(w.ident, p.line, notes);
+        previous = {w.lat, w.lon};
         if (!AppendWaypoint(plan, w, level)) {
             notes.push_back(Format("only the first %d waypoints are kept", kMaxWaypoints));
             break;

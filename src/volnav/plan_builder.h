@@ -32,7 +32,8 @@ class PlanDatabase {
 
 // Fills the plan (already reset, with the profile of the settings): the name, the cruise
 // altitude when the file gives one, departure, arrival and the route. `db` may be null. What
-// could not be taken over as the file has it is said in `notes`.
+// could not be taken over as the file has it is said in `notes`. A point whose position neither
+// the file nor the database gives throws PlanFormatError with its line.
 void BuildPlan(const ImportedPlan& imported, const PlanDatabase* db, const std::string& name,
                clsWaypoint& plan, std::vector<std::string>& notes);
 

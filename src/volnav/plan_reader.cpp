@@ -12,7 +12,8 @@ void SetRouteAndAirports(ImportedPlan& plan, std::vector<PlanPoint> points) {
         if (p.type != PointType::Airport) return false;
         if (!airport.ident.empty() && airport.ident != p.ident) return false;
         airport.ident = p.ident;
-        if (!airport.position) airport.position = p.position;
+        if (!airport.position && p.positioned) airport.position = p.position;
+        if (airport.line == 0) airport.line = p.line;
         return true;
     };
     if (!points.empty() && takeEnd(plan.departure, points.front())) points.erase(points.begin());

@@ -28,6 +28,16 @@ double DistanceFeet(LatLon a, LatLon b) {
     return 2.0 * kEarthRadiusFt * std::asin(std::min(1.0, std::sqrt(h)));
 }
 
+LatLon Destination(LatLon from, double courseTrue, double feet) {
+    double d = feet / kEarthRadiusFt, c = courseTrue * kRad;
+    double p1 = from.lat * kRad, l1 = from.lon * kRad;
+    double p2 = std::asin(std::sin(p1) * std::cos(d) + std::cos(p1) * std::sin(d) * std::cos(c));
+    double l2 = l1 + std::atan2(std::sin(c) * std::sin(d) * std::cos(p1),
+                                std::cos(d) - std::sin(p1) * std::sin(p2));
+    double lon = std::fmod(l2 / kRad + 540.0, 360.0) - 180.0;
+    return {p2 / kRad, lon};
+}
+
 int WholeDegrees(double degrees) {
     double x = std::fmod(degrees, 360.0);
     if (x < 0) x += 360.0;

@@ -32,6 +32,7 @@ struct SourceAirport {
     std::string ident;  // ICAO code or the source's local code
     std::string name;   // already in the data files' character set
     std::vector<SourceRunway> runways;
+    std::optional<LatLon> position = std::nullopt;  // the reference point, when the source has it
 };
 
 // A localiser (the course of an ILS or of a localiser alone) of an airport's runway.

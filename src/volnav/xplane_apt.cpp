@@ -2,6 +2,7 @@
 
 #include "navdata/text.h"
 #include "volnav/fields.h"
+#include "volnav/record_guard.h"
 
 namespace volmira::volnav {
 
@@ -42,6 +43,7 @@ int ReadXPlaneApt(LineReader& lines, SourceData& out, BadLines& bad, const Progr
     std::string_view line;
     std::vector<std::string_view> f;
     SourceAirport* airport = nullptr;
+    RecordGuard guard("airport and runway records");
     while (lines.Next(line)) {
         if (tick && lines.LineNumber() % kTickLines == 0) tick();
         // Most rows (taxiways, signs, frequencies) are not ours: look at the row code first.
@@ -60,9 +62,11 @@ int ReadXPlaneApt(LineReader& lines, SourceData& out, BadLines& bad, const Progr
         }
         try {
             SplitFields(line, f);
+            if (code != "102") guard.Add(line);
             if (airportRow) {
                 if (f.size() < 5) throw ConversionError("airport row too short");
-                out.airports.push_back({std::string(f[4]), ToAnsi(RestFrom(line, f, 5)), {}});
+                out.airports.push_back(
+                    {std::string(f[4]), ToAnsi(RestFrom(line, f, 5)), {}, std::nullopt});
                 airport = &out.airports.back();
             } else if (!airport) {
                 throw ConversionError("runway row before any airport");

@@ -4,6 +4,7 @@
 
 #include "navdata/text.h"
 #include "volnav/fields.h"
+#include "volnav/record_guard.h"
 
 namespace volmira::volnav {
 
@@ -16,6 +17,7 @@ int ReadXPlaneFix(LineReader& lines, SourceData& out, BadLines& bad, const Progr
     const size_t minFields = version >= 1101 ? 6 : 3;
     std::string_view line;
     std::vector<std::string_view> f;
+    RecordGuard guard("fixes");
     while (lines.Next(line)) {
         if (tick && lines.LineNumber() % kTickLines == 0) tick();
         SplitFields(line, f);
@@ -29,6 +31,7 @@ int ReadXPlaneFix(LineReader& lines, SourceData& out, BadLines& bad, const Progr
                 throw ConversionError("position out of range");
             x.ident = std::string(f[2]);
             if (version >= 1200) x.name = ToAnsi(RestFrom(line, f, 6));
+            guard.Add(line);
             out.fixes.push_back(std::move(x));
         } catch (const ConversionError& e) {
             bad.Add(lines.LineNumber(), e.what());

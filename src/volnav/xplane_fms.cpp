@@ -103,9 +103,9 @@ ImportedPlan ReadXPlaneFms(LineReader& lines) {
             std::string key(f[0]);
             std::string value = f.size() > 1 ? std::string(f[1]) : std::string();
             if (key == "ADEP" || key == "DEP")
-                plan.departure.ident = value;
+                plan.departure.ident = value, plan.departure.line = n;
             else if (key == "ADES" || key == "DES")
-                plan.arrival.ident = value;
+                plan.arrival.ident = value, plan.arrival.line = n;
             else if (key == "DEPRWY")
                 plan.departure.runway = PlanRunway(value);
             else if (key == "DESRWY")

@@ -4,6 +4,7 @@
 
 #include "navdata/text.h"
 #include "volnav/fields.h"
+#include "volnav/record_guard.h"
 
 namespace volmira::volnav {
 
@@ -23,6 +24,7 @@ int ReadXPlaneNav(LineReader& lines, SourceData& out, BadLines& bad, const Progr
     const bool withRegion = version >= 1100;
     std::string_view line;
     std::vector<std::string_view> f;
+    RecordGuard guard("navaids");
     while (lines.Next(line)) {
         if (tick && lines.LineNumber() % kTickLines == 0) tick();
         SplitFields(line, f);
@@ -47,6 +49,7 @@ int ReadXPlaneNav(LineReader& lines, SourceData& out, BadLines& bad, const Progr
                     s.name = ToAnsi(RestFrom(line, f, nameAt));
                     if (!(std::fabs(s.position.lat) <= 90 && std::fabs(s.position.lon) <= 180))
                         throw ConversionError("position out of range");
+                    guard.Add(line);
                     out.stations.push_back(std::move(s));
                     break;
                 }
@@ -65,6 +68,7 @@ int ReadXPlaneNav(LineReader& lines, SourceData& out, BadLines& bad, const Progr
                     l.courseTrue = std::fmod(Decimal(f[kValue]), 360.0);
                     if (l.courseTrue < 0) l.courseTrue += 360.0;
                     l.withGlideSlope = code == 4;
+                    guard.Add(line);
                     out.localisers.push_back(std::move(l));
                     break;
                 }

@@ -128,6 +128,8 @@ TEST(Settings, WriteChangesOnlyTheLineOfItsKey) {
          "STARTUP", "1", "[FMS]\nFMSX=1\n[COMMON]\nSTARTUP=1\n"},
         {"a last line without its end gets one", "[FMS]\r\nFMSX=1", "FMS", "FMSY", "2",
          "[FMS]\r\nFMSX=1\r\nFMSY=2\r\n"},
+        {"a last line without its end keeps it so", "[FMS]\r\nFMSX=1\r\n[MINI]\r\nX=3", "FMS",
+         "FMSX", "2", "[FMS]\r\nFMSX=2\r\n[MINI]\r\nX=3"},
         {"a missing file is created", nullptr, "COMMON", "FS6DIR", "C:\\FS6",
          "[COMMON]\r\nFS6DIR=C:\\FS6\r\n"},
         {"the first of two sections takes it", "[FMS]\r\nX=1\r\n[MINI]\r\n[FMS]\r\nY=2\r\n", "FMS",
@@ -164,12 +166,23 @@ TEST(Settings, AFailedWriteIsReportedAndKeepsTheFile) {
     Settings missingDir(dir / "no-such-dir" + "/Volmira.ini");
     EXPECT_FALSE(missingDir.WriteString("COMMON", "STARTUP", "1"));
 
-    // The new file is written beside the old one; when that cannot be done the old one stays.
+    // A read-only file is not replaced: the write fails and the file stays as it was.
+    namespace fs = std::filesystem;
     Settings s(dir / "Volmira.ini");
     WriteFile(s.Path(), "[COMMON]\r\nSTARTUP=0\r\n");
-    std::filesystem::create_directory(s.Path() + ".new");
+    fs::permissions(s.Path(),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+                    fs::perm_options::replace);
     EXPECT_FALSE(s.WriteString("COMMON", "STARTUP", "1"));
+    EXPECT_EQ(s.ReadInteger("COMMON", "STARTUP", 7), 0);
+    fs::permissions(s.Path(), fs::perms::owner_write, fs::perm_options::add);
     EXPECT_EQ(ReadFile(s.Path()), "[COMMON]\r\nSTARTUP=0\r\n");
+    EXPECT_FALSE(fs::exists(s.Path() + ".new"));
+    // What has the name of the new file (another writer's, a link) is neither used nor removed.
+    fs::create_directory(s.Path() + ".new");
+    EXPECT_TRUE(s.WriteString("COMMON", "STARTUP", "1"));
+    EXPECT_EQ(ReadFile(s.Path()), "[COMMON]\r\nSTARTUP=1\r\n");
+    EXPECT_TRUE(fs::is_directory(s.Path() + ".new"));
     EXPECT_FALSE(s.WriteString("", "STARTUP", "1"));
     EXPECT_FALSE(s.WriteString("COMMON", " ", "1"));
 }

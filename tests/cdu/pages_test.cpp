@@ -2,11 +2,16 @@
 // without type, the UNABLE MODEL refusal, and the waypoint page that follows the ND.
 #include <gtest/gtest.h>
 
+#include "cdu/aircraft_page.h"
+#include "cdu/deparr_pages.h"
 #include "cdu/menu_pages.h"
+#include "cdu/prog_page.h"
 #include "cdu/wpt_pages.h"
 #include "cdu_fixture.h"
+#include "display/font.h"
 #include "flightplan/plan_file.h"
 #include "flightplan/route.h"
+#include "navdata/files.h"
 
 using namespace volmira;
 
@@ -132,6 +137,77 @@ TEST(SavePage, AWildcardNameFromThePlanIsRefused) {
     LineSelect(t.core, 2);
     EXPECT_EQ(t.core.page.menuSubPage, kMenuMain);
     EXPECT_EQ(t.Row(13), "SAVE ERROR");
+}
+
+TEST(SavePage, AFileOfTheNameInAnotherLetterCaseIsAskedForAndReplaced) {
+    test::CduCore t;
+    const std::string flpn = t.core.PlanDir();
+    std::filesystem::rename(JoinPath(flpn, "KSEAKPDX.VRT"), JoinPath(flpn, "kseakpdx.vrt"));
+    // The name as the directory holds it now (a file system without letter case, as under
+    // Wine, may keep the capitals).
+    const std::vector<std::string> before = FindFiles(JoinPath(flpn, "*.VRT"));
+    ASSERT_EQ(before.size(), 1u);
+    LoadSample(t);  // the load finds it by the name in capitals
+    LineSelect(t.core, 2);
+    EXPECT_EQ(t.core.page.menuSubPage, kMenuSave);
+    EXPECT_EQ(t.Row(7), "   DO YOU  WANT TO OVER WRITE?");
+    LineSelect(t.core, 5);  // ACCEPT
+    EXPECT_EQ(t.Row(13), "SAVED");
+    EXPECT_EQ(FindFiles(JoinPath(flpn, "*.VRT")), before);  // that file, not a second one
+}
+
+// The fixed texts of the pages use only characters the font draws: a character without a
+// glyph would show as a blank in the middle of a word. (The brackets around the name on the
+// SAVE page have none either; they only frame it.)
+TEST(Pages, FixedTextsHaveAGlyphForEveryCharacter) {
+    test::CduCore t;
+    LoadSample(t);
+    ExecutePlan(t.core);
+    const struct {
+        const char* name;
+        void (*build)(CduContext&);
+    } pages[] = {{"MENU", BuildMainMenuPage},
+                 {"NEW", BuildNewPage},
+                 {"LOAD", BuildLoadPage},
+                 {"INFO", BuildInfoPage},
+                 {"QUIT", BuildQuitPage},
+                 {"AIRCRAFT", BuildAircraftPage},
+                 {"DEP/ARR", BuildAirportSetupPage},
+                 {"PROG", BuildProgressPage}};
+    for (const auto& page : pages) {
+        page.build(t.core);
+        for (int row = 0; row < 13; ++row)
+            for (char c : t.Row(row))
+                EXPECT_TRUE(c == ' ' || CellIndex(c) != kFontCells - 1)
+                    << page.name << " row " << row << ": '" << c << "' in " << t.Row(row);
+    }
+}
+
+// Names that Windows takes as devices: typed on the CDU they must neither be written nor
+// opened (the serial port, a console that never ends), on either system.
+TEST(SaveAndLoad, DeviceNamesAreRefusedBeforeAnythingIsOpened) {
+    const char* const kNames[] = {"COM1", "AUX",     "CON",  "NUL",      "PRN",     "LPT1",
+                                  "com1", "CON.TXT", "NUL.", "COM1.VRT", "AUX.VRT", "NUL.VRT"};
+    for (const char* name : kNames) {
+        SCOPED_TRACE(name);
+        test::CduCore t;
+        LoadSample(t);
+        const auto before = FindFiles(JoinPath(t.core.PlanDir(), "*"));
+
+        t.Enter(name, 2);                               // SAVE with the name in the scratchpad
+        EXPECT_EQ(t.core.page.menuSubPage, kMenuMain);  // no question whether to overwrite
+        EXPECT_EQ(t.Row(13), "SAVE ERROR");
+
+        for (int list : {0, 1}) {  // the VRT plans, the GPS1.1 routes
+            BuildMainMenuPage(t.core);
+            LineSelect(t.core, 1);     // LOAD
+            LineSelect(t.core, list);  // the file list
+            t.Enter(name, 5);          // the name typed, then ACCEPT
+            EXPECT_EQ(t.Row(13), "FILE NOT FOUND");
+        }
+        EXPECT_EQ(t.core.modified.wptCount, 8);  // the plan as it was
+        EXPECT_EQ(FindFiles(JoinPath(t.core.PlanDir(), "*")), before);
+    }
 }
 
 TEST(ConstraintText, SpeedsAndAltitudes) {

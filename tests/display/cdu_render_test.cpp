@@ -86,6 +86,25 @@ TEST(GTextOut, OverlappingTextsBothStayAndTheEmptyBottomRowIsNotCopied) {
     GTextOut(f, p, 17, 0, "WWWW", kMediumGreen);  // cut at the right edge
 }
 
+// Every two letters of a size differ in at least two pixels of their mask cells, so that no
+// letter reads as another (M, W, H and N of the small size above all).
+TEST(Font, EveryTwoLettersOfASizeDifferInTwoPixelsOrMore) {
+    const Font& f = Assets().font;
+    for (int size : {1, 2, 3}) {
+        const Picture& mask = size == 1 ? f.MASK1 : size == 2 ? f.MASK2 : f.MASK3;
+        const int w = CellWidth(size), h = CellHeight(size);
+        for (char a = 'A'; a <= 'Z'; ++a)
+            for (char b = static_cast<char>(a + 1); b <= 'Z'; ++b) {
+                int differ = 0;
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x)
+                        differ += mask.Pixel(CellIndex(a) * w + x, y) !=
+                                  mask.Pixel(CellIndex(b) * w + x, y);
+                EXPECT_GE(differ, 2) << "size " << size << ": " << a << " and " << b;
+            }
+    }
+}
+
 TEST(CduScreen, RowsLinesAndTheRedScratchpad) {
     TestCore t("screen");
     Core& c = t.core;

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "app/glue.h"
+#include "app/ticks.h"
+#include "display/assets.h"
 #include "display/font.h"
 #include "display/nd_draw.h"
+#include "display/nd_layout.h"
 #include "display/nd_projection.h"
 #include "fixture.h"
 #include "navdata/geo.h"
@@ -34,6 +37,21 @@ struct Nd : ::testing::Test {
 };
 
 }  // namespace
+
+// Values no aircraft has, as a hostile simulator may send them: the altitude arc lies some
+// hundred billion miles below the aircraft and is not drawn (nor does its place overflow).
+TEST_F(Nd, AnAltitudeArcFarBeyondThePictureIsNotDrawn) {
+    c.aircraft.altitude = -1e8;
+    c.aircraft.trueAirspeed = 16e6;
+    c.aircraft.verticalSpeed = 102;
+    c.aircraft.apAltitude = 35000;
+    c.aircraft.apAltitudeHold = false;
+    const Picture without = Draw();
+    c.aircraft.apAltitudeHold = true;
+    tmrVSTimer(c);
+    ASSERT_GT(c.altitudeArcDistance, 1e11);
+    EXPECT_EQ(Draw(), without);
+}
 
 TEST_F(Nd, HeadingZeroDrawsAsThreeSixty) {
     c.aircraft.magHeading = 0;
@@ -147,4 +165,26 @@ TEST_F(Nd, ProfileMarkOutsideTheRouteIsNotDrawn) {
     EXPECT_EQ(c.active.tcScreenY, 10000);
     c.active.tdLegIndex = 4;
     EXPECT_NE(Draw(), p);
+}
+
+// The heading box labels the ground speed and the true airspeed in both sizes, each label
+// ending with a free column before its value.
+TEST(HeadingBox, LabelsBeforeTheSpeedsWithAColumnFree) {
+    const DisplayAssets assets;
+    for (bool mini : {false, true}) {
+        const Picture& box = assets.NdPictures(mini).head;
+        const NdLayout l = LayoutFor(mini);
+        const int glyphTop = l.groundSpeed.y + 1, glyphRows = mini ? 5 : 7;
+        for (Point value : {l.groundSpeed, l.trueAirspeed}) {
+            auto labelIn = [&](int x) {
+                for (int y = glyphTop; y < glyphTop + glyphRows; ++y)
+                    if (box.Pixel(x, y) == Rgb(195, 195, 195)) return true;
+                return false;
+            };
+            SCOPED_TRACE(std::string(mini ? "MINI" : "NORMAL") + " value at " +
+                         std::to_string(value.x));
+            EXPECT_FALSE(labelIn(value.x - 1));
+            EXPECT_TRUE(labelIn(value.x - 2) || labelIn(value.x - 3));
+        }
+    }
 }

@@ -67,6 +67,25 @@ TEST(Picture, FarOffEndPointsDrawTheVisiblePartOnly) {
     EXPECT_EQ(Row(r, 30, 0, 49), std::string(50, '#'));
 }
 
+TEST(Picture, RealCoordinatesBecomePixelsWithinTheFarLimit) {
+    const std::pair<double, int> rows[] = {{12.9, 12},
+                                           {-12.9, -12},
+                                           {std::nan(""), 0},
+                                           {-8.9e11, -kFarPixel},
+                                           {1e300, kFarPixel},
+                                           {1.0 / 0.0, kFarPixel},
+                                           {-1.0 / 0.0, -kFarPixel},
+                                           {kFarPixel - 0.5, kFarPixel - 1}};
+    for (const auto& [v, want] : rows)
+        EXPECT_EQ(ToPixel(v), want) << v;
+    // At the limit a line still draws its visible part, an arc about a far centre nothing.
+    Picture p(50, 50, kBg), q(50, 50, kBg);
+    DrawLine(p, -kFarPixel, 30, kFarPixel, 30, Pen{kInk});
+    EXPECT_EQ(Row(p, 30, 0, 49), std::string(50, '#'));
+    DrawArc(q, 25, -kFarPixel, 80, 0.0, 3.14, Pen{kInk});
+    EXPECT_EQ(q, Picture(50, 50, kBg));
+}
+
 TEST(Picture, ArcsRunCounterClockwiseWithYUp) {
     Picture p(41, 41, kBg);
     const double pi = 3.14159265358979323846;
@@ -111,7 +130,7 @@ TEST(Picture, StretchCopyWithinOnePicture) {
 }
 
 TEST(Png, RoundTripAndDamage) {
-    Picture p(300, 250, kBg);  // more than one stored block
+    Picture p(300, 250, kBg);  // several rows of image data
     for (int i = 0; i < 300; ++i)
         p.SetPixel(i, i % 250, Rgb(i % 256, 255 - i % 256, 7));
     std::vector<uint8_t> bytes = EncodePng(p);

@@ -303,6 +303,9 @@ scenario_start_dialog() {
   equal "the start dialog is centred" "$(echo "$d" | awk '{ print $3, $4 }')" \
     "$(((1280 - 270) / 2)) $(((1024 - 182) / 2))"
   check "the dialog shows 'Version 2.5.4'" shows_text "Version 2.5.4"
+  local layout
+  layout=$(probe layout TfrmStart)
+  equal "no control of the dialog covers another, every text fits its place" "$layout" ""
   equal "rdoNormal is preselected (no STARTUP)" "$(probe checked '&Normal')" 1
   shot 02-start-dialog
   click '&Mini'
@@ -337,7 +340,7 @@ scenario_start_dialog() {
   shot 04-fs2000-mini
 
   # Exit from the ND's menu (Hide FMS, Exit Volmira), answered Yes.
-  drag pnlND/imgND 70 60 -30 -20
+  drag pnlND/imgND 70 60 30 20
   local nd_place
   nd_place=$(child_place pnlND)
   rclick pnlND/imgND 70 60
@@ -669,6 +672,8 @@ windows_checks() {
 scenario_fs6() {
   log "--- FS6, mini"
   make_program_dir prog-fs6
+  local mini_place
+  mini_place="$(ini MINI X) $(ini MINI Y)"
   start_sim FS6
   start_volmira mini
   if ! wait_until 30 docked; then
@@ -686,13 +691,52 @@ scenario_fs6() {
   key MENU R6 L6
   volmira_wait
   equal "the QUIT page ends the program without a question" "$STATUS" 0
-  equal "MINI X, Y written" "$(ini MINI X) $(ini MINI Y)" "0 0"
+  equal "MINI X, Y written (the sample's place)" "$(ini MINI X) $(ini MINI Y)" "$mini_place"
   check "STARTUP is not written from the command line" test -z "$(ini COMMON STARTUP)"
   stop_sim
 }
 
+# --- 7. The simulator closed while the panels are docked, then a new start -------------------
+
+scenario_simulator_closed() {
+  log "--- the simulator closed while docked, then Volmira started again"
+  make_program_dir prog-closed
+  ini_set NORMAL X 420
+  ini_set NORMAL Y 310
+  start_sim FS98
+  start_volmira NORMAL
+  if ! wait_until 30 docked; then
+    fail "volmira.exe does not dock into the FS98 window"
+    return
+  fi
+  pass "volmira.exe docks into the FS98 window"
+  local nd_place
+  nd_place=$(child_place pnlND)
+  stop_sim
+  volmira_wait
+  equal "volmira.exe ends with the simulator, exit status" "$STATUS" 0
+  check "no window of volmira.exe is left" no_top TfrmND
+  equal "the ND place written as on exit" "$(ini NORMAL X) $(ini NORMAL Y)" "420 310"
+  equal "the ND was there" "$nd_place" "420 310"
+  equal "the FMS and the small CDU places written" "$(ini FMS FMSX) $(ini FMS CDUX)" "0 0"
+  check "no question was asked" test -z "$(tops '#32770')"
+
+  start_sim FS98
+  start_volmira NORMAL
+  if wait_until 30 docked; then
+    pass "volmira.exe starts again and docks"
+  else
+    fail "volmira.exe does not start again after the simulator closed"
+  fi
+  shot 70-started-again
+  key MENU R6 L6
+  volmira_wait
+  equal "and ends from its QUIT page, exit status" "$STATUS" 0
+  stop_sim
+}
+
 # E2E_ONLY="flight fs6" runs only those (for working on one of them).
-for scenario in ${E2E_ONLY:-no_simulator cancel start_dialog flight fs6}; do
+for scenario in ${E2E_ONLY:-no_simulator cancel start_dialog flight fs6 simulator_closed}; do
   "scenario_$scenario"
 done
 

@@ -12,6 +12,10 @@
 //   probe.exe top               the visible top-level windows: "top CLASS PID X Y W H CAPTION",
 //                               each followed by its children: "  item CLASS X Y W H TEXT"
 //   probe.exe checked NAME      "1" when the button whose text is NAME is checked, else "0"
+//   probe.exe layout CLASS      the controls of the visible top-level window of that class that
+//                               cover one another: "overlap TEXT1 | TEXT2" for two whose
+//                               rectangles meet, "cut TEXT" for a text control whose text,
+//                               laid out in its width and font, needs more room than it has
 // Exit status 0, or 1 when the window asked for does not exist.
 #include <windows.h>
 
@@ -167,6 +171,55 @@ int Checked(const std::string& name) {
     return 0;
 }
 
+// The size that a text control's text takes in its own font, broken into lines of its width.
+SIZE TextNeeds(HWND w) {
+    RECT room{};
+    GetClientRect(w, &room);
+    HDC dc = GetDC(w);
+    // The control's font; under Wine a control of another process answers none, and then it
+    // is the dialog font that the program gives all its controls.
+    HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageA(w, WM_GETFONT, 0, 0));
+    LOGFONTA described{};
+    if (!font || !GetObjectA(font, sizeof described, &described))
+        font = GetStockObject(DEFAULT_GUI_FONT);
+    HGDIOBJ old = SelectObject(dc, font);
+    const std::string text = TextOf(w);
+    RECT need{0, 0, room.right, 0};
+    DrawTextA(dc, text.c_str(), -1, &need, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    SelectObject(dc, old);
+    ReleaseDC(w, dc);
+    return SIZE{need.right, need.bottom};
+}
+
+BOOL CALLBACK CollectItem(HWND w, LPARAM p) {
+    if (IsWindowVisible(w)) reinterpret_cast<std::vector<HWND>*>(p)->push_back(w);
+    return TRUE;
+}
+
+int Layout(const std::string& cls) {
+    HWND top = FindWindowExA(nullptr, nullptr, cls.c_str(), nullptr);
+    if (!top || !IsWindowVisible(top)) return 1;
+    std::vector<HWND> items;
+    EnumChildWindows(top, CollectItem, reinterpret_cast<LPARAM>(&items));
+    for (size_t i = 0; i < items.size(); ++i) {
+        const RECT a = RectIn(items[i], top);
+        if (ClassOf(items[i]) == "Static") {
+            const SIZE need = TextNeeds(items[i]);
+            if (need.cx > a.right - a.left || need.cy > a.bottom - a.top)
+                std::printf("cut %s (needs %ldx%ld, has %ldx%ld)\n", TextOf(items[i]).c_str(),
+                            need.cx, need.cy, a.right - a.left, a.bottom - a.top);
+        }
+        for (size_t j = i + 1; j < items.size(); ++j) {
+            const RECT b = RectIn(items[j], top);
+            RECT both{};
+            if (IntersectRect(&both, &a, &b))
+                std::printf("overlap %s | %s\n", TextOf(items[i]).c_str(),
+                            TextOf(items[j]).c_str());
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -180,8 +233,12 @@ int main(int argc, char** argv) {
         status = (EnumWindows(PrintTop, 0), 0);
     else if (command == "checked" && argc >= 3)
         status = Checked(argv[2]);
+    else if (command == "layout" && argc >= 3)
+        status = Layout(argv[2]);
     else
-        std::fprintf(stderr, "usage: probe.exe children | point NAME [X Y] | top | checked NAME\n");
+        std::fprintf(
+            stderr,
+            "usage: probe.exe children | point NAME [X Y] | top | checked NAME | layout CLASS\n");
     std::fflush(stdout);
     return status;
 }

@@ -129,6 +129,14 @@ TEST(Gps11, OutOfRangeFieldsAreLimitedAndOnlyZeroIsNorthOrEast) {
     }
 }
 
+TEST(Gps11, APointAtZeroSouthAndWestIsSavedAsZero) {
+    Import t;
+    t.Write("ZERO.TXT", {Point("1", "00", "00", "00", "1", "000", "00", "00")});
+    ASSERT_EQ(t.Run("ZERO.TXT"), kLoadOk);
+    ASSERT_EQ(t.plan.wptCount, 1);
+    EXPECT_EQ(Mid(PlanFileLines(t.plan).back(), 33, 21), " 00.000000 000.000000");
+}
+
 TEST(Gps11, AFieldThatIsNotANumberStopsWithThePointsBeforeItKept) {
     Import t;
     t.Write("N.TXT", {kSea, Point("0", "4X", "00", "00", "0", "010", "00", "00"), kBangr});
@@ -143,7 +151,8 @@ TEST(Gps11, AFieldThatIsNotANumberStopsWithThePointsBeforeItKept) {
 TEST(Gps11, NoNameOrAFileOutsideFlpnIsNotFound) {
     Import t;
     WriteFile(t.dir / "OUT.TXT", kSea + "\r\n");
-    for (const char* name : {"", "  ", "MISSING.TXT", "../OUT.TXT", "..\\OUT.TXT"}) {
+    for (const char* name : {"", "  ", "MISSING.TXT", "../OUT.TXT", "..\\OUT.TXT", "AUX.TXT",
+                             "COM1.TXT", "CON.TXT", "NUL.TXT", "nul.", "LPT1.TXT"}) {
         EXPECT_EQ(t.Run(name), kLoadNotFound) << name;
         EXPECT_EQ(t.plan.wptCount, 1);
         EXPECT_EQ(t.counts.sidLegs, 2);

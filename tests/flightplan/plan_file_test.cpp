@@ -152,17 +152,48 @@ TEST(PlanFile, SavingAndLoadingReproduceThePlan) {
     EXPECT_EQ(p.routeDistance, saved.routeDistance);
 }
 
+TEST(PlanFile, AZeroIsWrittenUnsignedAndLoadsBack) {
+    struct Row {
+        double value;
+        std::string lat, lon;
+    } rows[] = {
+        {0.0, " 00.000000", " 000.000000"},        {-0.0, " 00.000000", " 000.000000"},
+        {-0.0000004, " 00.000000", " 000.000000"}, {0.0000004, " 00.000000", " 000.000000"},
+        {-0.0000006, "-00.000001", "-000.000001"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.value);
+        Flpn f;
+        clsWaypoint saved = SamplePlan();
+        saved.depLat = r.value;
+        saved.depLon = r.value;
+        saved.wptLat[1] = r.value;
+        saved.wptLon[1] = r.value;
+        std::vector<std::string> lines = PlanFileLines(saved);
+        EXPECT_EQ(lines[1].substr(34, 21), r.lat + r.lon);
+        EXPECT_EQ(lines[4].substr(32, 21), r.lat + r.lon);
+        ASSERT_TRUE(SavePlan(f.flpn, "ZERO.VRT", saved));
+        ASSERT_EQ(f.Load("ZERO.VRT"), kLoadOk);
+        EXPECT_NEAR(f.plan.wptLon[1], r.value, 1e-6);
+        EXPECT_NEAR(f.plan.depLat, r.value, 1e-6);
+    }
+}
+
 TEST(LoadPlan, NoNameOrNoSuchFileIsNotFoundAndChangesNothing) {
     Flpn f;
     WriteFile(f.dir / "OUTSIDE.VRT", JoinLines(kLines));
     f.Write("X.VRT", kLines);
     f.plan.model = "KEPT";
-    for (const char* name :
-         {"", "   ", "MISSING.VRT", "../OUTSIDE.VRT", "..\\OUTSIDE.VRT", "..", "C:OUTSIDE.VRT"}) {
+    f.Write("NUL.VRT", kLines);  // a file of that name can exist on Linux, never on Windows
+    for (const char* name : {"", "   ", "MISSING.VRT", "../OUTSIDE.VRT", "..\\OUTSIDE.VRT", "..",
+                             "C:OUTSIDE.VRT", "NUL.VRT", "COM1.VRT", "AUX.VRT", "CON.VRT"}) {
         EXPECT_EQ(f.Load(name), kLoadNotFound) << name;
         EXPECT_EQ(f.plan.model, "KEPT");
         EXPECT_EQ(f.counts.sidLegs, 7);
     }
+    PagedList listed;
+    ASSERT_TRUE(ListPlanFiles(f.flpn, "VRT", listed));
+    EXPECT_EQ(listed.items, std::vector<std::string>{"X.VRT"});
     f.dir.Dir("FLPN/DIR.VRT");  // there, but no file to read
     EXPECT_EQ(f.Load("DIR.VRT"), kLoadCannotOpen);
     EXPECT_EQ(f.plan.model, "KEPT");
@@ -278,12 +309,30 @@ TEST(SavePlan, ANameIsAFileInFlpnAndNothingElse) {
     EXPECT_TRUE(SavePlan(f.flpn, "KSEA.KPDX 2.VRT", SamplePlan()));
 }
 
-TEST(SavePlan, AFailedSaveKeepsThePlanThatWasThere) {
+TEST(SavePlan, AReadOnlyPlanIsKeptAndAFileInTheWayIsLeftAlone) {
+    namespace fs = std::filesystem;
     Flpn f;
     f.Write("X.VRT", {"OLD"});
-    std::filesystem::create_directory(JoinPath(f.flpn, "X.VRT.new"));
+    const std::string path = JoinPath(f.flpn, "X.VRT");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+                    fs::perm_options::replace);
     EXPECT_FALSE(SavePlan(f.flpn, "X.VRT", SamplePlan()));
-    EXPECT_EQ(ReadFile(JoinPath(f.flpn, "X.VRT")), "OLD\r\n");
+    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(ReadFile(path), "OLD\r\n");
+
+    // Something at the name of the new file is neither used nor removed.
+    fs::create_directory(path + ".new");
+    EXPECT_TRUE(SavePlan(f.flpn, "X.VRT", SamplePlan()));
+    EXPECT_EQ(ReadFile(path), JoinLines(kLines));
+    EXPECT_TRUE(fs::is_directory(path + ".new"));
+}
+
+TEST(SavePlan, DeviceNamesAreNoPlans) {
+    Flpn f;
+    for (const char* name : {"COM1.VRT", "AUX.VRT", "CON.VRT", "NUL.VRT", "PRN.VRT", "LPT1.VRT",
+                             "NUL.", "con.txt", "COM9"})
+        EXPECT_FALSE(SavePlan(f.flpn, name, SamplePlan())) << name;
+    EXPECT_TRUE(FindFiles(JoinPath(f.flpn, "*.*")).size() <= 2u);  // "." and ".." at most
 }
 
 #ifndef _WIN32

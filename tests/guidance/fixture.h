@@ -93,6 +93,7 @@ class GuidanceCore {
     }
 
     stub::SimStub& Stub() { return sim_.Stub(); }
+    HeadlessSystem& System() { return system_; }
     stub::InProcessSimulator& Simulator() { return sim_; }
     // The writes received since the last call.
     Writes TakeWrites() { return Decode(version_, sim_.Stub().TakeWrites()); }

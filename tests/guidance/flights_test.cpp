@@ -2,7 +2,9 @@
 // file loaded and executed on the CDU, LNAV engaged on the ND in route mode and VNAV by its hot
 // key, then refresh ticks of simulated time until the runway leg begins. The checks read the
 // program's state and the writes the stand-in received; the cross-track figures are measured
-// with reference great-circle formulas of this file.
+// with reference great-circle formulas of this file, from the legs outside the turns and from
+// the planned path (the legs joined by the turns of the mode that holds the leg), and held
+// to each flight's limits.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,9 +19,13 @@
 #include "app/instrument_windows.h"
 #include "app/startup.h"
 #include "console.h"
+#include "display/png.h"
 #include "fixture.h"
+#include "flight_reference.h"
+#include "flight_session.h"
 #include "navdata/format.h"
 #include "navdata/geo.h"
+#include "navdata/settings.h"
 #include "navdata/text.h"
 #include "world.h"
 
@@ -31,60 +37,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Reference spherical geometry (radians inside, NM and true degrees outside).
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kEarthNm = 10800.0 / kPi;
-double Rad(double d) {
-    return d * kPi / 180.0;
-}
-double RefDistance(double lat1, double lon1, double lat2, double lon2) {
-    const double a =
-        std::pow(std::sin(Rad(lat2 - lat1) / 2), 2) +
-        std::cos(Rad(lat1)) * std::cos(Rad(lat2)) * std::pow(std::sin(Rad(lon2 - lon1) / 2), 2);
-    return 2 * std::asin(std::min(1.0, std::sqrt(a))) * kEarthNm;
-}
-double RefCourse(double lat1, double lon1, double lat2, double lon2) {
-    const double dl = Rad(lon2 - lon1);
-    return std::atan2(std::sin(dl) * std::cos(Rad(lat2)),
-                      std::cos(Rad(lat1)) * std::sin(Rad(lat2)) -
-                          std::sin(Rad(lat1)) * std::cos(Rad(lat2)) * std::cos(dl));
-}
-// Distance [NM] of p from the great circle through a and b, positive to the right.
-double CrossTrack(double aLat, double aLon, double bLat, double bLon, double pLat, double pLon) {
-    const double d13 = RefDistance(aLat, aLon, pLat, pLon) / kEarthNm;
-    const double t13 = RefCourse(aLat, aLon, pLat, pLon);
-    const double t12 = RefCourse(aLat, aLon, bLat, bLon);
-    return std::asin(std::sin(d13) * std::sin(t13 - t12)) * kEarthNm;
-}
-double AngleDiff(double a, double b) {
-    double d = std::fmod(a - b + 540.0, 360.0) - 180.0;
-    return std::fabs(d);
-}
-
-// Plan file lines in the fixed columns of the .VRT format.
-std::string Field(const std::string& s, int width) {
-    return FitToWidth(s, width);
-}
 std::string AirLine(const std::string& name, int cruiseFt, const std::string& cruiseSpeed) {
     return "AIR" + Field(name, 24) + Field("B737-800", 24) + "2500" + "280.00" +
            Format("%05d", cruiseFt) + Field(cruiseSpeed, 6) + "-2000" + "280.00" + "250" + "10000";
 }
-const char* kDepKsea =
-    "DEPKSEASeattle Tacoma Intl     16L 47.463797-122.30775218011901110.30180            ";
 const char* kArrKpdx =
     "ARRKPDXPORTLAND INTL           10R 45.595150-122.62147211910977110.50119            ";
-struct PlanPoint {
-    const char* ident;
-    double lat, lon;
-    const char* freq;
-    const char* kind;
-    int altitude;  // -1 none
-};
-std::string WptLine(const PlanPoint& p) {
-    return "WPT" + Field(p.ident, 5) + Field(p.ident, 24) + Format("%10.6f", p.lat) +
-           Format("%11.6f", p.lon) + Field(p.freq, 6) + Field(p.kind, 3) + Spaces(6) +
-           (p.altitude > 0 ? Format("%05d", p.altitude) : Spaces(5));
-}
 std::string PlanText(const std::string& name, int cruiseFt, const std::string& cruiseSpeed,
                      const std::vector<PlanPoint>& points) {
     std::string t =
@@ -111,6 +69,22 @@ const std::vector<PlanPoint> kReversalRoute = {
     {"BTG", 45.747806, -122.591528, "116.60", "DMV", -1},
 };
 
+// South from the threshold, east, then south again: two turns of about 90 degrees, a climb
+// constraint at CORNA; cruise 12000 ft at 280 kt.
+const std::vector<PlanPoint> kTurnsRoute = {
+    {"CORNA", 47.000000, -122.307752, "", "FIX", 8000},
+    {"CORNB", 47.000000, -121.850000, "", "FIX", -1},
+    {"SOUTH", 46.200000, -121.850000, "", "FIX", -1},
+};
+
+enum Mode { kDirect, kTrack };
+
+// Cross-track limits [NM] of a flight, p95 and max: in direct mode from the legs outside the
+// turns, in track mode from the planned path.
+struct Limits {
+    double p95, max;
+};
+
 struct Spec {
     const char* name;
     StubVersion version;
@@ -119,6 +93,9 @@ struct Spec {
     const char* cruiseSpeed;
     const std::vector<PlanPoint>* route;  // none: the sample plan file
     const char* simSet;                   // extra state of the stand-in
+    Mode mode;
+    Limits limits;
+    bool windModule = true;    // FS2000: its module copies the wind into the block
     bool holdsProfile = true;  // cruise altitude and constraints are checked, else only shown
 };
 
@@ -135,9 +112,15 @@ struct Sample {
     Writes writes;
 };
 
+stub::InProcessSimulator::Options OptionsOf(const Spec& spec) {
+    stub::InProcessSimulator::Options o;
+    o.windModule = spec.windModule;
+    return o;
+}
+
 class FlightWorld : public ConsoleWorld {
   public:
-    explicit FlightWorld(StubVersion v) : sim_(system_, v) {}
+    explicit FlightWorld(const Spec& spec) : sim_(system_, spec.version, OptionsOf(spec)) {}
     IpcPrimitives& Ipc() override { return system_; }
     DetectionPlatform& Detection() override { return system_; }
     bool Command(const std::string& text, std::string& reply) override {
@@ -154,7 +137,9 @@ class FlightWorld : public ConsoleWorld {
 struct Flight {
     std::vector<Sample> samples;
     clsWaypoint plan;  // the active plan right after EXEC
+    double originLat = 0, originLon = 0;
     std::string output;
+    size_t pathPixels = 0, flownPixels = 0, trackPoints = 0;
 };
 
 constexpr int kMaxTicks = 4 * 3600 * 2;  // four hours of 500 ms ticks
@@ -167,35 +152,28 @@ void FlyPlan(const Spec& spec, Flight& f) {
     if (spec.route)
         std::ofstream(dir / "FLPN" / (std::string(spec.plan) + ".VRT"), std::ios::binary)
             << PlanText(spec.plan, spec.cruiseFt, spec.cruiseSpeed, *spec.route);
+    if (spec.mode == kTrack) {
+        ASSERT_TRUE(
+            Settings((dir / "Volmira.ini").string()).WriteString("FMS", "LNAVMODE", "TRACK"));
+    }
 
-    FlightWorld world(spec.version);
-    std::ostringstream out;
-    HeadlessShell shell;
-    shell.onMessage = [&](const std::string& line) { out << line << '\n'; };
-    HeadlessKeyboard keyboard;
+    FlightWorld world(spec);
     {
-        Core core(shell);
-        core.SetExeDir(dir.string());
-        core.keyboard = &keyboard;
-        core.sim.Attach(world.Ipc(), world.Detection());
-        CreateFmsWindow(core);
-        Console console(core, shell, world, out);
-        ASSERT_TRUE(StartUp(core, false, false)) << out.str();
-        console.StartClock();
-        auto exec = [&](const std::string& line) {
-            ASSERT_TRUE(console.Execute(line)) << line << "\n" << out.str();
-        };
-        exec("key MENU L2 L1");
-        exec(std::string("type ") + spec.plan + ".VRT");
-        exec("key L6 EXEC PROG");
+        FlightSession session(world, dir);
+        Core& core = session.core;
+        ASSERT_TRUE(session.Start());
+        auto exec = [&](const std::string& line) { ASSERT_TRUE(session.Exec(line)); };
+        ASSERT_TRUE(session.LoadAndExecute(std::string(spec.plan) + ".VRT"));
         ASSERT_EQ(core.active.wptCount, spec.route ? static_cast<int>(spec.route->size()) : 8)
-            << out.str();
-        f.plan = core.active;
+            << session.out.str();
         exec(
             "sim set lat=47.463797 lon=-122.307752 alt=433 hdg=180 tas=160 vs=0 magvar=16 "
             "clock=10:00:00 " +
             std::string(spec.simSet));
         exec("tick");
+        f.plan = core.active;
+        f.originLat = core.aircraft.latitude;  // the first leg starts where route mode is engaged
+        f.originLon = core.aircraft.longitude;
         world.Stub().recordWrites = true;
         world.Stub().TakeWrites();
         exec("ndclick 10 196");
@@ -213,8 +191,18 @@ void FlyPlan(const Spec& spec, Flight& f) {
             f.samples.push_back(std::move(x));
         }
         exec("mini");
+        // The picture of the flight: the planned path in magenta, the track flown in green.
+        const std::string png = (dir / "track.png").string();
+        exec("picture track " + png);
+        const std::optional<Picture> picture = ReadPng(png);
+        ASSERT_TRUE(picture);
+        f.pathPixels =
+            std::count(picture->Pixels().begin(), picture->Pixels().end(), Rgb(255, 0, 255));
+        f.flownPixels =
+            std::count(picture->Pixels().begin(), picture->Pixels().end(), Rgb(0, 255, 0));
+        f.trackPoints = session.console.flightTrack.Points().size();
+        f.output = session.out.str();
     }
-    f.output = out.str();
     fs::remove_all(dir);
 }
 
@@ -238,6 +226,17 @@ struct Figures {
     size_t counted = 0;
 };
 
+// The 95th percentile and the largest of the distances.
+Figures FiguresOf(std::vector<double> xt) {
+    Figures r;
+    r.counted = xt.size();
+    if (xt.empty()) return r;
+    std::sort(xt.begin(), xt.end());
+    r.p95 = xt[static_cast<size_t>(std::ceil(0.95 * xt.size())) - 1];
+    r.max = xt.back();
+    return r;
+}
+
 // The cross-track distance from the leg flown (departure or the waypoint before the active one,
 // to the active one) while LNAV flies the route, left out where the aircraft turns: where its
 // track changes by more than 3 degrees within 6 s either side.
@@ -255,19 +254,153 @@ Figures CrossTrackFigures(const Flight& f) {
             if (AngleDiff(f.samples[j].s.trueTrack, f.samples[j + 1].s.trueTrack) > 1.6)
                 turning = true;
         if (turning) continue;
-        const int i = x.active;
-        const double aLat = i == 0 ? p.depLat : p.wptLat[i - 1];
-        const double aLon = i == 0 ? p.depLon : p.wptLon[i - 1];
-        xt.push_back(std::fabs(
-            CrossTrack(aLat, aLon, p.wptLat[i], p.wptLon[i], x.s.latitude, x.s.longitude)));
+        xt.push_back(CrossTrackFromLeg(p, x.active, x.s.latitude, x.s.longitude));
     }
-    Figures r;
-    r.counted = xt.size();
-    if (xt.empty()) return r;
-    std::sort(xt.begin(), xt.end());
-    r.p95 = xt[static_cast<size_t>(std::ceil(0.95 * xt.size())) - 1];
-    r.max = xt.back();
-    return r;
+    return FiguresOf(xt);
+}
+
+// The planned path of the mode that holds the leg, in reference formulas: each leg on its great
+// circle; at a waypoint turning by up to 135 degrees an arc of the standard-rate radius tangent
+// to both legs; at a larger turn the arc begins at the waypoint and turns on until the track
+// meets the next leg at 45 degrees, then a straight line to it. The radius is that of the
+// highest ground speed in the turn (true airspeed plus wind) when the aircraft sequenced it.
+struct Xy {
+    double x, y;  // NM east and north of a waypoint
+};
+Xy operator-(Xy a, Xy b) {
+    return {a.x - b.x, a.y - b.y};
+}
+Xy operator+(Xy a, Xy b) {
+    return {a.x + b.x, a.y + b.y};
+}
+Xy Scaled(double k, Xy a) {
+    return {k * a.x, k * a.y};
+}
+double Length(Xy a) {
+    return std::hypot(a.x, a.y);
+}
+Xy Heading(double deg) {
+    return {std::sin(Rad(deg)), std::cos(Rad(deg))};
+}
+double DistanceToSegment(Xy p, Xy a, Xy b) {
+    const Xy ab = b - a, ap = p - a;
+    const double l2 = ab.x * ab.x + ab.y * ab.y;
+    const double t = l2 > 0 ? std::clamp((ap.x * ab.x + ap.y * ab.y) / l2, 0.0, 1.0) : 0.0;
+    return Length(p - (a + Scaled(t, ab)));
+}
+
+struct RefTurn {
+    double lat = 0, lon = 0;  // the waypoint
+    double lead = 0;          // fly-by: waypoint to tangent points [NM]; fly-over: 0
+    double joinAlong = 0;     // along the next leg where the path is on it again [NM]
+    bool flyOver = false;
+    Xy centre{}, arcFrom{}, arcEnd{}, join{};
+    double radius = 0, spanDeg = 0;
+    int side = 1;
+    Xy Local(double pLat, double pLon) const {
+        return {(pLon - lon) * 60 * std::cos(Rad(lat)), (pLat - lat) * 60};
+    }
+    double Distance(double pLat, double pLon) const {
+        const Xy p = Local(pLat, pLon);
+        const Xy rel = p - centre;
+        // The arc runs clockwise (right turn) or counter-clockwise from arcFrom by spanDeg.
+        const double start = std::atan2((arcFrom - centre).x, (arcFrom - centre).y);
+        double swept = (std::atan2(rel.x, rel.y) - start) * side;
+        swept = std::fmod(swept + 4 * kRefPi, 2 * kRefPi);
+        double d = swept <= Rad(spanDeg) ? std::fabs(Length(rel) - radius)
+                                         : std::min(Length(p - arcFrom), Length(p - arcEnd));
+        if (flyOver) d = std::min(d, DistanceToSegment(p, arcEnd, join));
+        return d;
+    }
+};
+
+RefTurn TurnOf(double aLat, double aLon, double bLat, double bLon, double cLat, double cLon,
+               double radius) {
+    RefTurn t;
+    t.lat = bLat;
+    t.lon = bLon;
+    t.radius = radius;
+    const double in = std::fmod(RefCourse(bLat, bLon, aLat, aLon) * 180 / kRefPi + 540, 360);
+    const double out = std::fmod(RefCourse(bLat, bLon, cLat, cLon) * 180 / kRefPi + 360, 360);
+    const double delta = std::fmod(out - in + 540, 360) - 180;
+    t.side = delta >= 0 ? 1 : -1;
+    t.flyOver = std::fabs(delta) > 135;
+    const Xy uIn = Heading(in), right = Heading(in + 90);
+    if (!t.flyOver) {
+        t.lead = radius * std::tan(Rad(std::fabs(delta) / 2));
+        t.arcFrom = Scaled(-t.lead, uIn);
+        t.centre = t.arcFrom + Scaled(t.side * radius, right);
+        t.spanDeg = std::fabs(delta);
+        t.arcEnd = Scaled(t.lead, Heading(out));
+        t.joinAlong = t.lead;
+    } else {
+        t.centre = Scaled(t.side * radius, right);
+        t.spanDeg = std::fabs(delta) + 45;
+        const double endCourse = in + t.side * t.spanDeg;
+        t.arcEnd = t.centre + Scaled(-t.side * radius, Heading(endCourse + 90));
+        // The line from the arc's end at endCourse meets the next leg (through the waypoint).
+        const Xy u = Heading(endCourse), v = Heading(out);
+        const double den = u.x * v.y - u.y * v.x;
+        const double run = -(t.arcEnd.x * v.y - t.arcEnd.y * v.x) / den;
+        t.join =
+            run > 0 ? t.arcEnd + Scaled(run, u) : Scaled(t.arcEnd.x * v.x + t.arcEnd.y * v.y, v);
+        t.joinAlong = t.join.x * v.x + t.join.y * v.y;
+    }
+    return t;
+}
+
+// Distance [NM] from the great-circle leg a-b, clipped to the part between `fromNm` and
+// `toNm` along it.
+double DistanceToLeg(double aLat, double aLon, double bLat, double bLon, double pLat, double pLon,
+                     double fromNm, double toNm) {
+    const double xt = CrossTrack(aLat, aLon, bLat, bLon, pLat, pLon);
+    const double d13 = RefDistance(aLat, aLon, pLat, pLon) / kEarthNm;
+    double along =
+        std::acos(std::clamp(std::cos(d13) / std::cos(xt / kEarthNm), -1.0, 1.0)) * kEarthNm;
+    if (std::cos(RefCourse(aLat, aLon, pLat, pLon) - RefCourse(aLat, aLon, bLat, bLon)) < 0)
+        along = -along;
+    const double over = along < fromNm ? fromNm - along : along > toNm ? along - toNm : 0.0;
+    return std::hypot(xt, over);
+}
+
+// The cross-track distance from the planned path while LNAV flies the route, every tick.
+Figures PathFigures(const Flight& f) {
+    const clsWaypoint& p = f.plan;
+    const int n = p.wptCount;
+    auto legStart = [&](int i, double& lat, double& lon) {
+        lat = i == 0 ? f.originLat : p.wptLat[i - 1];
+        lon = i == 0 ? f.originLon : p.wptLon[i - 1];
+    };
+    // The turn at each waypoint but the last, with the radius when it was sequenced.
+    std::vector<RefTurn> turns(n);
+    for (int i = 0; i + 1 < n; ++i) {
+        double radius = 0;
+        for (const Sample& x : f.samples)
+            if (x.active == i + 1) {
+                radius = (x.s.trueAirspeed + x.s.windSpeed) / 3600 / Rad(3.0);
+                break;
+            }
+        double aLat, aLon;
+        legStart(i, aLat, aLon);
+        turns[i] =
+            TurnOf(aLat, aLon, p.wptLat[i], p.wptLon[i], p.wptLat[i + 1], p.wptLon[i + 1], radius);
+    }
+    std::vector<double> xt;
+    for (const Sample& x : f.samples) {
+        if (x.lnav != LnavMode::Route || x.active < 0) continue;
+        const int i = x.active;
+        double aLat, aLon;
+        legStart(i, aLat, aLon);
+        const double length = RefDistance(aLat, aLon, p.wptLat[i], p.wptLon[i]);
+        const double from = i > 0 ? turns[i - 1].joinAlong : 0.0;
+        const double to = i + 1 < n ? length - turns[i].lead : length;
+        double d = DistanceToLeg(aLat, aLon, p.wptLat[i], p.wptLon[i], x.s.latitude, x.s.longitude,
+                                 from, to);
+        if (i > 0) d = std::min(d, turns[i - 1].Distance(x.s.latitude, x.s.longitude));
+        if (i + 1 < n) d = std::min(d, turns[i].Distance(x.s.latitude, x.s.longitude));
+        xt.push_back(d);
+    }
+    return FiguresOf(xt);
 }
 
 std::string& Report() {
@@ -284,13 +417,7 @@ void Check(const Spec& spec, const Flight& f) {
     EXPECT_EQ(f.output.find("message:"), std::string::npos) << f.output;
 
     // Every waypoint in order, then the runway leg within 1 NM of the last.
-    std::vector<int> order{f.samples.front().active};
-    for (const Sample& x : f.samples)
-        if (x.active != order.back()) order.push_back(x.active);
-    std::vector<int> all(n);
-    for (int i = 0; i < n; ++i)
-        all[i] = i;
-    EXPECT_EQ(order, all);
+    EXPECT_EQ(ActiveSequence(f.samples), FirstIndices(n));
     ASSERT_TRUE(f.samples.back().runwayLeg) << "the runway leg was not reached";
     const Sample& end = f.samples.back();
     EXPECT_LT(RefDistance(end.s.latitude, end.s.longitude, p.wptLat[n - 1], p.wptLon[n - 1]),
@@ -405,14 +532,22 @@ void Check(const Spec& spec, const Flight& f) {
                           x.routeDistance);
         }
     }
+    EXPECT_GT(f.pathPixels, 500u);
+    EXPECT_GT(f.flownPixels, 500u);
+    EXPECT_EQ(f.trackPoints, f.samples.size() + 1) << "every tick since EXEC";
+
     const Figures xt = CrossTrackFigures(f);
+    const Figures path = PathFigures(f);
+    const Figures& held = spec.mode == kTrack ? path : xt;
+    EXPECT_LE(held.p95, spec.limits.p95) << "cross-track p95";
+    EXPECT_LE(held.max, spec.limits.max) << "cross-track max";
     const double minutes = f.samples.size() * 0.5 / 60;
     Report() += Format(
-        "%-20s %-6s %5.1f min  cross-track p95 %5.2f NM  max %5.2f NM  (%d samples)  top %d ft"
-        "  VOR %d NDB %d ILS %d  constraints%s\n",
-        spec.name, stub::VersionName(spec.version), minutes, xt.p95, xt.max,
-        static_cast<int>(xt.counted), static_cast<int>(top), vorTunings, adfTunings, ilsTunings,
-        constraints.c_str());
+        "%-36s %-6s %-6s %5.1f min  legs p95 %5.2f max %5.2f NM  path p95 %5.2f max %5.2f NM"
+        "  top %d ft  VOR %d NDB %d ILS %d  constraints%s\n",
+        spec.name, stub::VersionName(spec.version), spec.mode == kTrack ? "TRACK" : "DIRECT",
+        minutes, xt.p95, xt.max, path.p95, path.max, static_cast<int>(top), vorTunings, adfTunings,
+        ilsTunings, constraints.c_str());
 }
 
 class Flights : public ::testing::TestWithParam<Spec> {
@@ -428,15 +563,242 @@ TEST_P(Flights, FromTakeOffToTheRunwayLeg) {
     Check(spec, f);
 }
 
+constexpr StubVersion kFs98 = StubVersion::FS98, kFs2000 = StubVersion::FS2000;
+constexpr const char* kCrossWind = "wind=270/40";
+
+// Direct-mode limits a little above the figures the flights give, so that a change of the
+// drift correction or of the turn anticipation shows; track-mode limits a little above their
+// figures too, and never above 0.3 NM (p95) and 1.0 NM (max) from the planned path.
 const Spec kSpecs[] = {
-    {"vor_route_fs6", StubVersion::FS6, "VORS", 16000, "300.00", &kVorRoute, ""},
-    {"vor_route_fs98", StubVersion::FS98, "VORS", 16000, "300.00", &kVorRoute, ""},
-    {"vor_route_fs2000", StubVersion::FS2000, "VORS", 16000, "300.00", &kVorRoute, ""},
-    {"crosswind_40kt_fs98", StubVersion::FS98, "VORS", 16000, "300.00", &kVorRoute, "wind=260/40"},
-    {"reversal_fs98", StubVersion::FS98, "BACK", 12000, "280.00", &kReversalRoute, ""},
+    {"vor_route_fs6",
+     StubVersion::FS6,
+     "VORS",
+     16000,
+     "300.00",
+     &kVorRoute,
+     "",
+     kDirect,
+     {0.9, 1.2}},
+    {"vor_route_fs98", kFs98, "VORS", 16000, "300.00", &kVorRoute, "", kDirect, {2.0, 2.6}},
+    {"vor_route_fs2000", kFs2000, "VORS", 16000, "300.00", &kVorRoute, "", kDirect, {2.0, 2.6}},
+    {"crosswind_40kt_fs98",
+     kFs98,
+     "VORS",
+     16000,
+     "300.00",
+     &kVorRoute,
+     "wind=260/40",
+     kDirect,
+     {2.7, 3.0}},
+    // FS2000 reads the wind from its module's words; without the module it flies uncorrected.
+    {"crosswind_40kt_fs2000",
+     kFs2000,
+     "VORS",
+     16000,
+     "300.00",
+     &kVorRoute,
+     "wind=260/40",
+     kDirect,
+     {2.7, 3.0}},
+    {"crosswind_40kt_fs2000_no_module",
+     kFs2000,
+     "VORS",
+     16000,
+     "300.00",
+     &kVorRoute,
+     "wind=260/40",
+     kDirect,
+     {3.4, 3.5},
+     false},
+    {"reversal_fs98", kFs98, "BACK", 12000, "280.00", &kReversalRoute, "", kDirect, {6.2, 6.9}},
     // The sample plan as the CDU saved it: SID, en-route waypoints, STAR, FL200.
-    {"sample_plan_fs2000", StubVersion::FS2000, "KSEAKPDX", 20000, "", nullptr, ""},
+    {"sample_plan_fs2000", kFs2000, "KSEAKPDX", 20000, "", nullptr, "", kDirect, {3.2, 3.9}},
+
+    // The same routes and two turns of 90 degrees, calm and in a 40 kt cross wind, both modes.
+    {"direct_sample_fs98", kFs98, "KSEAKPDX", 20000, "", nullptr, "", kDirect, {3.2, 3.9}},
+    {"direct_sample_fs98_wind",
+     kFs98,
+     "KSEAKPDX",
+     20000,
+     "",
+     nullptr,
+     kCrossWind,
+     kDirect,
+     {3.6, 4.0}},
+    {"direct_sample_fs2000_wind",
+     kFs2000,
+     "KSEAKPDX",
+     20000,
+     "",
+     nullptr,
+     kCrossWind,
+     kDirect,
+     {3.6, 4.0}},
+    {"direct_turns_fs98", kFs98, "TURNS", 12000, "280.00", &kTurnsRoute, "", kDirect, {3.0, 3.4}},
+    {"direct_turns_fs98_wind",
+     kFs98,
+     "TURNS",
+     12000,
+     "280.00",
+     &kTurnsRoute,
+     kCrossWind,
+     kDirect,
+     {2.8, 3.1}},
+    {"direct_turns_fs2000",
+     kFs2000,
+     "TURNS",
+     12000,
+     "280.00",
+     &kTurnsRoute,
+     "",
+     kDirect,
+     {3.0, 3.4}},
+    {"direct_turns_fs2000_wind",
+     kFs2000,
+     "TURNS",
+     12000,
+     "280.00",
+     &kTurnsRoute,
+     kCrossWind,
+     kDirect,
+     {2.8, 3.1}},
+    {"direct_reversal_fs98_wind",
+     kFs98,
+     "BACK",
+     12000,
+     "280.00",
+     &kReversalRoute,
+     kCrossWind,
+     kDirect,
+     {5.6, 6.4}},
+    {"direct_reversal_fs2000",
+     kFs2000,
+     "BACK",
+     12000,
+     "280.00",
+     &kReversalRoute,
+     "",
+     kDirect,
+     {6.2, 6.9}},
+    {"direct_reversal_fs2000_wind",
+     kFs2000,
+     "BACK",
+     12000,
+     "280.00",
+     &kReversalRoute,
+     kCrossWind,
+     kDirect,
+     {5.6, 6.4}},
+
+    {"track_sample_fs98", kFs98, "KSEAKPDX", 20000, "", nullptr, "", kTrack, {0.1, 0.3}},
+    {"track_sample_fs98_wind",
+     kFs98,
+     "KSEAKPDX",
+     20000,
+     "",
+     nullptr,
+     kCrossWind,
+     kTrack,
+     {0.12, 0.45}},
+    {"track_sample_fs2000", kFs2000, "KSEAKPDX", 20000, "", nullptr, "", kTrack, {0.1, 0.3}},
+    {"track_sample_fs2000_wind",
+     kFs2000,
+     "KSEAKPDX",
+     20000,
+     "",
+     nullptr,
+     kCrossWind,
+     kTrack,
+     {0.12, 0.45}},
+    {"track_turns_fs98", kFs98, "TURNS", 12000, "280.00", &kTurnsRoute, "", kTrack, {0.1, 0.15}},
+    {"track_turns_fs98_wind",
+     kFs98,
+     "TURNS",
+     12000,
+     "280.00",
+     &kTurnsRoute,
+     kCrossWind,
+     kTrack,
+     {0.12, 0.25}},
+    {"track_turns_fs2000",
+     kFs2000,
+     "TURNS",
+     12000,
+     "280.00",
+     &kTurnsRoute,
+     "",
+     kTrack,
+     {0.1, 0.15}},
+    {"track_turns_fs2000_wind",
+     kFs2000,
+     "TURNS",
+     12000,
+     "280.00",
+     &kTurnsRoute,
+     kCrossWind,
+     kTrack,
+     {0.12, 0.25}},
+    {"track_reversal_fs98",
+     kFs98,
+     "BACK",
+     12000,
+     "280.00",
+     &kReversalRoute,
+     "",
+     kTrack,
+     {0.2, 0.75}},
+    {"track_reversal_fs98_wind",
+     kFs98,
+     "BACK",
+     12000,
+     "280.00",
+     &kReversalRoute,
+     kCrossWind,
+     kTrack,
+     {0.3, 0.7}},
+    {"track_reversal_fs2000",
+     kFs2000,
+     "BACK",
+     12000,
+     "280.00",
+     &kReversalRoute,
+     "",
+     kTrack,
+     {0.2, 0.75}},
+    {"track_reversal_fs2000_wind",
+     kFs2000,
+     "BACK",
+     12000,
+     "280.00",
+     &kReversalRoute,
+     kCrossWind,
+     kTrack,
+     {0.3, 0.7}},
 };
+
+// The console keeps the track flown in bounded memory: past the limit every other point goes
+// and from then on every other tick; an EXEC starts it anew.
+TEST(FlightTrack, BoundedAndAnewAfterExec) {
+    HeadlessShell shell;
+    Core core(shell);
+    FlightTrack track;
+    track.Record(core);
+    EXPECT_TRUE(track.Points().empty()) << "nothing before the first EXEC";
+    core.planExecutions = 1;
+    for (int k = 0; k < 5 * static_cast<int>(FlightTrack::kMaxPoints); ++k) {
+        core.aircraft.latitude = k;
+        track.Record(core);
+        ASSERT_LE(track.Points().size(), FlightTrack::kMaxPoints);
+    }
+    EXPECT_GE(track.Points().size(), FlightTrack::kMaxPoints / 2);
+    EXPECT_EQ(track.Points().front().lat, 0);
+    EXPECT_GE(track.Points().back().lat, 5 * FlightTrack::kMaxPoints - 8);
+    core.planExecutions = 2;
+    core.aircraft.latitude = -1;
+    track.Record(core);
+    ASSERT_EQ(track.Points().size(), 1u);
+    EXPECT_EQ(track.Points().front().lat, -1);
+}
 
 INSTANTIATE_TEST_SUITE_P(Plans, Flights, ::testing::ValuesIn(kSpecs),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -205,6 +205,22 @@ TEST(VnavCommand, VerticalSpeedByTheAltitudeToGo) {
         }
 }
 
+// A waypoint left without an altitude (-1 in the plan) is never sent as a target below 0 ft.
+TEST(VnavCommand, NoAltitudeTargetBelowZero) {
+    for (StubVersion v : kVersions) {
+        GuidanceCore g(v);
+        Core& c = g.core;
+        SeattlePortland(c);
+        Cruising(c.aircraft, 3000);
+        Targets(c, 2, -1, 250);
+        Project(c);
+        c.guidance.vnav = VnavMode::On;
+        VnavCommand(c, VnavTarget::ActiveWaypoint);
+        EXPECT_EQ(ValuesOf(g.TakeWrites(), "apAltitudeValue"), std::vector<int64_t>{0})
+            << stub::VersionName(v);
+    }
+}
+
 // Mach mode from 22200 ft: a speed in knots is sent as a Mach number, a Mach number as itself.
 TEST(VnavCommand, MachModeAt22200Feet) {
     for (auto [version, cruise] :

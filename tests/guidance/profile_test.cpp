@@ -121,11 +121,57 @@ TEST(VerticalProfile, HalfWayCutGivesCruiseAltitudeBackToTheLastConstraint) {
     // Neither the climb nor the descent fits: no T/C and no T/D mark.
     EXPECT_EQ(p.tcLegIndex, p.wptCount);
     EXPECT_EQ(p.tdLegIndex, -1);
-    // The descent walk stops at once at the T/C leg index (n): only the last waypoint gets
-    // EDALT, and D and E, after the half-way point, get no altitude at all.
-    EXPECT_EQ(p.wptAltitude[5], 500);
-    EXPECT_EQ(p.wptAltitude[3], -1);
-    EXPECT_EQ(p.wptSpeed[3], 250);
+    // The descent walk stops at once at the T/C leg index (n): the last waypoint gets EDALT
+    // there, and D and E, after the half-way point, take the descent's altitude afterwards.
+    for (int i : {3, 4, 5}) {
+        EXPECT_EQ(p.wptAltitude[i], 500) << i;
+        EXPECT_EQ(p.wptPredicted[i], 1) << i;
+        EXPECT_EQ(p.wptSpeed[i], 250) << i;
+    }
+}
+
+// After EXEC every waypoint has an altitude and a speed, whether or not the climb and the
+// descent fit into the route.
+TEST(VerticalProfile, EveryWaypointGetsAnAltitudeAndASpeed) {
+    struct Row {
+        const char* name;
+        clsWaypoint plan;
+        int32_t cruiseFt, climbVs, descentVs;
+    } rows[] = {
+        {"80 NM at FL350, five fixes: the climb does not fit",
+         Equator({At("A", 0.2), At("B", 0.4), At("C", 0.6), At("D", 0.8), At("E", 1.1)}, 80.0 / 60),
+         35000, 2500, -1800},
+        {"the T/C past the half-way point, the T/D early",
+         Equator({At("A", 0.5), At("B", 1.0), At("C", 1.5), At("D", 2.0), At("E", 2.5)}, 3.0),
+         35000, 1500, -3000},
+        {"a lower constraint past half way",
+         Equator({At("A", 0.5), At("B", 1.0), At("C", 2.0, 6000), At("D", 2.5)}, 3.0), 35000, 1000,
+         -1000},
+        {"a plan that fits", Equator({At("A", 1.0), At("B", 3.0), At("C", 5.0)}, 6.0), 20000, 2000,
+         -2000},
+    };
+    for (Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        clsWaypoint& p = r.plan;
+        Profile(p, r.cruiseFt, 250, r.climbVs, 0.78, 280, r.descentVs);
+        ComputeVerticalProfile(p, 500);
+        for (int i = 0; i < p.wptCount; ++i) {
+            EXPECT_GT(p.wptAltitude[i], 0) << p.wptIdent[i];
+            EXPECT_GT(p.wptSpeed[i], 0) << p.wptIdent[i];
+        }
+    }
+}
+
+// A cruise altitude below a climb constraint: the climb is over at the constraint, so the T/C
+// stands there (distance 0 along the leg after it), never behind it.
+TEST(VerticalProfile, CruiseBelowAClimbConstraintPutsTheTopOfClimbAtTheConstraint) {
+    clsWaypoint p = Equator({At("A", 0.25), At("B", 0.5, 5000), At("C", 1.0), At("D", 1.5)}, 2.0);
+    Profile(p, 3000, 250, 2000, 250, 250, -1500);
+    ComputeVerticalProfile(p, 500);
+    EXPECT_EQ(p.tcLegIndex, 1);
+    EXPECT_EQ(p.tcDistance, 0.0);
+    EXPECT_GE(p.tdDistance, 0.0);
+    EXPECT_EQ(p.wptAltitude[1], 5000);  // the constraint stays
 }
 
 // Descent waypoints take the altitude of the nearest lower constraint after them, or EDALT of

@@ -113,4 +113,62 @@ TEST(RefreshTick, AFailedExchangeRunsOnTheLastValues) {
     EXPECT_GT(c.active.activeRange, 0);
 }
 
+// A simulator that answers badly costs a tick one exchange, never two: the guidance, whose
+// heading write is due, waits for a tick with an answer.
+TEST(RefreshTick, AFaultyExchangeIsTheOnlyOneOfItsTick) {
+    for (const char* fault : {"late", "zero", "silent"}) {
+        SCOPED_TRACE(fault);
+        GuidanceCore g(StubVersion::FS98);
+        Core& c = g.core;
+        SetProfile(c.active);
+        MakePlan(c.active, 47.4638, -122.3078, {{"OLM", 46.9716, -122.9018}}, 45.5952, -122.6215);
+        c.guidance.lnav = LnavMode::Direct;
+        std::string reply;
+        ASSERT_TRUE(g.Simulator().Command("set lat=47.3 lon=-122.4 hdg=10", reply));
+        FireTimer(c, TimerId::Nd);
+        ASSERT_EQ(ValuesOf(g.TakeWrites(), "apHeadingValue").size(), 1u);
+
+        c.guidance.waypointChanged = 1;  // a heading write is due in the next tick
+        ASSERT_TRUE(g.Simulator().Command(std::string("fault ") + fault, reply));
+        const int sent = g.System().MessagesSent();
+        FireTimer(c, TimerId::Nd);
+        FireTimer(c, TimerId::Nd);
+        EXPECT_EQ(g.System().MessagesSent(), sent + 2);
+        EXPECT_TRUE(g.TakeWrites().empty());
+        EXPECT_EQ(c.guidance.lnav, LnavMode::Direct);
+
+        ASSERT_TRUE(g.Simulator().Command("fault none", reply));
+        FireTimer(c, TimerId::Nd);
+        EXPECT_EQ(g.System().MessagesSent(), sent + 4);  // the read and the guidance's writes
+        EXPECT_EQ(ValuesOf(g.TakeWrites(), "apHeadingValue").size(), 1u);
+    }
+}
+
+// The simulator ended while the panels were docked in its window: the next tick ends the
+// program as the Exit item does, without the question, the places written as on exit.
+TEST(RefreshTick, TheSimulatorsWindowGoneEndsTheProgramAsExitDoes) {
+    GuidanceCore g(StubVersion::FS98);
+    Core& c = g.core;
+    g.shell.questionAnswer = false;  // a question would keep it running
+    g.shell.MovePanel(PanelId::Fms, 12, -34);
+    g.shell.MovePanel(PanelId::Nd, 56, 78);
+    g.shell.MovePanel(PanelId::Cdu, 9, 10);
+    FireTimer(c, TimerId::Nd);
+    ASSERT_FALSE(g.shell.Terminated());
+    EXPECT_EQ(c.settings.ReadInteger("NORMAL", "X", -1), -1);
+
+    std::string reply;
+    ASSERT_TRUE(g.Simulator().Command("fault close", reply));
+    const int sent = g.System().MessagesSent();
+    FireTimer(c, TimerId::Nd);
+    EXPECT_TRUE(g.shell.Terminated());
+    EXPECT_EQ(g.System().MessagesSent(), sent);  // nothing sent to a window that is gone
+    const std::pair<const char*, int> keys[] = {
+        {"FMSX", 12}, {"FMSY", -34}, {"CDUX", 9}, {"CDUY", 10}};
+    for (const auto& [key, value] : keys)
+        EXPECT_EQ(c.settings.ReadInteger("FMS", key, -1), value) << key;
+    EXPECT_EQ(c.settings.ReadInteger("NORMAL", "X", -1), 56);
+    EXPECT_EQ(c.settings.ReadInteger("NORMAL", "Y", -1), 78);
+}
+
 }  // namespace

@@ -6,6 +6,8 @@
 
 #ifndef _WIN32
 #include <sys/resource.h>
+#include <unistd.h>
+
 #include <csignal>
 #endif
 
@@ -99,7 +101,8 @@ TEST(Files, SearchIgnoresLetterCaseAndTakesWildcards) {
               (std::vector<std::string>{"delta.vrt"}));
     EXPECT_TRUE(FileExists(JoinPath(dir.Path(), "*.VRT")));
     EXPECT_TRUE(FileExists(dir / "ALPHA1.txt"));
-    EXPECT_TRUE(FileExists(dir.Path()));  // a directory counts
+    EXPECT_TRUE(FileExists(dir / "alpha1.TXT"));  // a name in another letter case too
+    EXPECT_TRUE(FileExists(dir.Path()));          // a directory counts
     EXPECT_FALSE(FileExists(dir / "missing"));
     EXPECT_FALSE(FileExists(""));
     EXPECT_TRUE(FindFiles(JoinPath(dir / "missing", "*.txt")).empty());
@@ -116,6 +119,22 @@ TEST(Files, PlainFileNamesStayInTheirDirectory) {
     EXPECT_EQ(JoinPath("FLPN/", "x"), "FLPN/x");
 }
 
+TEST(Files, DeviceNamesAreNoFileNames) {
+    for (const char* device :
+         {"CON",     "PRN",      "AUX",         "NUL",         "COM1",       "COM9",    "COM0",
+          "LPT1",    "LPT9",     "con",         "Nul",         "lpt3",       "CON.TXT", "NUL.",
+          "NUL.VRT", "COM1.VRT", "AUX.VRT",     "aux.txt",     "CON.A.B",    "PRN...",  "COM1 .VRT",
+          "NUL  ",   "CONIN$",   "conout$.txt", "COM\xB9.VRT", "LPT\xC2\xB2"}) {
+        EXPECT_TRUE(IsDeviceName(device)) << device;
+        EXPECT_FALSE(IsPlainFileName(device)) << device;
+    }
+    for (const char* name : {"CONSOLE.VRT", "COM10.VRT", "LPT.VRT", "COM", "ACON.VRT", "NULL",
+                             "KSEA.CON", "X.NUL", "COMA.TXT", "AUX1.VRT", ".CON", "KPDX.VRT"}) {
+        EXPECT_FALSE(IsDeviceName(name)) << name;
+        EXPECT_TRUE(IsPlainFileName(name)) << name;
+    }
+}
+
 TEST(Files, ReplacingWriteEndsLinesWithCrLfAndKeepsNoTempFile) {
     TempDir dir;
     std::string path = dir / "X.VRT";
@@ -129,18 +148,73 @@ TEST(Files, ReplacingWriteEndsLinesWithCrLfAndKeepsNoTempFile) {
 
 TEST(Files, AFailedReplacingWriteKeepsTheOldFile) {
     TempDir dir;
-    std::string path = dir / "X.VRT";
-    WriteFile(path, "OLD\r\n");
-    // The new file cannot even be created.
-    std::filesystem::create_directory(path + ".new");
-    EXPECT_FALSE(WriteTextFileReplacing(path, {"NEW"}));
-    EXPECT_EQ(ReadFile(path), "OLD\r\n");
-    std::filesystem::remove(path + ".new");
     // The target cannot be replaced (it is a directory): the new file is not left behind.
     std::string target = dir.Dir("D.VRT");
     EXPECT_FALSE(WriteTextFileReplacing(target, {"NEW"}));
     EXPECT_FALSE(FileExists(target + ".new"));
 }
+
+TEST(Files, AReplacingWriteLeavesWhatHasTheNameOfItsNewFileAlone) {
+    TempDir dir;
+    std::string path = dir / "X.VRT";
+    WriteFile(path, "OLD\r\n");
+    WriteFile(path + ".new", "SOMEONE ELSE'S\r\n");
+    std::filesystem::create_directory(path + ".new1");
+    ASSERT_TRUE(WriteTextFileReplacing(path, {"NEW"}));
+    EXPECT_EQ(ReadFile(path), "NEW\r\n");
+    EXPECT_EQ(ReadFile(path + ".new"), "SOMEONE ELSE'S\r\n");
+    EXPECT_TRUE(std::filesystem::is_directory(path + ".new1"));
+    EXPECT_EQ(FindFiles(dir / "X.VRT*").size(), 3u);  // X.VRT, X.VRT.new, X.VRT.new1
+}
+
+TEST(Files, AReadOnlyTargetIsNotReplaced) {
+    TempDir dir;
+    std::string path = dir / "X.VRT";
+    WriteFile(path, "OLD\r\n");
+    namespace fs = std::filesystem;
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+                    fs::perm_options::replace);
+    EXPECT_FALSE(WriteTextFileReplacing(path, {"NEW"}));
+    EXPECT_FALSE(WriteFileReplacing(path, "NEW"));
+    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(ReadFile(path), "OLD\r\n");
+    EXPECT_FALSE(FileExists(path + ".new"));
+    ASSERT_TRUE(WriteFileReplacing(path, "NEW"));  // writable again
+    EXPECT_EQ(ReadFile(path), "NEW");
+}
+
+#ifndef _WIN32
+TEST(Files, AReplacingWriteNeverFollowsALinkPlantedAtItsNewFile) {
+    TempDir dir;
+    std::string outside = dir.Dir("outside") + "/victim";
+    WriteFile(outside, "KEEP\n");
+    std::string flpn = dir.Dir("FLPN");
+    std::string path = flpn + "/KSEAKPDX.VRT";
+    std::filesystem::create_symlink(outside, path + ".new");
+    std::filesystem::create_symlink(dir / "outside/missing", path + ".new1");  // a dangling one
+    ASSERT_TRUE(WriteTextFileReplacing(path, {"PLAN"}));
+    EXPECT_EQ(ReadFile(path), "PLAN\r\n");
+    EXPECT_FALSE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(ReadFile(outside), "KEEP\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "outside/missing"));
+    EXPECT_TRUE(std::filesystem::is_symlink(path + ".new"));
+}
+
+// A file with write permission for others but not for its owner: only a process that is not
+// root is refused by the system itself, and then the write must be refused too.
+TEST(Files, ATargetThisUserMayNotWriteIsNotReplaced) {
+    if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
+    TempDir dir;
+    std::string path = dir / "Volmira.ini";
+    WriteFile(path, "OLD");
+    namespace fs = std::filesystem;
+    fs::permissions(path, fs::perms::owner_read | fs::perms::others_write | fs::perms::others_read,
+                    fs::perm_options::replace);
+    EXPECT_FALSE(WriteFileReplacing(path, "NEW"));
+    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(ReadFile(path), "OLD");
+}
+#endif
 
 #ifndef _WIN32
 // A write that fails half way, as on a full disk: the file size limit stops it after 100 bytes.

@@ -90,7 +90,7 @@ TEST(ListProcedures, AnAirportIdentifierThatIsNotAPlainNameLeadsNowhere) {
     f.Write("apt.txt", {});
     f.Write("SID/x.txt", {});
     PagedList files;
-    for (const char* ident : {"../.", "..", "", "   ", "A/B"}) {
+    for (const char* ident : {"../.", "..", "", "   ", "A/B", "COM1", "NUL", "aux", "CON.X"}) {
         f.plan.depIdent = ident;
         EXPECT_FALSE(ListProcedures(f.data, f.plan, ProcedureKind::Sid, files)) << ident;
         EXPECT_TRUE(ProcedureDirectory(f.data, f.plan, ProcedureKind::Sid).empty());
@@ -166,7 +166,8 @@ TEST(LoadProcedure, AFileThatCannotBeReadChangesNothing) {
     f.Write("SID/KSEA/ALPHA1.txt", {kSeaLeg});
     f.Write("apt.txt", {kSeaLeg});
     ASSERT_TRUE(f.Load(ProcedureKind::Sid, "ALPHA1.txt"));
-    for (const char* name : {"MISSING.txt", "../../apt.txt", "..", ""}) {
+    for (const char* name :
+         {"MISSING.txt", "../../apt.txt", "..", "", "CON.txt", "AUX.txt", "COM1.txt", "NUL."}) {
         EXPECT_FALSE(f.Load(ProcedureKind::Sid, name)) << name;
         EXPECT_EQ(f.Route(), "SID:SEA");
         EXPECT_EQ(f.counts.sidLegs, 1);

@@ -110,6 +110,19 @@ TEST(Text, WholeNumbersTruncateTowardZeroAndKeep16Wraps) {
     EXPECT_EQ(Truncate(std::nan("")), 0);
     EXPECT_EQ(Truncate(1e300), INT64_MAX);
     EXPECT_EQ(Truncate(-1e300), INT64_MIN);
+    const std::pair<double, int32_t> to32[] = {{3.9, 3},
+                                               {-1.6, -1},
+                                               {std::nan(""), 0},
+                                               {2147483647.5, INT32_MAX},
+                                               {1e300, INT32_MAX},
+                                               {-1e300, INT32_MIN},
+                                               {-8.9e11, INT32_MIN},
+                                               {-2147483648.9, INT32_MIN},
+                                               {1.0 / 0.0, INT32_MAX},
+                                               {-1.0 / 0.0, INT32_MIN},
+                                               {-2147483647.9, -2147483647}};
+    for (const auto& [v, want] : to32)
+        EXPECT_EQ(TruncateToInt32(v), want) << v;
     EXPECT_EQ(Keep16(70000), 4464);
     EXPECT_EQ(Keep16(-1800), -1800);
     EXPECT_EQ(Keep16(32768), -32768);
@@ -138,6 +151,14 @@ TEST(Text, CoordinatesOnTheCdu) {
         {FormatLongitude(0), "E000^00.0"},
         {FormatLongitude(179.99), "E179^59.4"},
         {FormatLongitude(std::nan("")), ""},
+        // minutes that round to 60 carry into the degrees
+        {FormatLatitude(45.999999), "N46^00.0"},
+        {FormatLatitude(-45.999999), "S46^00.0"},
+        {FormatLatitude(89.999999), "N90^00.0"},
+        {FormatLatitude(9.99999), "N10^00.0"},
+        {FormatLongitude(179.99999), "E180^00.0"},
+        {FormatLongitude(-99.99999), "W100^00.0"},
+        {FormatLongitude(8.999), "E008^59.9"},
     };
     for (const Row& r : rows)
         EXPECT_EQ(r.got, r.want);

@@ -10,6 +10,9 @@
 #include "app/headless/headless_shell.h"
 #include "app/simulator.h"
 #include "app/startup.h"
+#include "app/ticks.h"
+#include "display/nd_controls.h"
+#include "flightplan/route.h"
 #include "navdata/format.h"
 #include "navdata/text.h"
 #include "simlink/detection.h"
@@ -271,6 +274,51 @@ TEST_F(StandInTest, FaultsFailTheExchangeWithinTheTimeout) {
     EXPECT_LT(ms, kTimeoutMs + 500);
     ReadSimulatorState(link, a);
     EXPECT_EQ(a.trueAirspeed, 222);
+}
+
+// A refresh tick against a stand-in that stopped answering, with a heading write of LNAV due:
+// the tick waits for one time-out, not for two (read, then write).
+TEST_F(StandInTest, ATickWithoutAnAnswerWaitsForOneTimeOut) {
+    StandInProcess stand(
+        "--version FS98 --no-registry --no-module timefactor=0 lat=47.3 lon=-122.4");
+    ASSERT_TRUE(stand.Running());
+    constexpr int kTimeoutMs = 400;
+    Boxes shell;
+    Core core(shell);
+    core.SetExeDir(Dir("prog"));
+    std::filesystem::create_directories(Dir("prog"));
+    core.settings.WriteInteger("COMMON", "TIMEOUT", kTimeoutMs);
+    core.sim.Attach(ipc, detection);
+    core.simVersion = "FS98";
+    core.simWindow = reinterpret_cast<WindowHandle>(stand.mainWindow);
+    OpenSimulatorLink(core);
+    SetupNdSize(core, false);
+    AppendWaypoint(core.active, "OLM", "", "FIX", 46.9716, -122.9018, -1, -1, "", "WPT",
+                   core.aircraft);
+    core.active.activeIndex = 0;
+    core.guidance.lnav = LnavMode::Direct;
+    FireTimer(core, TimerId::Nd);
+    const std::string headingBefore = NameValues(stand.Command("print")).at("apHeadingValue");
+
+    core.guidance.waypointChanged = 1;  // the heading is written again in the next tick
+    ASSERT_EQ(stand.Command("set lat=47.9 lon=-121.6"), "");  // another course to OLM
+    ASSERT_EQ(stand.Command("fault silent"), "");
+    LARGE_INTEGER f, t0, t1;
+    QueryPerformanceFrequency(&f);
+    QueryPerformanceCounter(&t0);
+    FireTimer(core, TimerId::Nd);
+    QueryPerformanceCounter(&t1);
+    const double ms = (t1.QuadPart - t0.QuadPart) * 1000.0 / f.QuadPart;
+    RecordProperty("tick_ms", static_cast<int>(ms));
+    EXPECT_LT(ms, 1.5 * kTimeoutMs) << "the tick waited " << ms << " ms";
+    EXPECT_GE(ms, 0.5 * kTimeoutMs) << "the read waited for its time-out";
+    EXPECT_EQ(NameValues(stand.Command("print")).at("apHeadingValue"), headingBefore);
+
+    ASSERT_EQ(stand.Command("fault none"), "");
+    FireTimer(core, TimerId::Nd);
+    EXPECT_NE(NameValues(stand.Command("print")).at("apHeadingValue"), headingBefore)
+        << "the guidance writes again once the simulator answers";
+    core.sim.client.Close();
 }
 
 }  // namespace

@@ -222,6 +222,42 @@ TEST(StandIn, CommandsRefuseWhatTheyCannotDo) {
     EXPECT_EQ(print.find("apVsHold2000"), std::string::npos) << "FS98 has none";
 }
 
+// FS2000's wind reaches the program through the module, which copies the wind at the aircraft
+// into 0x0E80/0x0E82 every 60 ms once its search (one tick a second) has found the simulator;
+// without the module the words stay empty.
+TEST(StandIn, Fs2000WindWordsComeFromItsModuleEvery60Ms) {
+    for (bool withModule : {true, false}) {
+        SCOPED_TRACE(withModule ? "module" : "no module");
+        HeadlessSystem system;
+        InProcessSimulator::Options options;
+        options.windModule = withModule;
+        InProcessSimulator sim(system, StubVersion::FS2000, options);
+        Set(sim.Stub(), "set alt=10000 magvar=-12.5 wind=300/45");
+        SimLink link;
+        link.Attach(system, system);
+        OpenSimulatorLink(link, "FS2000", sim.Window(), Settings());
+        auto windAfter = [&](double ms) {
+            sim.Fly(ms);
+            AircraftState a;
+            ReadSimulatorState(link, a);
+            return a;
+        };
+        EXPECT_EQ(windAfter(1050).windSpeed, 0) << "before the first copy";
+        AircraftState a = windAfter(20);
+        EXPECT_EQ(a.windSpeed, withModule ? 45 : 0);
+        if (withModule) {
+            EXPECT_NEAR(a.windDirection, 300, 0.01);
+        }
+        Set(sim.Stub(), "set wind=200/30");
+        EXPECT_EQ(windAfter(40).windSpeed, withModule ? 45 : 0) << "until the next copy";
+        a = windAfter(30);
+        EXPECT_EQ(a.windSpeed, withModule ? 30 : 0);
+        if (withModule) {
+            EXPECT_NEAR(a.windDirection, 200, 0.01);
+        }
+    }
+}
+
 // The faults as the program sees them.
 TEST(StandIn, FaultsAnswerLateZeroNotAtAllOrCloseTheWindow) {
     HeadlessSystem system;

@@ -8,6 +8,7 @@
 #include "navdata/text.h"
 #include "test_util.h"
 #include "volnav/build_db.h"
+#include "volnav/runway_geometry.h"
 
 using namespace volmira;
 using namespace volmira::volnav;
@@ -115,7 +116,8 @@ TEST(BuildDb, MissingOrBrokenInputsWriteNothing) {
 TEST(BuildDb, OurAirportsSaysWhatItHasNot) {
     TempDir root("ourairports");
     WriteFile(root.Path("airports.csv"),
-              "\"id\",\"ident\",\"type\",\"name\"\n3875,\"KSEA\",\"large_airport\",\"Seattle\"\n");
+              "\"id\",\"ident\",\"type\",\"name\",\"latitude_deg\",\"longitude_deg\"\n"
+              "3875,\"KSEA\",\"large_airport\",\"Seattle\",47.449001,-122.308998\n");
     WriteFile(root.Path("runways.csv"),
               "\"airport_ident\",\"length_ft\",\"closed\",\"le_ident\",\"le_latitude_deg\","
               "\"le_longitude_deg\",\"le_heading_degT\",\"he_ident\",\"he_latitude_deg\","
@@ -137,4 +139,104 @@ TEST(BuildDb, OurAirportsSaysWhatItHasNot) {
     EXPECT_EQ(FindWaypoint(db, "SEA", 0, plan, AircraftState{}, list), WaypointLookup::Added);
     EXPECT_EQ(plan.wptKind[0], "DMV");
     EXPECT_FALSE(fs::exists(root.Path("DATA/fix.txt")));
+}
+
+namespace {
+// The line of apt.txt or nav.txt that starts with `start`; empty when there is none.
+std::string LineStarting(const std::string& path, const std::string& start) {
+    std::string text = ReadFile(path);
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        std::string line = text.substr(at, end == std::string::npos ? end : end - at);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.rfind(start, 0) == 0) return line;
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    return {};
+}
+}  // namespace
+
+TEST(BuildDb, NavaidsOfTheWorldFiles) {
+    // Frankfurt and Brno: the DME stands beside the VOR (same identifier and frequency) and within
+    // a mile of the NDB; Agatti's DME belongs to no VOR. Long-wave NDBs of 153 and 177 kHz.
+    TempDir root("world-navaids");
+    Captured c;
+    ASSERT_EQ(BuildDatabase({DataSource::XPlane, SourcePath("tests/volnav/fixtures/xplane-world"),
+                             root.Path("DATA")},
+                            c.console()),
+              0)
+        << c.All();
+    EXPECT_TRUE(c.Has("nav.txt: 7 navaids written (4 NDB, 1 DMN, 2 DMV)")) << c.All();
+    EXPECT_TRUE(c.Has("  left out: 1 frequencies out of the band")) << c.All();  // 126 kHz
+    const std::string nav = root.Path("DATA/nav.txt");
+    struct Row {
+        const char* start;
+        const char* freqAndKind;
+    } rows[] = {{"FFM  FRANKFURT NDB", "320   NDB"},    {"BNO  BRNO NDB", "368   NDB"},
+                {"FFM  FRANKFURT VORTAC", "114.20DMV"}, {"BNO  BRNO VOR-DME", "113.90DMV"},
+                {"AT   AGATTI NDB", "320   DMN"},       {"G    Belaya NDB", "153   NDB"},
+                {"LJ   QIQIHAR NDB", "177   NDB"}};
+    for (const Row& r : rows) {
+        std::string line = LineStarting(nav, r.start);
+        ASSERT_FALSE(line.empty()) << r.start;
+        EXPECT_EQ(line.substr(50), r.freqAndKind) << line;
+    }
+    EXPECT_TRUE(c.Has("apt.txt: 2 runway ends written (1 airports)")) << c.All();
+}
+
+TEST(BuildDb, OurAirportsAsItIs) {
+    // Stated lengths (KJFK 04L: the ends are 11,360 ft apart), ends that disagree with the stated
+    // length (VVCR), runways without coordinates (SBBR, FALE), names outside Windows-1252.
+    TempDir root("ourairports-real");
+    Captured c;
+    ASSERT_EQ(BuildDatabase({DataSource::OurAirports,
+                             SourcePath("tests/volnav/fixtures/ourairports"), root.Path("DATA")},
+                            c.console()),
+              0)
+        << c.All();
+    for (const char* want :
+         {"apt.txt: 14 runway ends written (6 airports)",
+          "6 runway ends placed from the airport's position, heading and length",
+          "1 runways whose ends disagree with the stated length by more than a third (the stated "
+          "length and heading used)",
+          "  airports.csv records not used: 1 heliports",
+          "  runways.csv records not used: 1 closed runways",
+          "nav.txt: 4 navaids written (3 NDB, 1 DMV)"})
+        EXPECT_TRUE(c.Has(want)) << want << "\n" << c.All();
+    EXPECT_FALSE(c.Has("airports.csv records not used: 1 heliports, ")) << c.All();
+    const std::string apt = root.Path("DATA/apt.txt");
+    struct Row {
+        const char* start;  // identifier, name and runway
+        const char* headingAndLength;
+    } rows[] = {
+        {"KJFKJohn F Kennedy Internati04L", "03112079"},
+        {"KJFKJohn F Kennedy Internati22R", "21112079"},
+        {"VVCRCam Ranh International A02R", "02310000"},  // the stated heading, not the ends'
+        {"SBBRPresidente Juscelino Kub11L", "11010827"},  // from the designator
+        {"SBBRPresidente Juscelino Kub29L", "29110499"},  // from the stated heading
+        {"FALEKing Shaka International24 ", "24012139"},
+        {"EPGDGdansk Lech Walesa Airpo11 ", "106 9186"},
+        {"VVCTCan Tho International Ai06 ", "054 9843"},  // the ends agree: their heading
+    };
+    for (const Row& r : rows) {
+        std::string line = LineStarting(apt, r.start);
+        ASSERT_FALSE(line.empty()) << r.start << "\n" << ReadFile(apt);
+        EXPECT_EQ(line.substr(52, 8), r.headingAndLength) << line;
+    }
+    // The placed ends of a runway lie its stated length apart, around the airport's position.
+    NavDatabase db(root.Path("DATA"));
+    PagedList list;
+    ASSERT_TRUE(db.FindAirport("FALE", list));
+    ASSERT_EQ(list.items.size(), 2u);
+    auto position = [](const std::string& line) {
+        return LatLon{ToDecimal(TrimLeft(line.substr(31, 10))),
+                      ToDecimal(TrimLeft(line.substr(41, 11)))};
+    };
+    LatLon a = position(list.items[0]), b = position(list.items[1]);
+    EXPECT_NEAR(DistanceFeet(a, b), 12139, 2);
+    EXPECT_NEAR((a.lat + b.lat) / 2, -29.614444, 1e-5);
+    EXPECT_NEAR((a.lon + b.lon) / 2, 31.119722, 1e-5);
+    EXPECT_EQ(LineStarting(root.Path("DATA/nav.txt"), "GDA  Gdansk "),
+              "GDA  Gdansk                   54.375000  18.566667402   NDB");
 }

@@ -107,6 +107,107 @@ TEST(ConvertPlan, Fs9AndFsxOfTheSameRouteGiveTheSameFile) {
     EXPECT_DOUBLE_EQ(p.wptLat[0], 47.435361);  // the database's position, not the plan's
 }
 
+TEST(ConvertPlan, PointsNamedWithoutAPositionComeFromTheDatabase) {
+    // MSFS 2024 names each point by identifier and region, the airports by their IDs and the
+    // runway in DepartureDetails: with the database it is the plan of the FS9 and FSX files.
+    TempDir dir("convert-msfs2024");
+    Outcome fs9 =
+        Convert(Fixture("ksea-kpdx-fs9.pln"), dir.Path("a/FLPN/KSEAKPDX.VRT"), SampleData());
+    Outcome msfs =
+        Convert(Fixture("ksea-kpdx-msfs2024.pln"), dir.Path("b/FLPN/KSEAKPDX.VRT"), SampleData());
+    ASSERT_EQ(fs9.result, 0);
+    ASSERT_EQ(msfs.result, 0) << msfs.lines[0];
+    EXPECT_TRUE(msfs.Has("KSEA 16L to KPDX , 5 waypoints (FSX PLN)")) << msfs.lines[0];
+    EXPECT_TRUE(msfs.Has("5 of 5 waypoints from the database"));
+    EXPECT_TRUE(ReadFile(dir.Path("a/FLPN/KSEAKPDX.VRT")) ==
+                ReadFile(dir.Path("b/FLPN/KSEAKPDX.VRT")));
+
+    // Of two navaids of one identifier, the one nearest to the point before it: a second OLM
+    // far away comes first in the file and is passed over.
+    fs::create_directories(dir.Path("DATA"));
+    for (const char* f : {"apt.txt", "fix.txt"})
+        fs::copy_file(SampleData() + "/" + f, dir.Path(std::string("DATA/") + f));
+    WriteFile(dir.Path("DATA/nav.txt"),
+              "OLM  FAR AWAY VOR            10.000000  10.000000113.40VOR\r\n" +
+                  ReadFile(SampleData() + "/nav.txt"));
+    ASSERT_EQ(Convert(Fixture("ksea-kpdx-msfs2024.pln"), dir.Path("c/FLPN/KSEAKPDX.VRT"),
+                      dir.Path("DATA"))
+                  .result,
+              0);
+    clsWaypoint p;
+    ASSERT_EQ(Load(dir.Path("c/FLPN/KSEAKPDX.VRT"), p), kLoadOk);
+    EXPECT_EQ(p.wptName[2], "OLYMPIA VORTAC");
+    EXPECT_DOUBLE_EQ(p.wptLat[2], 46.971639);
+}
+
+TEST(ConvertPlan, APointWithoutAPositionIsNeverWrittenAt00) {
+    TempDir dir("convert-nopos");
+    const std::string msfs = ReadFile(Fixture("ksea-kpdx-msfs2024.pln"));
+    // An export with positions for the route but none for the airports (no DepartureLLA, no
+    // WorldPosition at the airports' waypoints).
+    std::string routeOnly = msfs;
+    for (const char* id : {"SEA", "GRF", "OLM", "COKAM", "BTG"}) {
+        std::string at = std::string("<ATCWaypoint id=\"") + id + "\">";
+        routeOnly.insert(routeOnly.find(at) + at.size(),
+                         "<WorldPosition>N46* 0.00',W122* 0.00',+012000.00</WorldPosition>");
+    }
+    std::string unknown = msfs;
+    unknown.replace(unknown.find("<ICAOIdent>COKAM"), 16, "<ICAOIdent>ZZZZZ");
+    WriteFile(dir.Path("msfs.pln"), msfs);
+    WriteFile(dir.Path("route-only.pln"), routeOnly);
+    WriteFile(dir.Path("unknown.pln"), unknown);
+    WriteFile(dir.Path("no-adep.fms"),
+              "I\n1100 Version\nADEP KSEA\nADES KPDX\nNUMENR 2\n"
+              "3 SEA DRCT 12000.000000 47.435361 -122.309611\n"
+              "1 KPDX ADES 31.000000 45.588700 -122.597500\n");
+    struct Row {
+        const char* plan;
+        bool withDb;
+        const char* message;
+    } rows[] = {
+        {"msfs.pln", false,
+         "msfs.pln line 8: departure airport KSEA has no position: give --db DATA to take it "
+         "from the database"},
+        {"route-only.pln", false, "route-only.pln line 8: departure airport KSEA has no position"},
+        {"no-adep.fms", false, "no-adep.fms line 3: departure airport KSEA has no position"},
+        {"unknown.pln", true,
+         "unknown.pln line 51: waypoint ZZZZZ has no position and is not in the database"},
+    };
+    for (const Row& r : rows) {
+        Outcome o =
+            Convert(dir.Path(r.plan), dir.Path("FLPN/OUT.VRT"), r.withDb ? SampleData() : "");
+        EXPECT_EQ(o.result, 2) << r.plan;
+        EXPECT_TRUE(o.Has(r.message)) << r.plan << ": " << (o.lines.empty() ? "" : o.lines[0]);
+        EXPECT_TRUE(o.Has("nothing written")) << r.plan;
+        EXPECT_FALSE(fs::exists(dir.Path("FLPN/OUT.VRT"))) << r.plan;
+    }
+    // With the database the airports of the export come from it.
+    Outcome o = Convert(dir.Path("route-only.pln"), dir.Path("FLPN/OUT.VRT"), SampleData());
+    ASSERT_EQ(o.result, 0) << o.lines[0];
+    clsWaypoint p;
+    ASSERT_EQ(Load(dir.Path("FLPN/OUT.VRT"), p), kLoadOk);
+    EXPECT_DOUBLE_EQ(p.depLat, 47.463797);
+    EXPECT_NEAR(p.arrLat, 45.588839, 1e-6);
+}
+
+TEST(ConvertPlan, IdentifiersThatMergeWhenCutAreNamed) {
+    TempDir dir("convert-cut");
+    WriteFile(dir.Path("cut.fms"),
+              "I\n1100 Version\nADEP KSEA\nADES KPDX\nNUMENR 5\n"
+              "1 KSEA ADEP 433.000000 47.449000 -122.309000\n"
+              "28 RW28L DRCT 1000.000000 47.3 -122.3\n"
+              "28 RW28L3 DRCT 1000.000000 47.2 -122.3\n"
+              "28 LONGNAME DRCT 1000.000000 47.1 -122.3\n"
+              "1 KPDX ADES 31.000000 45.588700 -122.597500\n");
+    Outcome o = Convert(dir.Path("cut.fms"), dir.Path("FLPN/CUT.VRT"));
+    ASSERT_EQ(o.result, 0);
+    EXPECT_TRUE(
+        o.Has("waypoints RW28L (line 7) and RW28L3 (line 8) both become RW28L when cut "
+              "to 5 characters"));
+    EXPECT_TRUE(o.Has("2 waypoint identifiers cut to 5 characters"));
+    EXPECT_FALSE(o.Has("LONGNAME (line"));  // cut alone: no other point of its name
+}
+
 TEST(ConvertPlan, RunwaysOfAnXPlanePlanAndTheProfileOfTheProgramFolder) {
     TempDir dir("convert-fms");
     fs::create_directories(dir.Path("FLPN"));

@@ -84,20 +84,24 @@ TEST(RunwayEnds, HeadingIsTrueAndLengthFromTheTwoEnds) {
     EXPECT_DOUBLE_EQ(sea.lon, -122.307752);
     EXPECT_EQ(apt.lines[0],
               "KSEASeattle Tacoma Intl     16L 47.463797-122.30775218011901110.30180");
-    EXPECT_EQ(apt.written.Count("with an ILS or localiser"), 2);
+    EXPECT_EQ(apt.written.Count("runway ends with an ILS or localiser"), 2);
+    EXPECT_EQ(apt.written.Count("airports with an ILS or localiser"), 1);
     EXPECT_EQ(apt.written.Count("airports"), 2);
 }
 
 TEST(RunwayEnds, WhatDoesNotFitIsLeftOutAndCounted) {
-    SourceRunway oneEnded;  // OurAirports: one end with a position, the other without
+    SourceRunway oneEnded;  // OurAirports: one end with a position, the other placed from it
     oneEnded.end[0] = {"09", LatLon{45.0, -120.0}, 92.4};
     oneEnded.end[1] = {"27", std::nullopt, std::nullopt};
     oneEnded.lengthFt = 2500;
     SourceRunway noLength = Runway("01", 45.0, -120.0, "19", 45.0, -120.0);
+    SourceRunway unplaced;  // no coordinates and nothing to place them from
+    unplaced.end[0] = {"05", std::nullopt, std::nullopt};
+    unplaced.end[1] = {"23", std::nullopt, std::nullopt};
     std::vector<SourceAirport> airports = {
         {"KXYZ1", "Too Long Identifier", {Runway("18", 45.1, -120.0, "36", 45.0, -120.0)}},
         {"KXY", "Runway Too Long", {Runway("18LX", 45.1, -120.0, "36", 45.0, -120.0)}},
-        {"K1", "A Name That Is Longer Than Its Field", {oneEnded, noLength}},
+        {"K1", "A Name That Is Longer Than Its Field", {oneEnded, noLength, unplaced}},
         {"K2", "No Runways", {}},
         {"K3", "Way Too Long", {Runway("18", 80.0, -120.0, "36", -80.0, -120.0)}},
     };
@@ -105,17 +109,25 @@ TEST(RunwayEnds, WhatDoesNotFitIsLeftOutAndCounted) {
     AddRunwayEnds(airports, {}, apt);
     EXPECT_EQ(apt.leftOut.Count("airports with an identifier longer than 4 characters"), 1);
     EXPECT_EQ(apt.leftOut.Count("runway ends with a designator longer than 3 characters"), 1);
-    EXPECT_EQ(apt.leftOut.Count("runway ends without a position"), 1);
+    EXPECT_EQ(apt.leftOut.Count("runway ends without a position"), 2);
     EXPECT_EQ(apt.leftOut.Count("runway ends without a length or heading"), 2);
     EXPECT_EQ(apt.leftOut.Count("airports without runways"), 1);
     EXPECT_EQ(apt.leftOut.Count("runway ends with a length too long for its field"), 2);
-    // The KXY end "36" fits, and so does the one end of K1 with the source's heading and length.
-    ASSERT_EQ(apt.lines.size(), 2u);
+    // The KXY end "36" fits, and so do both ends of K1's first runway with the source's heading
+    // and length.
+    ASSERT_EQ(apt.lines.size(), 3u);
     AptFields k1 = ReadApt(apt.lines[1]);
     EXPECT_EQ(k1.name, "A Name That Is Longer Th");
     EXPECT_EQ(k1.heading, 92);
     EXPECT_EQ(k1.length, 2500);
-    EXPECT_EQ(apt.notes.Count("names cut to 24 characters"), 1);
+    AptFields placed = ReadApt(apt.lines[2]);
+    EXPECT_EQ(placed.runway, "27 ");
+    EXPECT_EQ(placed.heading, 272);
+    EXPECT_EQ(placed.length, 2500);
+    EXPECT_NEAR(DistanceFeet({k1.lat, k1.lon}, {placed.lat, placed.lon}), 2500, 1);
+    EXPECT_EQ(apt.notes.Count("names cut to 24 characters"), 2);
+    EXPECT_EQ(apt.notes.Count("runway ends placed from the airport's position, heading and length"),
+              1);
 }
 
 TEST(RunwayEnds, LocaliserMatchesItsRunwayWithOrWithoutLeadingZero) {
@@ -197,6 +209,7 @@ TEST(Fixes, PositionsReadBackAsTheProgramReadsThem) {
     AddFixes(fixes, fix);
     ASSERT_EQ(fix.lines.size(), 3u);
     EXPECT_EQ(fix.lines[0], "ELMAA                         47.148042-123.409550");
+    EXPECT_EQ(Field(fix.lines[1], nav::kLat), "  0.000000");  // a zero has no sign
     const double want[3][2] = {{47.148042, -123.409550}, {0.0, 0.5}, {90.0, -180.0}};
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(Length(fix.lines[i]), nav::kFixLineLength);
@@ -217,4 +230,36 @@ TEST(RunwayGeometry, CoursesAndWholeDegrees) {
     const int out[] = {360, 360, 359, 360, 117, 359, 360};
     for (size_t i = 0; i < std::size(in); ++i)
         EXPECT_EQ(WholeDegrees(in[i]), out[i]) << in[i];
+}
+
+TEST(RunwayEnds, StatedLengthAgainstTheEnds) {
+    // Ends 2,000 ft apart due north; the stated heading says 5 degrees.
+    SourceRunway base = Runway("36", 45.0, -120.0, "18", 45.0 + 2000.0 / 364566.0, -120.0);
+    base.end[0].headingTrue = 5.0;
+    struct Row {
+        std::optional<double> stated;
+        int length, heading, otherHeading;
+        bool disagrees;
+    } rows[] = {
+        {std::nullopt, 2000, 360, 180, false},  // no stated length: the distance of the ends
+        {0.0, 2000, 360, 180, false},           // 0 is no length
+        {2400.0, 2400, 360, 180, false},        // the stated one, the ends' heading
+        {3100.0, 3100, 5, 185, true},           // more than a third apart: the stated values
+        {1300.0, 1300, 5, 185, true},
+    };
+    for (const Row& r : rows) {
+        SourceRunway runway = base;
+        runway.lengthFt = r.stated;
+        DataFileLines apt;
+        AddRunwayEnds({{"KTST", "Test", {runway}}}, {}, apt);
+        ASSERT_EQ(apt.lines.size(), 2u);
+        AptFields f = ReadApt(apt.lines[0]);
+        EXPECT_NEAR(f.length, r.length, 1) << r.length;
+        EXPECT_EQ(f.heading, r.heading) << r.length;
+        EXPECT_EQ(ReadApt(apt.lines[1]).heading, r.otherHeading) << r.length;
+        EXPECT_EQ(apt.notes.Count("runways whose ends disagree with the stated length by more "
+                                  "than a third (the stated length and heading used)"),
+                  r.disagrees ? 1 : 0)
+            << r.length;
+    }
 }

@@ -4,6 +4,7 @@
 #include "test_util.h"
 #include "volnav/csv_reader.h"
 #include "volnav/database_builder.h"
+#include "volnav/fields.h"
 #include "volnav/ourairports.h"
 
 using namespace volmira::volnav;
@@ -69,6 +70,24 @@ TEST(Csv, QuotedFieldsWithCommasQuotesAndLineEnds) {
     EXPECT_EQ(f, (std::vector<std::string>{"x"}));
     EXPECT_EQ(csv.RecordLine(), 4);
     EXPECT_THROW(csv.Next(f), InputError);
+
+    // A quote never closed stops at the cap, long before the end of a large file.
+    std::string line(1000, 'x');
+    line += '\n';
+    std::string text = "id,name\n1,\"open\n";
+    while (text.size() < 4 * CsvReader::kMaxQuoted)
+        text += line;
+    TextLines open(text);
+    CsvReader capped(*open);
+    ASSERT_TRUE(capped.Next(f));
+    try {
+        capped.Next(f);
+        ADD_FAILURE() << "the open quote was read to the end";
+    } catch (const InputError& e) {
+        EXPECT_NE(std::string(e.what()).find("opened on line 2 is longer than 65536"),
+                  std::string::npos)
+            << e.what();
+    }
 }
 
 TEST(OurAirports, AirportsAndRunways) {
@@ -77,7 +96,8 @@ TEST(OurAirports, AirportsAndRunways) {
     BadLines badAirports, badRunways;
     TextLines airports(kAirports), runways(kRunways);
     reader.Airports(*airports, badAirports);
-    reader.Runways(*runways, badRunways);
+    Tally runwaysSkipped;
+    reader.Runways(*runways, badRunways, runwaysSkipped);
     EXPECT_EQ(badAirports.count, 0);
     ASSERT_EQ(d.airports.size(), 3u);
     EXPECT_EQ(d.airports[0].ident, "KSEA");
@@ -85,8 +105,9 @@ TEST(OurAirports, AirportsAndRunways) {
     EXPECT_EQ(d.airports[1].ident, "KBFI");
     EXPECT_EQ(d.skipped.Count("heliports"), 1);
     EXPECT_EQ(d.skipped.Count("closed airports"), 1);
-    EXPECT_EQ(d.skipped.Count("closed runways"), 1);
-    EXPECT_EQ(d.skipped.Count("runways of airports missing from airports.csv"), 1);
+    EXPECT_EQ(runwaysSkipped.Count("closed runways"), 1);
+    EXPECT_EQ(runwaysSkipped.Count("runways of airports missing from airports.csv"), 1);
+    EXPECT_EQ(d.skipped.Count("closed runways"), 0);         // not airports.csv records
     EXPECT_EQ(badRunways.first, (std::vector<int64_t>{6}));  // 47.46x
 
     ASSERT_EQ(d.airports[0].runways.size(), 1u);
@@ -100,9 +121,15 @@ TEST(OurAirports, AirportsAndRunways) {
 
     DataFileLines apt;
     AddRunwayEnds(d.airports, {}, apt);
-    ASSERT_EQ(apt.lines.size(), 2u);
+    // KBFI 14L/32R placed around the airport's position along the designator's heading.
+    ASSERT_EQ(apt.lines.size(), 4u);
     EXPECT_EQ(apt.lines[0].substr(0, 32), "KSEASeattle\x96Tacoma Internati16L ");
-    EXPECT_EQ(apt.leftOut.Count("runway ends without a position"), 2);
+    EXPECT_EQ(apt.lines[2].substr(28, 3), "14L");
+    EXPECT_EQ(apt.lines[2].substr(52, 8), "140 3710");
+    EXPECT_EQ(apt.lines[3].substr(52, 8), "320 3710");
+    EXPECT_EQ(apt.leftOut.Count("runway ends without a position"), 0);
+    EXPECT_EQ(apt.notes.Count("runway ends placed from the airport's position, heading and length"),
+              2);
     EXPECT_EQ(apt.leftOut.Count("airports without runways"), 1);  // US-0001
 }
 
@@ -134,4 +161,24 @@ TEST(OurAirports, MissingColumnIsAnError) {
     } catch (const InputError& e) {
         EXPECT_EQ(std::string(e.what()), "airports.csv has no column \"type\"");
     }
+}
+
+TEST(Names, LettersOutsideWindows1252BecomeTheirLatinLetters) {
+    struct Row {
+        const char* utf8;
+        const char* ansi;
+    } rows[] = {
+        {"Gda\xC5\x84sk Lech Wa\xC5\x82\xC4\x99sa", "Gdansk Lech Walesa"},
+        {"\xC5\x81\xC3\xB3\x64\xC5\xBA",
+         "L\xF3"
+         "dz"},                                       // Łódź: ó is in 1252
+        {"C\xE1\xBA\xA7n Th\xC6\xA1", "Can Tho"},     // Cần Thơ
+        {"\xC5\x9E\x61nl\xC4\xB1urfa", "Sanliurfa"},  // Şanlıurfa
+        {"\xC4\xB2muiden", "IJmuiden"},               // Ĳmuiden
+        {"Gdan\xCC\x81sk", "Gdansk"},                 // a combining accent
+        {"Z\xC3\xBCrich \xE2\x80\x93 Troms\xC3\xB8", "Z\xFCrich \x96 Troms\xF8"},  // in 1252
+        {"\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0", "??????"},  // Москва: no letters
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(ToAnsi(r.utf8), r.ansi) << r.utf8;
 }

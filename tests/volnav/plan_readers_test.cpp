@@ -208,3 +208,26 @@ TEST(PlanReaders, CoordinateAndRunwayTexts) {
     for (auto& r : runways)
         EXPECT_EQ(PlanRunway(r[0]), r[1]) << r[0];
 }
+
+TEST(PlanReaders, Fs9DeparturePositionIsARunwayOnlyInARunwaysForm) {
+    struct Row {
+        const char* value;
+        const char* runway;
+        bool parking;
+    } rows[] = {{"1", "", true},         {"12", "12", false},  {"01", "01", false},
+                {"16L", "16L", false},   {"120", "", true},    {"37", "", true},
+                {"RW34R", "34R", false}, {"GATE 5", "", false}};
+    const std::string fs9 = Fixture("ksea-kpdx-fs9.pln");
+    for (const Row& r : rows) {
+        std::string text = fs9;
+        text.replace(text.find("departure_position=16L"), 22,
+                     std::string("departure_position=") + r.value);
+        ImportedPlan p = ReadPlan(text);
+        EXPECT_EQ(p.departure.runway, r.runway) << r.value;
+        bool noted = false;
+        for (const std::string& n : p.notes)
+            noted = noted || n == std::string("departure_position=") + r.value +
+                                      " is a parking place, not a runway";
+        EXPECT_EQ(noted, r.parking) << r.value;
+    }
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "test_util.h"
+#include "volnav/record_guard.h"
 #include "volnav/xplane_apt.h"
 #include "volnav/xplane_fix.h"
 #include "volnav/xplane_nav.h"
@@ -204,4 +205,22 @@ TEST(XPlaneFix, Versions600And1101) {
     EXPECT_EQ(e.fixes[0].ident, "ELMAA");
     EXPECT_EQ(e.fixes[0].name, "");
     EXPECT_EQ(bad2.count, 1);
+}
+
+TEST(XPlaneFix, ThousandsOfCopiesOfOneRecordAreAnError) {
+    // A few repeated records are real (kept as they stand); past the limit the file is absurd.
+    for (int64_t copies : {int64_t{3}, RecordGuard::kMaxDuplicates + 2}) {
+        std::string text = kFixHeader;
+        for (int64_t i = 0; i < copies; ++i)
+            text += " 47.148042 -123.409550 ELMAA\n";
+        TextLines lines(text + "99\n");
+        SourceData d;
+        BadLines bad;
+        if (copies == 3) {
+            ReadXPlaneFix(*lines, d, bad);
+            EXPECT_EQ(d.fixes.size(), 3u);
+        } else {
+            EXPECT_THROW(ReadXPlaneFix(*lines, d, bad), InputError);
+        }
+    }
 }

@@ -286,7 +286,7 @@ bool CmdPlan(Console& console, const ConsoleLine& line) {
 }
 
 bool CmdPicture(Console& console, const ConsoleLine& line) {
-    if (line.args.size() != 2) return console.Fail("picture needs cdu|mini|fms|nd FILE");
+    if (line.args.size() != 2) return console.Fail("picture needs cdu|mini|fms|nd|track FILE");
     const DisplayAssets& a = console.core.assets;
     const std::string& what = line.args[0];
     Picture fms;
@@ -299,8 +299,10 @@ bool CmdPicture(Console& console, const ConsoleLine& line) {
         picture = &a.nd;
     else if (what == "fms")
         picture = &(fms = ComposeFmsPicture(a));
+    else if (what == "track")
+        picture = &(fms = DrawTrackPicture(console.core, console.flightTrack));
     else
-        return console.Fail("picture needs cdu, mini, fms or nd, not " + what);
+        return console.Fail("picture needs cdu, mini, fms, nd or track, not " + what);
     if (!WritePng(*picture, line.args[1])) return console.Fail("cannot write " + line.args[1]);
     return true;
 }
@@ -385,7 +387,7 @@ const ConsoleCommandRegistrar kMenu("menu", "menu NAME", CmdMenu);
 const ConsoleCommandRegistrar kScreen("screen", "screen", CmdScreen);
 const ConsoleCommandRegistrar kMini("mini", "mini", CmdMini);
 const ConsoleCommandRegistrar kPlan("plan", "plan active|modified", CmdPlan);
-const ConsoleCommandRegistrar kPicture("picture", "picture cdu|mini|fms|nd FILE", CmdPicture);
+const ConsoleCommandRegistrar kPicture("picture", "picture cdu|mini|fms|nd|track FILE", CmdPicture);
 const ConsoleCommandRegistrar kPanels("panels", "panels", CmdPanels);
 const ConsoleCommandRegistrar kMenus("menus", "menus", CmdMenus);
 const ConsoleCommandRegistrar kKeys("keys", "keys", CmdKeys);

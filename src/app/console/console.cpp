@@ -94,6 +94,7 @@ void Console::Advance(int64_t ms) {
         FlyTo(now_);
         timers_[next].due += timers_[next].interval;
         FireTimer(core, kTimers[next]);
+        if (kTimers[next] == TimerId::Nd) flightTrack.Record(core);
         SyncTimers();
     }
     now_ = target;

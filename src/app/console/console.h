@@ -25,6 +25,7 @@
 #include "app/core.h"
 #include "app/headless/headless_shell.h"
 #include "app/run_handler.h"
+#include "flight_track.h"
 
 namespace volmira {
 
@@ -94,6 +95,9 @@ class Console {
 
     void RequestQuit() { quit_ = true; }
     bool Ended() const { return quit_ || shell.Terminated(); }
+
+    // The track flown since the last EXEC, from each refresh tick's position.
+    FlightTrack flightTrack;
 
   private:
     struct TimerSlot {

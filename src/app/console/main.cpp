@@ -1,4 +1,5 @@
-// volmira-console [--dir DIR] [--sim FS6|FS98|FS2000] [--size NORMAL|MINI] [--connect]
+// volmira-console [--dir DIR] [--sim FS6|FS98|FS2000 [--flightgear HOST:PORT]]
+//                 [--no-wind-module] [--size NORMAL|MINI] [--connect]
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "app/startup.h"
 #include "console.h"
 #include "navdata/text.h"
+#include "simstub/stub_layout.h"
 #include "world.h"
 
 using namespace volmira;
@@ -17,16 +19,17 @@ namespace {
 
 int Usage(const std::string& why) {
     std::cout << "console: " << why << '\n'
-              << "usage: volmira-console [--dir DIR] [--sim FS6|FS98|FS2000] "
-                 "[--size NORMAL|MINI] [--connect]\n";
+              << "usage: volmira-console [--dir DIR] [--sim FS6|FS98|FS2000 "
+                 "[--flightgear HOST:PORT]] [--no-wind-module] [--size NORMAL|MINI] "
+                 "[--connect]\n";
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string dir, version = "FS98", size = "NORMAL";
-    bool connect = false;
+    std::string dir, version = "FS98", size = "NORMAL", flightgear;
+    bool connect = false, windModule = true;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](std::string& into) {
@@ -38,10 +41,14 @@ int main(int argc, char** argv) {
             if (!value(dir)) return Usage("--dir needs a directory");
         } else if (arg == "--sim") {
             if (!value(version)) return Usage("--sim needs FS6, FS98 or FS2000");
+        } else if (arg == "--flightgear") {
+            if (!value(flightgear)) return Usage("--flightgear needs HOST:PORT");
         } else if (arg == "--size") {
             if (!value(size)) return Usage("--size needs NORMAL or MINI");
             size = Upper(size);
             if (size != "NORMAL" && size != "MINI") return Usage("--size needs NORMAL or MINI");
+        } else if (arg == "--no-wind-module") {
+            windModule = false;
         } else if (arg == "--connect") {
             connect = true;
         } else {
@@ -55,11 +62,16 @@ int main(int argc, char** argv) {
     while (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\'))
         dir.pop_back();
 
+    if (connect && !flightgear.empty()) return Usage("--flightgear goes with --sim, not --connect");
     std::unique_ptr<ConsoleWorld> world =
-        connect ? MakeConnectedWorld() : MakeInProcessWorld(version);
+        connect ? MakeConnectedWorld()
+                : MakeInProcessWorld(version, windModule, flightgear,
+                                     [](const std::string& text) { std::cout << text << '\n'; });
     if (!world)
         return Usage(connect ? "--connect needs the Windows build"
-                             : "--sim needs FS6, FS98 or FS2000, not " + version);
+                     : stub::ParseVersion(version.c_str())
+                         ? "--flightgear needs HOST:PORT, not " + flightgear
+                         : "--sim needs FS6, FS98 or FS2000, not " + version);
 
     HeadlessShell shell;
     shell.onMessage = [](const std::string& line) { std::cout << line << '\n'; };

@@ -204,8 +204,12 @@ StartDialog::StartDialog(Core& c, Win32Shell& shell)
     HWND w = form.Handle();
     const int x = kPictureLeft + kPictureSize + 12;
     MakeControl(w, "STATIC", "Version 2.5.4", SS_LEFT, x, 10, 130, 16, -1, font_);
-    MakeControl(w, "STATIC", "Flight management for FS6, FS98 and FS2000. Free software.", SS_LEFT,
-                x, 28, 130, 30, -1, font_);
+    // The maker's notice: two short lines beside the picture and one below it, each in room
+    // enough for its text.
+    MakeControl(w, "STATIC", "Flight management for FS6, FS98 and FS2000.", SS_LEFT, x, 28, 130, 30,
+                -1, font_);
+    MakeControl(w, "STATIC", "Free software.", SS_LEFT, kPictureLeft,
+                kPictureTop + kPictureSize + 6, kPictureSize, 16, -1, font_);
     rdoNormal = MakeControl(w, "BUTTON", "&Normal", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, x,
                             62, 120, 18, 101, font_);
     rdoMini = MakeControl(w, "BUTTON", "&Mini", BS_AUTORADIOBUTTON, x, 82, 120, 18, 102, font_);

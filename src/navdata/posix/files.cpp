@@ -1,6 +1,9 @@
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "navdata/files_platform.h"
@@ -40,11 +43,13 @@ std::vector<std::string> PlatformFindFiles(const std::string& pattern) {
     std::string name = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
     if (name.empty()) return names;
     if (name.find_first_of("*?") == std::string::npos) {
-        // A plain name is the file itself: opening it must then work, and on this system
-        // names differ by letter case.
+        // A plain name is the file itself when it is there as written; otherwise a name that
+        // differs only by letter case is the same file, as on Windows.
         struct stat st;
-        if (stat(pattern.c_str(), &st) == 0) names.push_back(name);
-        return names;
+        if (stat(pattern.c_str(), &st) == 0) {
+            names.push_back(name);
+            return names;
+        }
     }
     DIR* d = opendir(dir.c_str());
     if (!d) return names;
@@ -53,6 +58,32 @@ std::vector<std::string> PlatformFindFiles(const std::string& pattern) {
     }
     closedir(d);
     return names;
+}
+
+NewFileResult CreateNewFile(const std::string& path, std::string_view content) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return errno == EEXIST ? NewFileResult::Exists : NewFileResult::Failed;
+    bool ok = true;
+    for (size_t done = 0; ok && done < content.size();) {
+        const ssize_t n = write(fd, content.data() + done, content.size() - done);
+        if (n > 0)
+            done += static_cast<size_t>(n);
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else
+            ok = false;
+    }
+    if (close(fd) != 0) ok = false;
+    if (ok) return NewFileResult::Written;
+    unlink(path.c_str());
+    return NewFileResult::Failed;
+}
+
+bool IsReadOnlyFile(const std::string& path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return false;
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true;
+    return access(path.c_str(), W_OK) != 0 && errno != ENOENT;
 }
 
 bool MoveReplacing(const std::string& from, const std::string& to) {

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <algorithm>
+
 #include "navdata/files_platform.h"
 
 namespace volmira {
@@ -14,6 +16,37 @@ std::vector<std::string> PlatformFindFiles(const std::string& pattern) {
     } while (FindNextFileA(h, &data));
     FindClose(h);
     return names;
+}
+
+NewFileResult CreateNewFile(const std::string& path, std::string_view content) {
+    // CREATE_NEW fails for anything of that name, a link or a directory included.
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        const bool exists = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ||
+                            (error == ERROR_ACCESS_DENIED &&
+                             GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES);
+        return exists ? NewFileResult::Exists : NewFileResult::Failed;
+    }
+    bool ok = true;
+    for (size_t done = 0; ok && done < content.size();) {
+        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(content.size() - done, 1 << 20));
+        DWORD written = 0;
+        if (!WriteFile(h, content.data() + done, chunk, &written, nullptr) || written == 0)
+            ok = false;
+        done += written;
+    }
+    if (!CloseHandle(h)) ok = false;
+    if (ok) return NewFileResult::Written;
+    DeleteFileA(path.c_str());
+    return NewFileResult::Failed;
+}
+
+bool IsReadOnlyFile(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
+           (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 bool MoveReplacing(const std::string& from, const std::string& to) {

@@ -146,7 +146,7 @@ void HeadlessSystem::DestroyWindow(WindowHandle window) {
     windows_.erase(window);
 }
 
-bool HeadlessSystem::WindowExists(WindowHandle window) const {
+bool HeadlessSystem::WindowExists(WindowHandle window) {
     return windows_.count(window) > 0;
 }
 

@@ -60,6 +60,7 @@ class HeadlessSystem : public IpcPrimitives, public DetectionPlatform {
     std::string ReadRegistryText(RegistryRoot root, const std::string& keyPath,
                                  const std::string& valueName) override;
     bool FileExists(const std::string& path) override;
+    bool WindowExists(WindowHandle window) override;
 
     // The other side of the primitives. The id of a registered message, whatever the faults
     // of the primitives (the simulator side knows its own message).
@@ -67,7 +68,6 @@ class HeadlessSystem : public IpcPrimitives, public DetectionPlatform {
     WindowHandle CreateTopLevelWindow(const std::string& className, const std::string& caption,
                                       WindowProc proc);
     void DestroyWindow(WindowHandle window);
-    bool WindowExists(WindowHandle window) const;
     // The name of an atom (empty when there is none), as the receiver of the message reads it.
     std::string AtomName(uint16_t atom) const;
     int AtomCount() const { return static_cast<int>(atoms_.size()); }

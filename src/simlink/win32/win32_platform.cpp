@@ -83,6 +83,10 @@ std::string Win32DetectionPlatform::ReadRegistryText(RegistryRoot, const std::st
     return text;
 }
 
+bool Win32DetectionPlatform::WindowExists(WindowHandle window) {
+    return IsWindow(reinterpret_cast<HWND>(window)) != FALSE;
+}
+
 bool Win32DetectionPlatform::FileExists(const std::string& path) {
     return volmira::FileExists(path);
 }

@@ -26,6 +26,7 @@ class Win32DetectionPlatform : public DetectionPlatform {
     std::string ReadRegistryText(RegistryRoot root, const std::string& keyPath,
                                  const std::string& valueName) override;
     bool FileExists(const std::string& path) override;
+    bool WindowExists(WindowHandle window) override;
 };
 
 }  // namespace volmira

@@ -1,5 +1,7 @@
 #include "simstub/headless/in_process_simulator.h"
 
+#include <algorithm>
+
 #include "simstub/stand_in_identity.h"
 
 namespace volmira::stub {
@@ -25,10 +27,26 @@ InProcessSimulator::InProcessSimulator(HeadlessSystem& system, StubVersion versi
         system_.SetRegistryText(RegistryRoot::LocalMachine, id.registryKey, id.registryValue,
                                 directory_);
     if (options.module) system_.AddFile(directory_ + "\\" + kModulesFolder + "\\" + kModuleFile);
+    if (version == StubVersion::FS2000 && options.windModule)
+        windModule_ = std::make_unique<InProcessModule>(system_, stub_);
 }
 
 InProcessSimulator::~InProcessSimulator() {
     Close();
+}
+
+void InProcessSimulator::Fly(double milliseconds) {
+    if (!windModule_) {
+        stub_.Step(milliseconds / 1000.0);
+        return;
+    }
+    // The module's ticks come at their times between the steps of the flight.
+    while (milliseconds > 0) {
+        const double ms = std::min(milliseconds, windModule_->MsToNextTick());
+        stub_.Step(ms / 1000.0);
+        windModule_->Advance(ms);
+        milliseconds -= ms;
+    }
 }
 
 void InProcessSimulator::Close() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "navdata/text.h"
+#include "simstub/flightgear_world.h"
 #include "simstub/stand_in_identity.h"
 #include "simstub/win32/fsstub_host.h"
 #include "simstub/win32/fsstub_modules.h"
@@ -32,11 +33,13 @@ struct Options {
     int x = 0, y = 0, width = 1024, height = 768;
     std::vector<std::string> commands;  // run before the window appears
     std::string send;                   // --send: the command for a running stand-in
+    std::string flightgear;             // HOST:PORT of FlightGear behind the data block
     uint32_t processId = 0;
     bool help = false;
 };
 
 StandInHost* g_host = nullptr;
+std::vector<std::string> g_notices;  // what the world said, under the host's lock
 ModuleHost* g_modules = nullptr;
 DWORD g_mainThread = 0;
 
@@ -60,7 +63,8 @@ void Output(const std::string& text) {
 const char kUsage[] =
     "usage: fsstub.exe [--version FS6|FS98|FS2000] [--dir DIR] [--no-registry] [--no-module]\n"
     "                  [--load-modules] [--class NAME] [--caption TEXT] [--pos X Y] [--size W H]\n"
-    "                  [--fault late|zero|silent|none] [--late-ms MS] [NAME=VALUE ...]\n"
+    "                  [--fault late|zero|silent|none] [--late-ms MS] [--flightgear HOST:PORT]\n"
+    "                  [NAME=VALUE ...]\n"
     "       fsstub.exe --send COMMAND [--pid PID]\n";
 
 bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
@@ -111,6 +115,14 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             } else if (a == "--late-ms") {
                 if (!next(lateMs)) return false;
                 ToInteger(lateMs);
+            } else if (a == "--flightgear") {
+                if (!next(o.flightgear)) return false;
+                std::string host;
+                uint16_t port = 0;
+                if (!FlightGearLink::ParseAddress(o.flightgear, host, port)) {
+                    error = "--flightgear needs HOST:PORT, not " + o.flightgear;
+                    return false;
+                }
             } else if (a == "--send") {
                 if (!next(o.send)) return false;
             } else if (a == "--pid") {
@@ -192,9 +204,11 @@ void Paint(HWND w) {
     SetTextColor(memory, RGB(235, 235, 235));
 
     std::string text;
+    std::vector<std::string> notices;
     {
         StandInHost::Locked l(*g_host);
         text = l.stub().PrintText();
+        notices = g_notices;
     }
     if (g_modules && g_modules->Loaded()) text += g_modules->Text();
     // The state on the left, the autopilot and radio entries on the right.
@@ -216,6 +230,10 @@ void Paint(HWND w) {
         ++row;
         start = end + 1;
     }
+    SetTextColor(memory, RGB(255, 210, 120));
+    for (size_t i = 0; i < notices.size(); ++i)
+        TextOutA(memory, 12, client.bottom - 12 - static_cast<int>(notices.size() - i) * lineHeight,
+                 notices[i].c_str(), static_cast<int>(notices[i].size()));
     BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
     SelectObject(memory, oldFont);
     SelectObject(memory, oldBitmap);
@@ -338,6 +356,18 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     {
         StandInHost::Locked l(host);
         l.stub().recordWrites = true;
+        if (!o.flightgear.empty()) {
+            std::string fgHost;
+            uint16_t fgPort = 0;
+            FlightGearLink::ParseAddress(o.flightgear, fgHost, fgPort);
+            // Said once each: in the window, and on the standard output.
+            l.stub().notice = [](const std::string& text) {
+                g_notices.push_back(text);
+                Output("fsstub: " + text + "\n");
+            };
+            l.stub().SetWorld(std::make_unique<FlightGearWorld>(fgHost, fgPort));
+            Output("fsstub: FlightGear at " + o.flightgear + " behind the data block\n");
+        }
     }
     for (const std::string& command : o.commands) {
         std::string reply;

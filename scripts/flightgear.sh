@@ -1,0 +1,175 @@
+#!/usr/bin/env bash
+# Starts and stops FlightGear for Volmira: the c172p in the air with FlightGear's generic
+# autopilot loaded beside the aircraft's own, and the telnet property interface on a port.
+#
+#   scripts/flightgear.sh start [options]   start fgfs, wait until it flies, print its state dir
+#   scripts/flightgear.sh stop  [--dir DIR] stop the fgfs (and the Xvfb) started with that dir
+#   scripts/flightgear.sh get PROPERTY [--port N]          a property, through the telnet interface
+#   scripts/flightgear.sh set PROPERTY VALUE [--port N]    sets one
+#
+# Options of start (defaults in brackets):
+#   --port N          telnet property interface [5401]
+#   --airport ICAO    [KSEA]      --runway RWY    [16L]
+#   --altitude FT     [3000]      --heading DEG   [160]      --speed KT   [80]
+#   --wind DIR@KT     the wind at every height (none: calm)
+#   --aircraft NAME   [c172p]
+#   --speed-up N      the time factor once it flies [1]
+#   --xvfb            an Xvfb of its own even when DISPLAY is set (without DISPLAY always)
+#   --view            the normal view (terrain, models, the aircraft drawn: 4 to 7 cores under
+#                     software rendering); without it nothing but the sky is drawn
+#   --dir DIR         where the pid files, the log and FlightGear's HOME go
+#                     [${TMPDIR:-/tmp}/volmira-fg-PORT]
+#   --timeout S       how long to wait for the scenery [120]
+# The package is installed when fgfs is missing (as root; otherwise the command is named).
+set -euo pipefail
+
+FGFS=/usr/games/fgfs
+cmd=${1:-}
+[ $# -gt 0 ] && shift
+port=5401 airport=KSEA runway=16L altitude=3000 heading=160 speed=80 wind="" aircraft=c172p
+own_xvfb=0 view=0 dir="" timeout=120 prop="" value="" speedup=1
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --port) port=$2; shift ;;
+    --airport) airport=$2; shift ;;
+    --runway) runway=$2; shift ;;
+    --altitude) altitude=$2; shift ;;
+    --heading) heading=$2; shift ;;
+    --speed) speed=$2; shift ;;
+    --wind) wind=$2; shift ;;
+    --aircraft) aircraft=$2; shift ;;
+    --speed-up) speedup=$2; shift ;;
+    --xvfb) own_xvfb=1 ;;
+    --view) view=1 ;;
+    --dir) dir=$2; shift ;;
+    --timeout) timeout=$2; shift ;;
+    -*) echo "flightgear.sh: unknown option $1" >&2; exit 2 ;;
+    *) if [ -z "$prop" ]; then prop=$1; else value=$1; fi ;;
+  esac
+  shift
+done
+[ -n "$dir" ] || dir=${TMPDIR:-/tmp}/volmira-fg-$port
+
+# One request on the telnet interface: the value of a property (empty when it does not answer).
+fg_get() {
+  local reply
+  reply=$(timeout 3 bash -c "exec 3<>/dev/tcp/127.0.0.1/$port || exit 1
+    printf 'data\r\nget %s\r\n' '$1' >&3
+    head -n 1 <&3" 2>/dev/null) || return 0
+  printf '%s' "${reply%$'\r'}"
+}
+
+# Requests without an answer ("set PROPERTY VALUE\r\n" lines, escapes as printf %b takes them).
+fg_set() {
+  timeout 3 bash -c "exec 3<>/dev/tcp/127.0.0.1/$port || exit 1
+    printf 'data\r\n%b' \"\$1\" >&3; sleep 0.3" _ "$1" 2>/dev/null || true
+}
+
+stop() {
+  for f in fgfs xvfb; do
+    if [ -f "$dir/$f.pid" ]; then
+      pid=$(cat "$dir/$f.pid")
+      kill "$pid" 2>/dev/null || true
+      for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+      kill -9 "$pid" 2>/dev/null || true
+      rm -f "$dir/$f.pid"
+    fi
+  done
+}
+
+case "$cmd" in
+  stop) stop; exit 0 ;;
+  get) fg_get "$prop"; echo; exit 0 ;;
+  set) fg_set "set $prop $value\r\n"; exit 0 ;;
+  start) ;;
+  *) sed -n '2,24p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
+esac
+
+if [ ! -x "$FGFS" ]; then
+  if [ "$(id -u)" = 0 ]; then
+    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends flightgear
+  else
+    echo "flightgear.sh: FlightGear is not installed; as root run:" >&2
+    echo "  apt-get install -y --no-install-recommends flightgear" >&2
+    exit 3
+  fi
+fi
+
+mkdir -p "$dir/home" "$dir/run"
+chmod 700 "$dir/run"
+stop
+log=$dir/fgfs.log
+
+display=${DISPLAY:-}
+if [ -z "$display" ] || [ $own_xvfb = 1 ]; then
+  # Xvfb picks a free display and writes its number to the pipe.
+  exec 4> >(cat >"$dir/display")
+  Xvfb -displayfd 4 -screen 0 800x600x24 -nolisten tcp >"$dir/xvfb.log" 2>&1 &
+  echo $! >"$dir/xvfb.pid"
+  exec 4>&-
+  for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
+  display=:$(tr -d '\n' <"$dir/display")
+fi
+
+opts=(
+  --aircraft="$aircraft" --airport="$airport" --runway="$runway" --altitude="$altitude"
+  --heading="$heading" --vc="$speed" --in-air --state=auto --timeofday=noon
+  --telnet=socket,bi,100,127.0.0.1,"$port",tcp
+  --disable-sound --disable-ai-traffic --disable-real-weather-fetch --disable-terrasync
+  --fog-fastest --geometry=640x480 --disable-splash-screen --disable-random-objects
+  --disable-random-vegetation --disable-random-buildings --disable-clouds --disable-clouds3d
+  --max-fps=30 --prop:/sim/rendering/shaders/quality-level=0
+  --prop:/sim/systems/autopilot[10]/path=Aircraft/Generic/generic-autopilot.xml
+  --prop:/sim/systems/autopilot[11]/path=Aircraft/Generic/generic-autopilot-helper.xml
+)
+[ -n "$wind" ] && opts+=(--wind="$wind")
+if [ $view = 0 ]; then
+  for m in terrain models aircraft clouds; do opts+=(--prop:/sim/rendering/draw-mask/$m=false); done
+fi
+
+start=$(date +%s.%N)
+HOME=$dir/home XDG_RUNTIME_DIR=$dir/run DBUS_FATAL_WARNINGS=0 LIBGL_ALWAYS_SOFTWARE=1 \
+  DISPLAY=$display setsid "$FGFS" "${opts[@]}" >"$log" 2>&1 </dev/null &
+echo $! >"$dir/fgfs.pid"
+
+# The property interface answers, the scenery is loaded and the simulated time runs.
+deadline=$(( $(date +%s) + timeout ))
+answered=""
+while :; do
+  if ! kill -0 "$(cat "$dir/fgfs.pid")" 2>/dev/null; then
+    echo "flightgear.sh: fgfs ended; see $log" >&2; stop; exit 1
+  fi
+  if [ "$(date +%s)" -ge $deadline ]; then
+    echo "flightgear.sh: no scenery after ${timeout} s; see $log" >&2; stop; exit 1
+  fi
+  if [ -z "$answered" ] && [ -n "$(fg_get /sim/aircraft)" ]; then
+    answered=$(date +%s.%N)
+  fi
+  if [ -n "$answered" ] && [ "$(fg_get /sim/sceneryloaded)" = true ]; then
+    t1=$(fg_get /sim/time/elapsed-sec); sleep 0.5; t2=$(fg_get /sim/time/elapsed-sec)
+    if [ -n "$t1" ] && [ -n "$t2" ] && awk "BEGIN{exit !($t2 > $t1)}"; then break; fi
+  fi
+  sleep 0.5
+done
+# The in-air start is not trimmed (it spirals down at the default throttle): full throttle, and
+# the generic autopilot holds the heading and altitude of the start until Volmira takes over;
+# then the engine has to be running (the aircraft's own start-up starts it).
+fg_set "set /controls/engines/current-engine/throttle 1\r
+set /autopilot/settings/true-heading-deg $heading\r
+set /autopilot/locks/heading true-heading-hold\r
+set /autopilot/settings/target-altitude-ft $altitude\r
+set /autopilot/locks/altitude altitude-hold\r
+"
+while [ "$(fg_get /engines/engine[0]/running)" = false ]; do
+  if [ "$(date +%s)" -ge $deadline ]; then
+    echo "flightgear.sh: the engine did not start; see $log" >&2; stop; exit 1
+  fi
+  sleep 0.5
+done
+fg_set "set /sim/speed-up $speedup\r
+"
+ready=$(date +%s.%N)
+
+awk -v s="$start" -v a="$answered" -v r="$ready" -v d="$display" -v p="$port" \
+  'BEGIN{printf "flightgear.sh: fgfs on %s, telnet port %d: answered after %.1f s, flying after %.1f s\n", d, p, a-s, r-s}' >&2
+echo "$dir"

@@ -1,0 +1,24 @@
+// A TCP connection to another program, with waits bounded by a time-out. Made by the
+// platform's sockets: POSIX natively, Winsock on Windows.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace volmira::stub {
+
+class TcpConnection {
+  public:
+    virtual ~TcpConnection() = default;
+    // False when the bytes could not all be sent.
+    virtual bool Send(const std::string& bytes) = 0;
+    // Waits up to timeoutMs for bytes: their count, 0 when none came in time, -1 when the
+    // connection was closed or failed.
+    virtual int Receive(char* buffer, int size, int timeoutMs) = 0;
+};
+
+// Connects to host:port (a name or a dotted address) within timeoutMs; nullptr when it cannot.
+std::unique_ptr<TcpConnection> ConnectTcp(const std::string& host, uint16_t port, int timeoutMs);
+
+}  // namespace volmira::stub
