@@ -85,7 +85,7 @@ struct Limits {
     double p95, max;
 };
 
-struct Spec {
+struct FlightCase {
     const char* name;
     StubVersion version;
     const char* plan;  // file FLPN/<plan>.VRT
@@ -99,7 +99,7 @@ struct Spec {
     bool holdsProfile = true;  // cruise altitude and constraints are checked, else only shown
 };
 
-void PrintTo(const Spec& spec, std::ostream* os) {
+void PrintTo(const FlightCase& spec, std::ostream* os) {
     *os << spec.name;
 }
 
@@ -112,7 +112,7 @@ struct Sample {
     Writes writes;
 };
 
-stub::InProcessSimulator::Options OptionsOf(const Spec& spec) {
+stub::InProcessSimulator::Options OptionsOf(const FlightCase& spec) {
     stub::InProcessSimulator::Options o;
     o.windModule = spec.windModule;
     return o;
@@ -120,7 +120,7 @@ stub::InProcessSimulator::Options OptionsOf(const Spec& spec) {
 
 class FlightWorld : public ConsoleWorld {
   public:
-    explicit FlightWorld(const Spec& spec) : sim_(system_, spec.version, OptionsOf(spec)) {}
+    explicit FlightWorld(const FlightCase& spec) : sim_(system_, spec.version, OptionsOf(spec)) {}
     IpcPrimitives& Ipc() override { return system_; }
     DetectionPlatform& Detection() override { return system_; }
     bool Command(const std::string& text, std::string& reply) override {
@@ -144,7 +144,7 @@ struct Flight {
 
 constexpr int kMaxTicks = 4 * 3600 * 2;  // four hours of 500 ms ticks
 
-void FlyPlan(const Spec& spec, Flight& f) {
+void FlyPlan(const FlightCase& spec, Flight& f) {
     const fs::path source = VOLMIRA_SOURCE_DIR;
     const fs::path dir = fs::temp_directory_path() / ("volmira-flight-" + std::string(spec.name));
     fs::remove_all(dir);
@@ -408,7 +408,7 @@ std::string& Report() {
     return report;
 }
 
-void Check(const Spec& spec, const Flight& f) {
+void Check(const FlightCase& spec, const Flight& f) {
     const clsWaypoint& p = f.plan;
     const int n = p.wptCount;
     const bool fs6 = spec.version == StubVersion::FS6;
@@ -550,13 +550,13 @@ void Check(const Spec& spec, const Flight& f) {
         ilsTunings, constraints.c_str());
 }
 
-class Flights : public ::testing::TestWithParam<Spec> {
+class Flights : public ::testing::TestWithParam<FlightCase> {
   public:
     static void TearDownTestSuite() { std::cout << "\n" << Report() << std::flush; }
 };
 
 TEST_P(Flights, FromTakeOffToTheRunwayLeg) {
-    const Spec& spec = GetParam();
+    const FlightCase& spec = GetParam();
     Flight f;
     FlyPlan(spec, f);
     if (HasFatalFailure()) return;
@@ -569,7 +569,7 @@ constexpr const char* kCrossWind = "wind=270/40";
 // Direct-mode limits a little above the figures the flights give, so that a change of the
 // drift correction or of the turn anticipation shows; track-mode limits a little above their
 // figures too, and never above 0.3 NM (p95) and 1.0 NM (max) from the planned path.
-const Spec kSpecs[] = {
+const FlightCase kFlightCases[] = {
     {"vor_route_fs6",
      StubVersion::FS6,
      "VORS",
@@ -800,7 +800,7 @@ TEST(FlightTrack, BoundedAndAnewAfterExec) {
     EXPECT_EQ(track.Points().front().lat, -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Plans, Flights, ::testing::ValuesIn(kSpecs),
+INSTANTIATE_TEST_SUITE_P(Plans, Flights, ::testing::ValuesIn(kFlightCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
