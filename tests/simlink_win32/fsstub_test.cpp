@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/core.h"
+#include "app/glue.h"
 #include "app/headless/headless_shell.h"
 #include "app/simulator.h"
 #include "app/startup.h"
