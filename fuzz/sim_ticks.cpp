@@ -66,8 +66,8 @@ void MakeRoute(clsWaypoint& p, const AircraftState& a) {
 
 // One program per version, made once: making the delivered pictures takes far longer than the
 // ticks. What a run changes (plans, guidance, ND, aircraft, the raw values) is set afresh.
-struct World {
-    explicit World(StubVersion version) : sim(system, version), core(shell) {
+struct TickWorld {
+    explicit TickWorld(StubVersion version) : sim(system, version), core(shell) {
         core.SetExeDir("/nonexistent/volmira-fuzz");
         core.sim.Attach(system, system);
         core.simVersion = VersionName(version);
@@ -84,11 +84,11 @@ struct World {
     Core core;
 };
 
-World& WorldOf(int index) {
+TickWorld& WorldOf(int index) {
     static const StubVersion kVersions[3] = {StubVersion::FS6, StubVersion::FS98,
                                              StubVersion::FS2000};
-    static World* worlds[3] = {};
-    if (!worlds[index]) worlds[index] = new World(kVersions[index]);
+    static TickWorld* worlds[3] = {};
+    if (!worlds[index]) worlds[index] = new TickWorld(kVersions[index]);
     return *worlds[index];
 }
 
@@ -96,7 +96,7 @@ World& WorldOf(int index) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
-    World& w = WorldOf((data[0] & 3) % 3);
+    TickWorld& w = WorldOf((data[0] & 3) % 3);
     Core& core = w.core;
     const StubVersion version = w.sim.Stub().Version();
     core.aircraft = AircraftState{};

@@ -703,6 +703,8 @@ scenario_simulator_closed() {
   make_program_dir prog-closed
   ini_set NORMAL X 420
   ini_set NORMAL Y 310
+  local fms_places
+  fms_places="$(ini FMS FMSX) $(ini FMS CDUX)"
   start_sim FS98
   start_volmira NORMAL
   if ! wait_until 30 docked; then
@@ -718,7 +720,7 @@ scenario_simulator_closed() {
   check "no window of volmira.exe is left" no_top TfrmND
   equal "the ND place written as on exit" "$(ini NORMAL X) $(ini NORMAL Y)" "420 310"
   equal "the ND was there" "$nd_place" "420 310"
-  equal "the FMS and the small CDU places written" "$(ini FMS FMSX) $(ini FMS CDUX)" "0 0"
+  equal "the FMS and the small CDU places written" "$(ini FMS FMSX) $(ini FMS CDUX)" "$fms_places"
   check "no question was asked" test -z "$(tops '#32770')"
 
   start_sim FS98

@@ -6,6 +6,9 @@
 // does not hold 4, the flight is skipped and says so.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -19,6 +22,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/settings.h"
 #include "console.h"
 #include "flight_reference.h"
 #include "flight_session.h"
@@ -45,8 +49,15 @@ constexpr int kRouteWaypoints = 5;
 // FlightGear one flies on while its time factor is measured).
 constexpr int kConstraintFt = 4000;
 
-// Limits of the cross-track from each leg outside the turns, NM.
-constexpr double kCrossTrackP50Nm = 0.35, kCrossTrackP95Nm = 0.8, kCrossTrackMaxNm = 1.25;
+// LNAV's route mode: towards the active waypoint (the default) or holding the leg.
+enum class Lnav { Direct, Track };
+
+// Limits of the cross-track from each leg outside the turns, NM: p50, p95, max.
+struct Limits {
+    double p50, p95, max;
+};
+constexpr Limits kDirectLimits = {0.35, 0.8, 1.25};
+constexpr Limits kTrackLimits = {0.25, 0.75, 1.0};
 constexpr double kConstraintToleranceFt = 150;
 
 // The stand-in in-process; with FlightGear behind it the console's clock keeps to the wall
@@ -110,13 +121,17 @@ struct Flight {
     stub::FlightGearLink::Figures link;
 };
 
-void FlyPlan(const std::string& name, TestWorld& world, const std::string& simSet, int maxTicks,
-             Flight& f) {
+void FlyPlan(const std::string& name, Lnav lnav, TestWorld& world, const std::string& simSet,
+             int maxTicks, Flight& f) {
     const fs::path dir = fs::temp_directory_path() / ("volmira-fgflight-" + name);
     fs::remove_all(dir);
     fs::copy(fs::path(VOLMIRA_SOURCE_DIR) / "sample", dir, fs::copy_options::recursive);
     fs::copy_file(fs::path(VOLMIRA_SOURCE_DIR) / "tests" / "flightgear" / "KSEAKOLM.VRT",
                   dir / "FLPN" / "KSEAKOLM.VRT");
+    if (lnav == Lnav::Track) {
+        ASSERT_TRUE(
+            Settings((dir / "Volmira.ini").string()).WriteString("FMS", "LNAVMODE", "TRACK"));
+    }
 
     {
         FlightSession session(world, dir);
@@ -195,7 +210,7 @@ std::string& Report() {
 }
 
 // Every waypoint in order up to the runway leg, the constraint at its passage, the cross-track.
-void Check(const std::string& name, const Flight& f) {
+void Check(const std::string& name, Lnav lnav, const Flight& f) {
     const clsWaypoint& p = f.plan;
     const int n = p.wptCount;
     ASSERT_FALSE(f.samples.empty());
@@ -218,9 +233,10 @@ void Check(const std::string& name, const Flight& f) {
 
     const Figures xt = CrossTrackFigures(f);
     EXPECT_GT(xt.counted, f.samples.size() / 3) << "too little of the flight outside turns";
-    EXPECT_LE(xt.p50, kCrossTrackP50Nm);
-    EXPECT_LE(xt.p95, kCrossTrackP95Nm);
-    EXPECT_LE(xt.max, kCrossTrackMaxNm);
+    const Limits& limits = lnav == Lnav::Track ? kTrackLimits : kDirectLimits;
+    EXPECT_LE(xt.p50, limits.p50);
+    EXPECT_LE(xt.p95, limits.p95);
+    EXPECT_LE(xt.max, limits.max);
 
     std::vector<double> ticks;
     for (const Sample& x : f.samples)
@@ -244,25 +260,45 @@ void Check(const std::string& name, const Flight& f) {
 
 // The stand-in's clock runs at the time factor without waiting: the same plan on the kinematic
 // model, for the figures beside FlightGear's.
-void FlyOnStandIn(const std::string& name, const std::string& wind) {
+void FlyOnStandIn(const std::string& name, Lnav lnav, const std::string& wind) {
     TestWorld world(0);
     Flight f;
-    FlyPlan(name, world,
+    FlyPlan(name, lnav, world,
             "lat=47.463797 lon=-122.307752 alt=3000 hdg=182 tas=100 magvar=15.5 " + wind, 2 * 3600,
             f);
     if (::testing::Test::HasFatalFailure()) return;
-    Check(name, f);
+    Check(name, lnav, f);
 }
 
-// A FlightGear of its own for one flight, on its own port and display.
+// A port of the loopback address that nothing listens on now; the preferred one when it is free,
+// so that two test runs at the same time do not meet in one FlightGear.
+uint16_t FreePort(uint16_t preferred) {
+    for (uint16_t port : {preferred, uint16_t{0}}) {
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        if (fd < 0) return preferred;
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(port);
+        socklen_t length = sizeof a;
+        const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+                           getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length) == 0;
+        close(fd);
+        if (bound) return ntohs(a.sin_port);
+    }
+    return preferred;
+}
+
+// A FlightGear of its own for one flight, on its own port, display and folder.
 class FlightGear {
   public:
-    FlightGear(uint16_t port, const std::string& wind) : port_(port) {
-        dir_ = fs::temp_directory_path() / ("volmira-fg-test-" + std::to_string(port));
+    FlightGear(uint16_t port, const std::string& wind) : port_(FreePort(port)) {
+        dir_ = fs::temp_directory_path() /
+               ("volmira-fg-test-" + std::to_string(getpid()) + "-" + std::to_string(port_));
         const Clock::time_point t0 = Clock::now();
         std::string command =
             "bash '" + std::string(VOLMIRA_SOURCE_DIR) +
-            "/scripts/flightgear.sh' start --xvfb --port " + std::to_string(port) +
+            "/scripts/flightgear.sh' start --xvfb --port " + std::to_string(port_) +
             " --airport KSEA --runway 16L --altitude 3000 --heading 182 "
             "--speed 100 --dir '" +
             dir_.string() + "'" + (wind.empty() ? "" : " --wind " + wind) + " >/dev/null";
@@ -274,8 +310,10 @@ class FlightGear {
         std::system(("bash '" + std::string(VOLMIRA_SOURCE_DIR) +
                      "/scripts/flightgear.sh' stop --dir '" + dir_.string() + "'")
                         .c_str());
+        if (!::testing::Test::HasFailure()) fs::remove_all(dir_);  // kept to be read otherwise
     }
     bool Started() const { return started_; }
+    uint16_t Port() const { return port_; }
     std::string Log() const { return (dir_ / "fgfs.log").string(); }
 
     // The highest of the time factors at which FlightGear's simulated time keeps to the wall
@@ -336,7 +374,7 @@ class FlightGear {
     pid_t pid_ = 0;
 };
 
-void FlyOnFlightGear(const std::string& name, uint16_t port, const std::string& wind) {
+void FlyOnFlightGear(const std::string& name, Lnav lnav, uint16_t port, const std::string& wind) {
     if (!fs::exists("/usr/games/fgfs"))
         GTEST_SKIP() << "FlightGear is not installed (apt-get install flightgear): not flown";
     FlightGear fg(port, wind);
@@ -346,22 +384,29 @@ void FlyOnFlightGear(const std::string& name, uint16_t port, const std::string& 
     Report() += Format("%-16s FlightGear flying after %.1f s; simulated/wall time at", name.c_str(),
                        fg.startSeconds) +
                 measured + "\n";
+    ASSERT_FALSE(measured.empty())
+        << "FlightGear's property interface gave no answer; see " << fg.Log();
     if (factor == 0)
         GTEST_SKIP() << "FlightGear does not keep its time at a time factor of 4 on this machine "
                         "(simulated/wall time"
                      << measured << "): not flown";
-    TestWorld world(port);
+    TestWorld world(fg.Port());
+    // The flight begins once the link has its first answer (a few frames; longer on a busy
+    // machine), so that the first tick does not read an empty block.
+    for (int i = 0; i < 200 && !world.FlightGear()->Link().Latest(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(world.FlightGear()->Link().Latest()) << "no answer from FlightGear in 10 s";
     double cpu0, mb0, cpu1, mb1;
     fg.Usage(cpu0, mb0);
     Flight f;
     const int maxTicks = static_cast<int>(2 * 3600 / factor);  // an hour of simulated time
-    FlyPlan(name, world, "", maxTicks, f);
+    FlyPlan(name, lnav, world, "", maxTicks, f);
     if (::testing::Test::HasFatalFailure()) return;
     fg.Usage(cpu1, mb1);
     Report() += Format("%-16s fgfs %.2f cores, %.0f MB resident\n", name.c_str(),
                        (cpu1 - cpu0) / f.wallSeconds, mb1);
     EXPECT_NEAR(f.timeFactor, factor, 1e-3) << "FlightGear's time factor";
-    Check(name, f);
+    Check(name, lnav, f);
 }
 
 class Flights : public ::testing::Test {
@@ -370,16 +415,28 @@ class Flights : public ::testing::Test {
 };
 
 TEST_F(Flights, StandInCalm) {
-    FlyOnStandIn("standin_calm", "");
+    FlyOnStandIn("standin_calm", Lnav::Direct, "");
 }
 TEST_F(Flights, StandInWind) {
-    FlyOnStandIn("standin_wind", "wind=270/20");
+    FlyOnStandIn("standin_wind", Lnav::Direct, "wind=270/20");
+}
+TEST_F(Flights, StandInTrackCalm) {
+    FlyOnStandIn("standin_trk_calm", Lnav::Track, "");
+}
+TEST_F(Flights, StandInTrackWind) {
+    FlyOnStandIn("standin_trk_wind", Lnav::Track, "wind=270/20");
 }
 TEST_F(Flights, FlightGearCalm) {
-    FlyOnFlightGear("flightgear_calm", 5471, "");
+    FlyOnFlightGear("flightgear_calm", Lnav::Direct, 5471, "");
 }
 TEST_F(Flights, FlightGearWind) {
-    FlyOnFlightGear("flightgear_wind", 5472, "270@20");
+    FlyOnFlightGear("flightgear_wind", Lnav::Direct, 5472, "270@20");
+}
+TEST_F(Flights, FlightGearTrackCalm) {
+    FlyOnFlightGear("fg_trk_calm", Lnav::Track, 5473, "");
+}
+TEST_F(Flights, FlightGearTrackWind) {
+    FlyOnFlightGear("fg_trk_wind", Lnav::Track, 5474, "270@20");
 }
 
 }  // namespace
