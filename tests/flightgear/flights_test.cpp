@@ -22,11 +22,11 @@
 #include <sstream>
 #include <thread>
 
-#include "app/settings.h"
 #include "console.h"
 #include "flight_reference.h"
 #include "flight_session.h"
 #include "navdata/format.h"
+#include "navdata/settings.h"
 #include "simlink/headless/headless_system.h"
 #include "simstub/flightgear_world.h"
 #include "simstub/headless/in_process_simulator.h"
