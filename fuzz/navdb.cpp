@@ -3,6 +3,7 @@
 #include <string>
 
 #include "flightplan/database_entries.h"
+#include "flightplan/route.h"
 #include "flightplan/waypoint.h"
 #include "fuzz_files.h"
 #include "navdata/text.h"
