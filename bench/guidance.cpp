@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/core.h"
+#include "app/glue.h"
 #include "app/headless/headless_shell.h"
 #include "app/simulator.h"
 #include "app/ticks.h"
@@ -17,6 +18,7 @@
 #include "guidance/vertical_profile.h"
 #include "simlink/headless/headless_system.h"
 #include "simstub/headless/in_process_simulator.h"
+#include "support/plans.h"
 
 using namespace volmira;
 
@@ -25,14 +27,7 @@ namespace {
 // 512 waypoints zig-zagging south from 47 N, 2 NM apart.
 void LongPlan(clsWaypoint& p) {
     const AircraftState none;
-    p.climbSpeed = 280;
-    p.climbVs = 2500;
-    p.cruiseSpeed = 0.78;
-    p.cruiseAltitude = 31000;
-    p.descentSpeed = 280;
-    p.descentVs = -2000;
-    p.restrictionSpeed = 250;
-    p.restrictionAltitude = 10000;
+    test::SetProfile(p);
     p.depLat = 47.5;
     p.depLon = -122.3;
     p.arrLat = 47.5 - 513 * 2.0 / 60;
@@ -62,8 +57,8 @@ struct Bench {
         LongPlan(core.active);
         ComputeVerticalProfile(core.active, 500);
         core.active.activeIndex = 15;
-        core.guidance.lnav = 2;
-        core.guidance.vnav = 1;
+        core.guidance.lnav = LnavMode::Route;
+        core.guidance.vnav = VnavMode::On;
         shell.SetTimerInterval(TimerId::Nd, 500);
         tmrNDTimer(core);
     }

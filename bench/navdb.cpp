@@ -12,9 +12,9 @@
 #include <random>
 #include <string>
 
+#include "flightplan/database_entries.h"
 #include "flightplan/waypoint.h"
 #include "navdata/format.h"
-#include "navdata/navdb.h"
 
 using namespace volmira;
 
@@ -82,7 +82,7 @@ void RunGrep(const std::string& file) {
 
 void Lookup(const NavDatabase& db, clsWaypoint& plan, PagedList& list) {
     AircraftState aircraft;
-    WaypointLookup r = db.FindWaypoint(kIdent, 0, plan, aircraft, list);
+    WaypointLookup r = FindWaypoint(db, kIdent, 0, plan, aircraft, list);
     benchmark::DoNotOptimize(r);
 }
 

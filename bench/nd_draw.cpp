@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/core.h"
+#include "app/glue.h"
 #include "app/headless/headless_shell.h"
 #include "display/nd_controls.h"
 #include "display/nd_draw.h"
@@ -62,7 +63,7 @@ struct Fixture {
         s.groundSpeed = 280;
         s.windSpeed = 30;
         s.windDirection = 250;
-        core.guidance.lnav = 2;
+        core.guidance.lnav = LnavMode::Route;
     }
 };
 

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "app/settings.h"
+#include "navdata/settings.h"
 #include "simlink/headless/headless_system.h"
 #include "simlink/sim_link.h"
 #include "simstub/headless/in_process_simulator.h"

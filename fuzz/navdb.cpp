@@ -2,9 +2,10 @@
 #include <cstdint>
 #include <string>
 
+#include "flightplan/database_entries.h"
+#include "flightplan/route.h"
 #include "flightplan/waypoint.h"
 #include "fuzz_files.h"
-#include "navdata/navdb.h"
 #include "navdata/text.h"
 
 using namespace volmira;
@@ -29,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     try {
         int position = size > 5 ? data[5] % 4 : 0;
-        WaypointLookup r = db.FindWaypoint(ident, position, plan, aircraft, list);
+        WaypointLookup r = FindWaypoint(db, ident, position, plan, aircraft, list);
         if (r == WaypointLookup::Several)
             for (const std::string& entry : list.items) {
                 try {

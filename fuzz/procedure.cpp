@@ -3,9 +3,9 @@
 #include <string>
 
 #include "flightplan/plan.h"
+#include "flightplan/procedure_legs.h"
 #include "flightplan/route.h"
 #include "fuzz_files.h"
-#include "navdata/procedures.h"
 #include "navdata/text.h"
 
 using namespace volmira;

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/settings.h"
 #include "fuzz_files.h"
+#include "navdata/settings.h"
 
 using namespace volmira;
 

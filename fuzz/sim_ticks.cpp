@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/core.h"
+#include "app/glue.h"
 #include "app/headless/headless_shell.h"
 #include "app/simulator.h"
 #include "app/ticks.h"
@@ -116,8 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         SetNdMode(core, (control & 1) ? kNdPln : kNdMap);
         SetOrientation(core, (control & 2) != 0);
         SetRangeArcs(core, (control & 4) != 0);
-        core.guidance.lnav = ((control >> 3) & 3) % 3;
-        core.guidance.vnav = (control >> 5) & 1;
+        core.guidance.lnav = static_cast<LnavMode>(((control >> 3) & 3) % 3);
+        core.guidance.vnav = static_cast<VnavMode>((control >> 5) & 1);
         if ((control >> 6) == 1) RangeUp(core);
         if ((control >> 6) == 2) RangeDown(core);
         for (int i = 0; i < static_cast<int>(Item::Count); ++i) {

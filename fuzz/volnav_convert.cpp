@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "app/settings.h"
 #include "flightplan/plan.h"
 #include "flightplan/plan_file.h"
+#include "navdata/settings.h"
 #include "volnav/plan_builder.h"
 
 using namespace volmira;

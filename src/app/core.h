@@ -1,6 +1,6 @@
-// Everything the program keeps while it runs, in one place: the process-wide values, and
-// the state of the ND window and of the FMS window. The window shell, the console host and
-// the tests create one Core and hand it to the core's handlers and ticks.
+// The program's state, a thin owner of its parts: the process-wide values, the ND window's state
+// and the FMS window's state. The window shell, the console host and the tests create one Core
+// and hand it to the handlers and ticks of app; those hand each lower layer the parts it uses.
 #pragma once
 
 #include <cstdint>
@@ -9,27 +9,23 @@
 
 #include "app/hotkeys.h"
 #include "app/keyboard.h"
-#include "app/menus.h"
-#include "app/settings.h"
 #include "app/shell.h"
+#include "cdu/cdu_context.h"
 #include "cdu/cdu_state.h"
 #include "display/assets.h"
+#include "display/menus.h"
 #include "display/nd_state.h"
 #include "flightplan/waypoint.h"
 #include "guidance/guidance_state.h"
-#include "simlink/aircraft_state.h"
+#include "navdata/aircraft_state.h"
+#include "navdata/settings.h"
 #include "simlink/sim_link.h"
 
 namespace volmira {
 
-struct Core {
-    explicit Core(Shell& shellRef) : shell(shellRef) {}
-    Core(const Core&) = delete;
-    Core& operator=(const Core&) = delete;
-
-    Shell& shell;
-
-    // Process-wide.
+// What lives for the whole process: the directory, the settings, the simulator found, the two
+// flight plans and the aircraft state.
+struct ProcessValues {
     std::string exeDir;           // ExeDir: the program's directory, no trailing separator
     Settings settings;            // on SettingsPath = ExeDir + "Volmira.ini"
     std::string simVersion;       // SimVersion: "FS6", "FS98", "FS2000"; empty until found
@@ -39,7 +35,13 @@ struct Core {
     AircraftState aircraft;       // written only by ReadSimulatorState
     uint32_t planExecutions = 0;  // EXECs carried out so far
 
-    // ND window (TfrmND).
+    std::string DataDir() const;             // ExeDir\DATA
+    std::string PlanDir() const;             // ExeDir\FLPN
+    void SetExeDir(const std::string& dir);  // also sets SettingsPath
+};
+
+// The ND window's state (TfrmND): the link, the display, the guidance, the hot keys.
+struct NdWindowState {
     SimLink sim;
     NdState nd;
     GuidanceState guidance;
@@ -48,17 +50,32 @@ struct Core {
     KeyboardState* keyboard = nullptr;  // the global key state, set by the host
     HotKeyTable hotKeys;
     Menu ndMenu = MakeNdMenu();
+};
 
-    // FMS window (TfrmFMS).
+// The FMS window's state (TfrmFMS): the CDU screen, its page state and its menu.
+struct FmsWindowState {
     CduScreen screen;
     CduPageState page;
     Menu fmsMenu = MakeFmsMenu();
+};
 
-    DisplayAssets assets;
+struct Core : ProcessValues, NdWindowState, FmsWindowState {
+    explicit Core(Shell& shellRef);
+    ~Core();
+    Core(const Core&) = delete;
+    Core& operator=(const Core&) = delete;
 
-    std::string DataDir() const;             // ExeDir\DATA
-    std::string PlanDir() const;             // ExeDir\FLPN
-    void SetExeDir(const std::string& dir);  // also sets SettingsPath
+    Shell& shell;
+    DisplayAssets assets;  // the pictures of both windows
+
+    // The parts the CDU works on, with this core's host: a Core is handed to the CDU's handlers
+    // as it stands.
+    CduContext& Cdu() { return cdu_; }
+    operator CduContext&() { return cdu_; }
+
+  private:
+    std::unique_ptr<CduHost> cduHost_;
+    CduContext cdu_;
 };
 
 }  // namespace volmira

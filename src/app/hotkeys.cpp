@@ -1,8 +1,8 @@
 #include "app/hotkeys.h"
 
 #include "app/core.h"
-#include "app/windows.h"
-#include "display/nd_controls.h"
+#include "app/glue.h"
+#include "app/instrument_windows.h"
 #include "guidance/guidance.h"
 
 namespace volmira {

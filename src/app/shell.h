@@ -21,8 +21,8 @@ class Shell {
     virtual ~Shell() = default;
 
     // A message box with one OK button, or Yes and No for a question: true for OK or Yes.
-    virtual bool MessageBox(MessageKind kind, const std::string& caption,
-                            const std::string& text) = 0;
+    virtual bool ShowMessageBox(MessageKind kind, const std::string& caption,
+                                const std::string& text) = 0;
     // The standard error box of an error that ended a handler or tick (caption "Volmira").
     virtual void ShowError(const std::string& text) = 0;
 

@@ -1,6 +1,7 @@
 #include "app/simulator.h"
 
 #include "app/core.h"
+#include "app/glue.h"
 #include "simlink/detection.h"
 
 namespace volmira {

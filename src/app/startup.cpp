@@ -1,11 +1,11 @@
 #include "app/startup.h"
 
 #include "app/core.h"
+#include "app/glue.h"
 #include "app/hotkeys.h"
 #include "app/simulator.h"
 #include "cdu/pages.h"
 #include "display/cdu_render.h"
-#include "display/nd_controls.h"
 #include "flightplan/plan.h"
 
 namespace volmira {
@@ -19,8 +19,8 @@ bool StartUp(Core& core, bool mini, bool hideStartDialog) {
     ApplyCduColours(core);
 
     if (!FindSimulator(core)) {
-        shell.MessageBox(MessageKind::Information, "Volmira",
-                         "Please Execute Flight Simulator First!!");
+        shell.ShowMessageBox(MessageKind::Information, "Volmira",
+                             "Please Execute Flight Simulator First!!");
         return false;
     }
     if (!LocateSimulator(core)) return false;

@@ -4,14 +4,12 @@
 #include <cstdlib>
 
 #include "app/core.h"
+#include "app/glue.h"
 #include "app/hotkeys.h"
+#include "app/instrument_windows.h"
 #include "app/run_handler.h"
 #include "app/simulator.h"
-#include "app/windows.h"
 #include "cdu/prog_page.h"
-#include "display/nd_draw.h"
-#include "guidance/guidance.h"
-#include "guidance/times.h"
 #include "navdata/text.h"
 
 namespace volmira {

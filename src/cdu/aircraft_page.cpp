@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/core.h"
+#include "cdu/cdu_context.h"
 #include "cdu/pages.h"
 #include "cdu/screen.h"
 #include "navdata/format.h"
@@ -80,35 +80,35 @@ bool RestrictionEntry(clsWaypoint& plan, const std::string& s, int transitionAlt
 }
 
 // Applies the entry to the key's field; false to reject.
-bool ApplyEntry(Core& core, int key, const std::string& s) {
+bool ApplyEntry(CduContext& core, int key, const std::string& s) {
     clsWaypoint& p = core.modified;
     const int transition = core.page.transitionAltitude;
     int32_t value = 0;
     switch (key) {
-        case 0:
-        case 1: {
+        case kL1:
+        case kL2: {
             const std::string name = Left(s, kMaxNameLength);
             if (TrimRight(name).empty()) return false;
-            (key == 0 ? p.model : p.navData) = name;
+            (key == kL1 ? p.model : p.navData) = name;
             return true;
         }
-        case 2:
+        case kL3:
             if (!ValueUpTo(s, 7000, value)) return false;
             p.climbVs = value;
             return true;
-        case 3:
+        case kL4:
             return AltitudeEntry(s, transition, true, p.cruiseAltitude);
-        case 4:
+        case kL5:
             if (!ValueUpTo(s, 6000, value)) return false;
             p.descentVs = -value;
             return true;
-        case 5:
+        case kL6:
             return RestrictionEntry(p, s, transition);
-        case 8:
+        case kR3:
             return SpeedEntry(s, p.climbSpeed);
-        case 9:
+        case kR4:
             return SpeedEntry(s, p.cruiseSpeed);
-        case 10:
+        case kR5:
             return SpeedEntry(s, p.descentSpeed);
         default:
             return false;
@@ -133,34 +133,34 @@ std::string RestrictionAltitudeText(int32_t altitude, int transitionAltitude) {
     return "FL" + Format("%03d", altitude / 100);
 }
 
-void BuildAircraftPage(Core& core) {
+void BuildAircraftPage(CduContext& core) {
     const clsWaypoint& p = core.modified;
     const int transition = core.page.transitionAltitude;
     BeginPage(core);
     auto& r = core.screen.rows;
-    r[0] = "         AIRCRAFT SETUP";
-    r[1] = "MODEL";
-    r[2] = p.model;
-    r[3] = "NAV DATA";
-    r[4] = p.navData;
-    r[5] = "CLIMB V/S" + Spaces(15) + "CLIMB SPD";
-    r[6] = Format("%04d", p.climbVs) + Spaces(26) + AircraftSpeedText(p.climbSpeed);
-    r[7] = "CRUISE ALT" + Spaces(13) + "CRUISE SPD";
-    r[8] = CruiseAltitudeText(p.cruiseAltitude, transition) + Spaces(25) +
-           AircraftSpeedText(p.cruiseSpeed);
-    r[9] = "DESCENT V/S" + Spaces(11) + "DESCENT SPD";
-    r[10] = Format("%04d", std::abs(static_cast<int64_t>(p.descentVs))) + Spaces(26) +
-            AircraftSpeedText(p.descentSpeed);
-    r[11] = "SPD REST";
-    r[12] =
+    r[kTitleRow] = "         AIRCRAFT SETUP";
+    r[LabelRow(1)] = "MODEL";
+    r[DataRow(1)] = p.model;
+    r[LabelRow(2)] = "NAV DATA";
+    r[DataRow(2)] = p.navData;
+    r[LabelRow(3)] = "CLIMB V/S" + Spaces(15) + "CLIMB SPD";
+    r[DataRow(3)] = Format("%04d", p.climbVs) + Spaces(26) + AircraftSpeedText(p.climbSpeed);
+    r[LabelRow(4)] = "CRUISE ALT" + Spaces(13) + "CRUISE SPD";
+    r[DataRow(4)] = CruiseAltitudeText(p.cruiseAltitude, transition) + Spaces(25) +
+                    AircraftSpeedText(p.cruiseSpeed);
+    r[LabelRow(5)] = "DESCENT V/S" + Spaces(11) + "DESCENT SPD";
+    r[DataRow(5)] = Format("%04d", std::abs(static_cast<int64_t>(p.descentVs))) + Spaces(26) +
+                    AircraftSpeedText(p.descentSpeed);
+    r[LabelRow(6)] = "SPD REST";
+    r[DataRow(6)] =
         (p.restrictionSpeed == 0 ? "---/" : PadLeft(Format("%3d", p.restrictionSpeed), 3) + "/") +
         (p.restrictionAltitude == 0 ? "-----"
                                     : RestrictionAltitudeText(p.restrictionAltitude, transition));
     EndPage(core);
 }
 
-void AircraftLineSelect(Core& core, int key) {
-    if (key == 6 || key == 7 || key == 11) return;  // R1, R2, R6
+void AircraftLineSelect(CduContext& core, int key) {
+    if (key == kR1 || key == kR2 || key == kR6) return;
     if (!ApplyEntry(core, key, core.screen.scratchpad)) return RejectEntry(core);
     ExecLampOn(core);
     BuildAircraftPage(core);

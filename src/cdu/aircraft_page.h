@@ -6,10 +6,10 @@
 
 namespace volmira {
 
-struct Core;
+struct CduContext;
 
-void BuildAircraftPage(Core& core);
-void AircraftLineSelect(Core& core, int key);
+void BuildAircraftPage(CduContext& core);
+void AircraftLineSelect(CduContext& core, int key);
 
 // A speed of the page: Mach (above 0, below 1) as ".78", knots as "%03.0f" ("250", "000").
 std::string AircraftSpeedText(double speed);

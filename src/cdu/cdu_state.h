@@ -1,27 +1,15 @@
-// The CDU's text screen and page state, owned by the FMS window.
+// The CDU's page state, owned by the FMS window (with the screen of display/cdu_screen.h).
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 
+#include "display/cdu_screen.h"
+#include "flightplan/procedure_legs.h"
 #include "navdata/lists.h"
-#include "navdata/procedures.h"
 
 namespace volmira {
-
-inline constexpr int kCduRows = 14;
-inline constexpr int kCduMiniRows = 9;
-inline constexpr int kCduWidth = 33;
-inline constexpr int kScratchpadMax = kCduWidth - 1;  // characters typed by ordinary keys
-
-struct CduScreen {
-    std::array<std::string, kCduRows> rows;  // 0 title, 1..12 label/data pairs, 13 scratchpad
-    std::array<std::string, kCduMiniRows> miniRows;  // the progress screen in the ND window
-    std::string scratchpad;
-    std::string divider = std::string(kCduWidth, '-');
-    bool rowIsError = false;  // row 13 drawn in red at the last draw
-};
 
 enum CduPage { kPageMenu = 0, kPageAircraft = 1, kPageDepArr = 2, kPageWpt = 3, kPageProg = 4 };
 
@@ -43,13 +31,21 @@ enum SelectionKind {
     kSelectStar = 4
 };
 
+// The line select keys as LineSelect numbers them: L1..L6 down the left, R1..R6 down the right.
+enum LineKey { kL1 = 0, kL2, kL3, kL4, kL5, kL6, kR1, kR2, kR3, kR4, kR5, kR6 };
+
+enum DepArrSubPage { kDepArrAirport = 0, kDepArrRunways = 1, kDepArrProcedures = 2 };
+enum WptSubPage { kWptSetup = 0, kWptSelection = 1 };
+// What the LOAD page shows: the format choice, or the files of one format.
+enum LoadListKind { kLoadFormats = 0, kLoadOwnPlans = 1, kLoadGps11 = 2 };
+
 struct CduPageState {
     int page = kPageMenu;
     int menuSubPage = kMenuMain;
-    int loadListKind = 0;   // 0 format choice, 1 own plan files, 2 GPS1.1 files
-    int depArrSubPage = 0;  // 0 airport setup, 1 runway selection, 2 procedure selection
+    LoadListKind loadListKind = kLoadFormats;
+    DepArrSubPage depArrSubPage = kDepArrAirport;
     int selectionKind = kSelectNothing;
-    int wptSubPage = 0;  // 0 waypoint setup, 1 waypoint selection
+    WptSubPage wptSubPage = kWptSetup;
     bool planFromGps11 = false;
     // List A: the plan file list of the LOAD pages and the leg list of the waypoint setup page.
     int listAPage = 1, listAPageCount = 1;

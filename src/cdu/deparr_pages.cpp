@@ -1,11 +1,12 @@
 #include "cdu/deparr_pages.h"
 
-#include "app/core.h"
+#include "cdu/cdu_context.h"
 #include "cdu/pages.h"
 #include "cdu/screen.h"
+#include "flightplan/database_entries.h"
+#include "flightplan/procedure_legs.h"
 #include "flightplan/route.h"
-#include "navdata/navdb.h"
-#include "navdata/procedures.h"
+#include "navdata/columns.h"
 #include "navdata/text.h"
 
 namespace volmira {
@@ -20,24 +21,24 @@ std::string LongitudeOrBlank(double lon) {
     return lon == 0 ? Spaces(9) : FormatLongitude(lon);
 }
 
-void LimitLegPages(Core& core) {
+void LimitLegPages(CduContext& core) {
     CduPageState& s = core.page;
     s.listAPageCount = core.modified.wptCount / kWaypointsPerPage + 1;
     if (s.listAPage > s.listAPageCount) s.listAPage = s.listAPageCount;
 }
 
-void BackToAirportSetup(Core& core) {
+void BackToAirportSetup(CduContext& core) {
     core.page.selectionKind = kSelectNothing;
-    core.page.depArrSubPage = 0;
+    core.page.depArrSubPage = kDepArrAirport;
 }
 
-void AirportKey(Core& core, bool departure) {
+void AirportKey(CduContext& core, bool departure) {
     CduPageState& s = core.page;
     CduScreen& screen = core.screen;
     std::string& pad = screen.scratchpad;
     if (pad.empty()) {
         pad = departure ? core.modified.depIdent : core.modified.arrIdent;
-        screen.rows[13] = pad;
+        screen.rows[kScratchpadRow] = pad;
         ShowMessage(core, "", false);
         return;
     }
@@ -59,7 +60,7 @@ void AirportKey(Core& core, bool departure) {
     ShowMessage(core, departure ? "NOT IN DATA BASE" : "DATA NOT FOUND");
 }
 
-void ProcedureKey(Core& core, bool sid) {
+void ProcedureKey(CduContext& core, bool sid) {
     CduPageState& s = core.page;
     clsWaypoint& p = core.modified;
     CduScreen& screen = core.screen;
@@ -75,7 +76,7 @@ void ProcedureKey(Core& core, bool sid) {
             BuildAirportSetupPage(core);
         } else {
             screen.scratchpad.clear();
-            screen.rows[13].clear();
+            screen.rows[kScratchpadRow].clear();
             ShowMessage(core, "", false);
         }
         return;
@@ -94,79 +95,80 @@ void ProcedureKey(Core& core, bool sid) {
 
 }  // namespace
 
-void BuildAirportSetupPage(Core& core) {
+void BuildAirportSetupPage(CduContext& core) {
     const clsWaypoint& p = core.modified;
-    core.page.depArrSubPage = 0;
+    core.page.depArrSubPage = kDepArrAirport;
     core.page.selectionKind = kSelectNothing;
     BeginPage(core);
     auto& r = core.screen.rows;
-    r[0] = "      DEP/ARR AIRPORT SETUP";
-    r[1] = "DEP AIRPORT" + Spaces(11) + "ARR AIRPORT";
-    r[2] = Spread(p.depIdent, p.arrIdent);
-    r[3] = "RUNWAY" + Spaces(21) + "RUNWAY";
-    r[4] = Spread(p.depRunway, p.arrRunway);
-    r[5] = Spaces(25) + "ILS FREQ";
-    r[6] = Spaces(27) + (p.arrIlsFreq.empty() ? Spaces(6) : p.arrIlsFreq);
-    r[7] = "LAT" + Spaces(27) + "LAT";
-    r[8] = LatitudeOrBlank(p.depLat) + Spaces(17) + LatitudeOrBlank(p.arrLat);
-    r[9] = "LON" + Spaces(27) + "LON";
-    r[10] = LongitudeOrBlank(p.depLon) + Spaces(15) + LongitudeOrBlank(p.arrLon);
-    r[11] = "SID" + Spaces(26) + "STAR";
-    r[12] = Spread(p.sidName, p.starName);
+    r[kTitleRow] = "      DEP/ARR AIRPORT SETUP";
+    r[LabelRow(1)] = "DEP AIRPORT" + Spaces(11) + "ARR AIRPORT";
+    r[DataRow(1)] = Spread(p.depIdent, p.arrIdent);
+    r[LabelRow(2)] = "RUNWAY" + Spaces(21) + "RUNWAY";
+    r[DataRow(2)] = Spread(p.depRunway, p.arrRunway);
+    r[LabelRow(3)] = Spaces(25) + "ILS FREQ";
+    r[DataRow(3)] = Spaces(27) + (p.arrIlsFreq.empty() ? Spaces(6) : p.arrIlsFreq);
+    r[LabelRow(4)] = "LAT" + Spaces(27) + "LAT";
+    r[DataRow(4)] = LatitudeOrBlank(p.depLat) + Spaces(17) + LatitudeOrBlank(p.arrLat);
+    r[LabelRow(5)] = "LON" + Spaces(27) + "LON";
+    r[DataRow(5)] = LongitudeOrBlank(p.depLon) + Spaces(15) + LongitudeOrBlank(p.arrLon);
+    r[LabelRow(6)] = "SID" + Spaces(26) + "STAR";
+    r[DataRow(6)] = Spread(p.sidName, p.starName);
     EndPage(core);
 }
 
-void BuildRunwaySelectionPage(Core& core, const std::string& airport) {
+void BuildRunwaySelectionPage(CduContext& core, const std::string& airport) {
     CduPageState& s = core.page;
     if (!airport.empty()) s.runwayAirport = airport;
-    s.depArrSubPage = 1;
+    s.depArrSubPage = kDepArrRunways;
     BeginPage(core);
     auto& r = core.screen.rows;
-    r[0] = Spread("SELECT RUNWAY (" + TrimRight(s.runwayAirport) + ")",
-                  ListPosition(s.listBPage, s.listBPageCount));
+    r[kTitleRow] = Spread("SELECT RUNWAY (" + TrimRight(s.runwayAirport) + ")",
+                          ListPosition(s.listBPage, s.listBPageCount));
     const auto& records = s.selection.items;
     for (int k = 0; k < kSelectionPerPage; ++k) {
         const size_t i = static_cast<size_t>(kSelectionPerPage * (s.listBPage - 1) + k);
-        if (s.listBPage >= 1 && i < records.size()) r[2 * k + 2] = Mid(records[i], 29, 3);
+        if (s.listBPage >= 1 && i < records.size())
+            r[DataRow(k + 1)] = Field(records[i], apt::kRunway);
     }
     EndPage(core);  // the scratchpad is empty: row 13 stays empty
 }
 
-void BuildProcedureSelectionPage(Core& core, int kind) {
+void BuildProcedureSelectionPage(CduContext& core, int kind) {
     if (kind != kSelectSid && kind != kSelectStar) return;
     CduPageState& s = core.page;
     const clsWaypoint& p = core.modified;
-    s.depArrSubPage = 2;
+    s.depArrSubPage = kDepArrProcedures;
     BeginPage(core);
     auto& r = core.screen.rows;
     const std::string title =
         kind == kSelectSid
             ? "SELECT SID (" + TrimRight(p.depIdent) + " " + TrimRight(p.depRunway) + ")"
             : "SELECT STAR (" + TrimRight(p.arrIdent) + " " + TrimRight(p.arrRunway) + ")";
-    r[0] = Spread(title, ListPosition(s.listBPage, s.listBPageCount));
+    r[kTitleRow] = Spread(title, ListPosition(s.listBPage, s.listBPageCount));
     const auto& names = s.files.items;
     for (int k = 0; k < kFilesPerPage; ++k) {
         const size_t i = static_cast<size_t>(kFilesPerPage * (s.listBPage - 1) + k);
         if (s.listBPage >= 1 && i < names.size())
-            r[2 * k + 2] = Left(names[i], Length(names[i]) - 4);
+            r[DataRow(k + 1)] = Left(names[i], Length(names[i]) - 4);
     }
-    r[11] = core.screen.divider;
-    r[12] = Spaces(26) + "CANCEL>";
+    r[LabelRow(6)] = core.screen.divider;
+    r[DataRow(6)] = Spaces(26) + "CANCEL>";
     EndPage(core);
 }
 
-void AirportSetupLineSelect(Core& core, int key) {
+void AirportSetupLineSelect(CduContext& core, int key) {
     switch (key) {
-        case 0:
+        case kL1:
             AirportKey(core, true);
             break;
-        case 6:
+        case kR1:
             AirportKey(core, false);
             break;
-        case 5:
+        case kL6:
             ProcedureKey(core, true);
             break;
-        case 11:
+        case kR6:
             ProcedureKey(core, false);
             break;
         default:
@@ -174,9 +176,9 @@ void AirportSetupLineSelect(Core& core, int key) {
     }
 }
 
-void RunwaySelectionLineSelect(Core& core, int key) {
+void RunwaySelectionLineSelect(CduContext& core, int key) {
     CduPageState& s = core.page;
-    if (key < 0 || key > 5 || TrimRight(core.screen.rows[2 * key + 2]).empty()) return;
+    if (key < kL1 || key > kL6 || TrimRight(core.screen.rows[DataRow(key + 1)]).empty()) return;
     const size_t i = static_cast<size_t>(kSelectionPerPage * (s.listBPage - 1) + key);
     if (i >= s.selection.items.size()) return;
     const std::string record = s.selection.items[i];
@@ -201,14 +203,14 @@ void RunwaySelectionLineSelect(Core& core, int key) {
     BuildAirportSetupPage(core);
 }
 
-void ProcedureSelectionLineSelect(Core& core, int key) {
+void ProcedureSelectionLineSelect(CduContext& core, int key) {
     CduPageState& s = core.page;
-    if (key == 11) {
+    if (key == kR6) {
         BackToAirportSetup(core);
         BuildAirportSetupPage(core);
         return;
     }
-    if (key < 0 || key > 4 || TrimRight(core.screen.rows[2 * key + 2]).empty()) return;
+    if (key < kL1 || key > kL5 || TrimRight(core.screen.rows[DataRow(key + 1)]).empty()) return;
     const size_t i = static_cast<size_t>(kFilesPerPage * (s.listBPage - 1) + key);
     if (i >= s.files.items.size()) return;
     const ProcedureKind kind =

@@ -6,16 +6,16 @@
 
 namespace volmira {
 
-struct Core;
+struct CduContext;
 
-void BuildAirportSetupPage(Core& core);
+void BuildAirportSetupPage(CduContext& core);
 // The runways of the selection list; an empty airport keeps the one shown before (paging).
-void BuildRunwaySelectionPage(Core& core, const std::string& airport);
+void BuildRunwaySelectionPage(CduContext& core, const std::string& airport);
 // Selection kind 3 (SID) or 4 (STAR); any other kind builds nothing.
-void BuildProcedureSelectionPage(Core& core, int selectionKind);
+void BuildProcedureSelectionPage(CduContext& core, int selectionKind);
 
-void AirportSetupLineSelect(Core& core, int key);
-void RunwaySelectionLineSelect(Core& core, int key);
-void ProcedureSelectionLineSelect(Core& core, int key);
+void AirportSetupLineSelect(CduContext& core, int key);
+void RunwaySelectionLineSelect(CduContext& core, int key);
+void ProcedureSelectionLineSelect(CduContext& core, int key);
 
 }  // namespace volmira

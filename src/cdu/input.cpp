@@ -1,9 +1,8 @@
 #include "cdu/input.h"
 
-#include "app/core.h"
+#include "cdu/cdu_context.h"
 #include "cdu/pages.h"
 #include "cdu/screen.h"
-#include "display/nd_controls.h"
 
 namespace volmira {
 
@@ -26,7 +25,7 @@ bool IsPageKey(CduKey key) {
 }
 
 // The On state that a key with On and Off pictures has now.
-bool KeyIsOn(const Core& core, CduKey key) {
+bool KeyIsOn(const CduContext& core, CduKey key) {
     switch (key) {
         case kKeyMap:
             return core.nd.mode == kNdMap;
@@ -51,7 +50,7 @@ bool HasOnOff(CduKey key) {
 
 }  // namespace
 
-void CduKeyMouseDown(Core& core, CduKey key, MouseButton button, int x, int y) {
+void CduKeyMouseDown(CduContext& core, CduKey key, MouseButton button, int x, int y) {
     if (button != MouseButton::Left || key == kKeyDummy1 || key == kKeyDummy2) return;
     if (IsRoundKey(key) && !KeyFaceHit(x, y)) return;
     KeyPictures& keys = core.assets.keys;
@@ -59,7 +58,7 @@ void CduKeyMouseDown(Core& core, CduKey key, MouseButton button, int x, int y) {
     keys.SetDown(key, true);
 }
 
-void CduKeyMouseUp(Core& core, CduKey key, MouseButton button, int x, int y) {
+void CduKeyMouseUp(CduContext& core, CduKey key, MouseButton button, int x, int y) {
     if (button != MouseButton::Left || key == kKeyDummy1 || key == kKeyDummy2) return;
     if (IsRoundKey(key) && !KeyFaceHit(x, y)) return;
     KeyPictures& keys = core.assets.keys;
@@ -78,13 +77,13 @@ void CduKeyMouseUp(Core& core, CduKey key, MouseButton button, int x, int y) {
         else
             NextPage(core);
     } else if (key == kKeyMap || key == kKeyPln) {
-        SetNdMode(core, key == kKeyMap ? kNdMap : kNdPln);
+        core.host.SetNdMode(key == kKeyMap ? kNdMap : kNdPln);
     } else if (key == kKeyHdg || key == kKeyTrk) {
         keys.SetDown(key, false);
-        SetOrientation(core, key == kKeyTrk);
+        core.host.SetOrientation(key == kKeyTrk);
     } else if (key == kKeyScale) {
         keys.SetDown(key, false);
-        SetRangeArcs(core, core.nd.rangeArcs == 0);
+        core.host.SetRangeArcs(core.nd.rangeArcs == 0);
     } else if (IsRoundKey(key) || IsLetterKey(key)) {
         keys.SetDown(key, false);
         EnterKey(core, KeyInfo(key).keyText);
@@ -97,7 +96,7 @@ CduCursor CduKeyCursor(CduKey key, int x, int y) {
     return CduCursor::Finger;
 }
 
-void FormKeyPress(Core& core, char c) {
+void FormKeyPress(CduContext& core, char c) {
     const bool digit = c >= '0' && c <= '9';
     const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
     const bool sign = c == '+' || c == '-' || c == '/' || c == '.' || c == ' ';
@@ -106,7 +105,7 @@ void FormKeyPress(Core& core, char c) {
     EnterKey(core, std::string(1, c));
 }
 
-void FormKeyUp(Core& core, int key, bool shift, bool ctrl, bool alt) {
+void FormKeyUp(CduContext& core, int key, bool shift, bool ctrl, bool alt) {
     switch (key) {
         case kPcBackspace:
         case kPcDelete:
@@ -125,7 +124,7 @@ void FormKeyUp(Core& core, int key, bool shift, bool ctrl, bool alt) {
     const int f = key - kPcF1;  // 0 for F1
     if (!shift && !ctrl && !alt) {
         if (f == 0 || f == 1)
-            SetNdMode(core, f == 0 ? kNdMap : kNdPln);
+            core.host.SetNdMode(f == 0 ? kNdMap : kNdPln);
         else if (f <= 6)
             SelectPage(core, f - 2);
         else

@@ -1,8 +1,6 @@
 #include "cdu/menu_pages.h"
 
-#include "app/core.h"
-#include "app/hotkeys.h"
-#include "app/windows.h"
+#include "cdu/cdu_context.h"
 #include "cdu/pages.h"
 #include "cdu/screen.h"
 #include "flightplan/gps11.h"
@@ -19,7 +17,7 @@ namespace {
 const std::string kAcceptRow = "<ACCEPT" + Spaces(kCduWidth - 14) + "CANCEL>";
 
 // The paging of the waypoint setup page after a load: page 1 of wptCount div 5 + 1.
-void ShowFirstLegPage(Core& core) {
+void ShowFirstLegPage(CduContext& core) {
     core.page.listAPage = 1;
     core.page.listAPageCount = core.modified.wptCount / kWaypointsPerPage + 1;
 }
@@ -37,7 +35,7 @@ std::string HotKeyText(int hotKey) {
     }
 }
 
-void RebuildOption(Core& core) {
+void RebuildOption(CduContext& core) {
     const CduPageState& s = core.page;
     BuildOptionPage(core, s.optionInterval, s.optionHotKey, s.optionTransitionAltitude);
 }
@@ -48,24 +46,24 @@ bool PlanFileNameUsable(const std::string& name) {
     return IsPlainFileName(name) && name.find_first_of("*?") == std::string::npos;
 }
 
-void SaveAndReport(Core& core) {
+void SaveAndReport(CduContext& core) {
     const CduPageState& s = core.page;
     const bool saved =
         PlanFileNameUsable(s.saveName) && SavePlan(core.PlanDir(), s.saveName, core.modified);
     ShowMessage(core, saved ? "SAVED" : "SAVE ERROR");
 }
 
-void MainMenuKey(Core& core, int key) {
+void MainMenuKey(CduContext& core, int key) {
     CduPageState& s = core.page;
     CduScreen& screen = core.screen;
     switch (key) {
-        case 0:
+        case kL1:
             if (core.modified.wptCount >= 1) BuildNewPage(core);
             break;
-        case 1:
+        case kL2:
             BuildLoadPage(core);
             break;
-        case 2: {
+        case kL3: {
             if (TrimRight(screen.scratchpad).empty()) {
                 if (TrimRight(core.modified.navData).empty()) {
                     ShowMessage(core, "CANNOT SAVE");
@@ -84,7 +82,7 @@ void MainMenuKey(Core& core, int key) {
                 SaveAndReport(core);
             break;
         }
-        case 3: {
+        case kL4: {
             const Settings& ini = core.settings;
             s.optionInterval = ini.ReadInteger("COMMON", "INTERVAL1", 1000);
             s.optionHotKey = ini.ReadInteger("COMMON", "KEYCODE", 1);
@@ -93,10 +91,10 @@ void MainMenuKey(Core& core, int key) {
             RebuildOption(core);
             break;
         }
-        case 5:
+        case kL6:
             BuildInfoPage(core);
             break;
-        case 11:
+        case kR6:
             BuildQuitPage(core);
             break;
         default:
@@ -104,35 +102,35 @@ void MainMenuKey(Core& core, int key) {
     }
 }
 
-void LoadChoiceKey(Core& core, int key) {
+void LoadChoiceKey(CduContext& core, int key) {
     CduPageState& s = core.page;
-    if (key == 0 || key == 1) {
-        s.loadListKind = key + 1;
-        if (ListPlanFiles(core.PlanDir(), key == 0 ? "VRT" : "TXT", s.files)) {
+    if (key == kL1 || key == kL2) {
+        s.loadListKind = key == kL1 ? kLoadOwnPlans : kLoadGps11;
+        if (ListPlanFiles(core.PlanDir(), key == kL1 ? "VRT" : "TXT", s.files)) {
             s.listAPage = s.files.page;
             s.listAPageCount = s.files.pageCount;
         }
         BuildFileListPage(core, s.loadListKind);
-    } else if (key == 5) {
-        s.loadListKind = 0;
+    } else if (key == kL6) {
+        s.loadListKind = kLoadFormats;
         BuildMainMenuPage(core);
     }
 }
 
-void FileListKey(Core& core, int key) {
+void FileListKey(CduContext& core, int key) {
     CduPageState& s = core.page;
     CduScreen& screen = core.screen;
-    if (key >= 0 && key <= 4) {
-        const std::string name = TrimRight(screen.rows[2 * key + 2]);
+    if (key >= kL1 && key <= kL5) {
+        const std::string name = TrimRight(screen.rows[DataRow(key + 1)]);
         if (name.empty()) return;
         screen.scratchpad = name;
-        screen.rows[13] = name;
+        screen.rows[kScratchpadRow] = name;
         ShowMessage(core, "", false);
-    } else if (key == 5) {
-        const std::string f = TrimRight(screen.rows[13]);
+    } else if (key == kL6) {
+        const std::string f = TrimRight(screen.rows[kScratchpadRow]);
         if (!f.empty()) {
             PagedList legPages{{}, s.listAPage, s.listAPageCount};
-            const int result = s.loadListKind == 1
+            const int result = s.loadListKind == kLoadOwnPlans
                                    ? LoadPlan(core.PlanDir(), f, core.modified, core.settings,
                                               s.legCounts, core.aircraft, legPages)
                                    : ImportGps11Plan(core.PlanDir(), f, core.modified, s.legCounts,
@@ -140,10 +138,10 @@ void FileListKey(Core& core, int key) {
             if (result == kLoadOk) {
                 ResetPlan(core.active, core.settings);
                 ExecLampOn(core);
-                s.planFromGps11 = s.loadListKind == 2;
+                s.planFromGps11 = s.loadListKind == kLoadGps11;
                 core.guidance.ilsTuned = 0;
                 BuildMainMenuPage(core);
-                s.loadListKind = 0;
+                s.loadListKind = kLoadFormats;
             } else {
                 ExecLampOff(core);
                 if (result == kLoadNotFound)
@@ -155,47 +153,47 @@ void FileListKey(Core& core, int key) {
             }
         }
         ShowFirstLegPage(core);
-    } else if (key == 11) {
-        s.loadListKind = 0;
+    } else if (key == kR6) {
+        s.loadListKind = kLoadFormats;
         BuildLoadPage(core);
         ShowFirstLegPage(core);
     }
 }
 
-void OptionKey(Core& core, int key) {
+void OptionKey(CduContext& core, int key) {
     CduPageState& s = core.page;
     const std::string& pad = core.screen.scratchpad;
     int32_t value = 0;
     switch (key) {
-        case 0:
+        case kL1:
             if (pad.empty()) return;
             if (!DigitsValue(pad, value)) return RejectEntry(core);
             s.optionInterval = value;
             RebuildOption(core);
             break;
-        case 1:
+        case kL2:
             if (s.optionHotKey == 1 || s.optionHotKey == 2)
                 ++s.optionHotKey;
             else if (s.optionHotKey != 4)
                 s.optionHotKey = 1;
             RebuildOption(core);
             break;
-        case 2:
+        case kL3:
             if (!DigitsValue(pad, value) || value < 10000 || value > 99900)
                 return RejectEntry(core);
             s.optionTransitionAltitude = value;
             RebuildOption(core);
             break;
-        case 5:
-            core.shell.SetTimerInterval(TimerId::Nd, s.optionInterval);
+        case kL6:
+            core.host.SetRefreshInterval(s.optionInterval);
             core.settings.WriteInteger("COMMON", "INTERVAL1", s.optionInterval);
             core.settings.WriteInteger("COMMON", "KEYCODE", s.optionHotKey);
-            LoadHotKeys(core);
+            core.host.ReloadHotKeys();
             core.settings.WriteInteger("FMS", "TRANSALT", s.optionTransitionAltitude);
             s.transitionAltitude = s.optionTransitionAltitude;
             BuildMainMenuPage(core);
             break;
-        case 11:
+        case kR6:
             BuildMainMenuPage(core);
             break;
         default:
@@ -205,145 +203,145 @@ void OptionKey(Core& core, int key) {
 
 }  // namespace
 
-void BuildMainMenuPage(Core& core) {
+void BuildMainMenuPage(CduContext& core) {
     core.page.menuSubPage = kMenuMain;
     BeginPage(core);
     auto& r = core.screen.rows;
-    r[0] = "        VOLMIRA-FMS MENU";
-    r[2] = "<NEW";
-    r[4] = "<LOAD";
-    r[6] = "<SAVE";
-    r[8] = "<OPTION";
-    r[12] = "<INFO" + Spaces(23) + "EXIT>";
+    r[kTitleRow] = "        VOLMIRA-FMS MENU";
+    r[DataRow(1)] = "<NEW";
+    r[DataRow(2)] = "<LOAD";
+    r[DataRow(3)] = "<SAVE";
+    r[DataRow(4)] = "<OPTION";
+    r[DataRow(6)] = "<INFO" + Spaces(23) + "EXIT>";
     EndPage(core);
 }
 
-void BuildNewPage(Core& core) {
+void BuildNewPage(CduContext& core) {
     core.page.menuSubPage = kMenuNew;
     BeginPage(core);
     auto& r = core.screen.rows;
-    r[0] = "         NEW FLIGHT PLAN";
-    r[5] = "      DO YOU REALLY WANT TO";
-    r[6] = "        CLEAR FLIGHT PLAN?";
-    r[11] = core.screen.divider;
-    r[12] = kAcceptRow;
+    r[kTitleRow] = "         NEW FLIGHT PLAN";
+    r[LabelRow(3)] = "      DO YOU REALLY WANT TO";
+    r[DataRow(3)] = "        CLEAR FLIGHT PLAN?";
+    r[LabelRow(6)] = core.screen.divider;
+    r[DataRow(6)] = kAcceptRow;
     EndPage(core);
 }
 
-void BuildLoadPage(Core& core) {
+void BuildLoadPage(CduContext& core) {
     core.page.menuSubPage = kMenuLoad;
-    core.page.loadListKind = 0;
+    core.page.loadListKind = kLoadFormats;
     BeginPage(core);
     auto& r = core.screen.rows;
-    r[0] = "        LOAD FLIGHT PLAN";
-    r[2] = "<VOLMIRA";
-    r[4] = "<GPS1.1";
-    r[11] = core.screen.divider;
-    r[12] = "<BACK";
+    r[kTitleRow] = "        LOAD FLIGHT PLAN";
+    r[DataRow(1)] = "<VOLMIRA";
+    r[DataRow(2)] = "<GPS1.1";
+    r[LabelRow(6)] = core.screen.divider;
+    r[DataRow(6)] = "<BACK";
     EndPage(core);
 }
 
-void BuildFileListPage(Core& core, int kind) {
-    if (kind != 1 && kind != 2) return;
+void BuildFileListPage(CduContext& core, LoadListKind kind) {
+    if (kind != kLoadOwnPlans && kind != kLoadGps11) return;
     CduPageState& s = core.page;
     s.menuSubPage = kMenuLoad;
     BeginPage(core);
     auto& r = core.screen.rows;
-    r[0] = Spread(kind == 1 ? "LOAD FLPN FOR VOLMIRA" : "LOAD FLPN FOR GPS1.1",
-                  ListPosition(s.listAPage, s.listAPageCount));
+    r[kTitleRow] = Spread(kind == kLoadOwnPlans ? "LOAD FLPN FOR VOLMIRA" : "LOAD FLPN FOR GPS1.1",
+                          ListPosition(s.listAPage, s.listAPageCount));
     const auto& names = s.files.items;
     for (int k = 0; k < kFilesPerPage; ++k) {
         const size_t i = static_cast<size_t>(kFilesPerPage * (s.listAPage - 1) + k);
-        if (s.listAPage >= 1 && i < names.size()) r[2 * k + 2] = names[i];
+        if (s.listAPage >= 1 && i < names.size()) r[DataRow(k + 1)] = names[i];
     }
-    r[11] = core.screen.divider;
-    r[12] = kAcceptRow;
+    r[LabelRow(6)] = core.screen.divider;
+    r[DataRow(6)] = kAcceptRow;
     EndPage(core);
 }
 
-void BuildSavePage(Core& core) {
+void BuildSavePage(CduContext& core) {
     core.page.menuSubPage = kMenuSave;
     BeginPage(core);
     auto& r = core.screen.rows;
-    r[0] = "        SAVE FLIGHT PLAN";
+    r[kTitleRow] = "        SAVE FLIGHT PLAN";
     const std::string t = "[ " + core.modified.navData + ".VRT ]";
-    r[5] = Spaces((kCduWidth - Length(t)) / 2) + t;
-    r[7] = "   DO YOU  WANT TO OVER WRITE?";
-    r[11] = core.screen.divider;
-    r[12] = kAcceptRow;
+    r[LabelRow(3)] = Spaces((kCduWidth - Length(t)) / 2) + t;
+    r[LabelRow(4)] = "   DO YOU  WANT TO OVER WRITE?";
+    r[LabelRow(6)] = core.screen.divider;
+    r[DataRow(6)] = kAcceptRow;
     EndPage(core);
 }
 
-void BuildOptionPage(Core& core, int intervalMs, int hotKey, int transitionAltitudeFt) {
+void BuildOptionPage(CduContext& core, int intervalMs, int hotKey, int transitionAltitudeFt) {
     core.page.menuSubPage = kMenuOption;
     BeginPage(core);
     auto& r = core.screen.rows;
-    r[0] = "         VOLMIRA OPTION";
-    r[1] = "1)ND REFRESH INTERVAL";
-    r[2] = Format("%d", intervalMs) + "ms";
-    r[3] = "2)HOT KEY";
-    r[4] = HotKeyText(hotKey);
-    r[5] = "3)TRANSITION ALTITUDE";
-    r[6] = Format("%05d", transitionAltitudeFt) + "FT";
-    r[11] = core.screen.divider;
-    r[12] = kAcceptRow;
+    r[kTitleRow] = "         VOLMIRA OPTION";
+    r[LabelRow(1)] = "1)ND REFRESH INTERVAL";
+    r[DataRow(1)] = Format("%d", intervalMs) + "ms";
+    r[LabelRow(2)] = "2)HOT KEY";
+    r[DataRow(2)] = HotKeyText(hotKey);
+    r[LabelRow(3)] = "3)TRANSITION ALTITUDE";
+    r[DataRow(3)] = Format("%05d", transitionAltitudeFt) + "FT";
+    r[LabelRow(6)] = core.screen.divider;
+    r[DataRow(6)] = kAcceptRow;
     EndPage(core);  // the scratchpad is empty: row 13 is cleared
 }
 
-void BuildInfoPage(Core& core) {
+void BuildInfoPage(CduContext& core) {
     core.page.menuSubPage = kMenuInfo;
     BeginPage(core);
     auto& r = core.screen.rows;
-    r[0] = "       VERSION INFORMATION       ";
-    r[3] = "         VOLMIRA V2.5.4";
-    r[7] = "   FLIGHT MANAGEMENT SYSTEM FOR";
-    r[8] = "       FS6 FS98 AND FS2000";  // no commas: the font has no glyph for them
-    r[11] = core.screen.divider;
-    r[12] = "<BACK";
+    r[kTitleRow] = "       VERSION INFORMATION       ";
+    r[LabelRow(2)] = "         VOLMIRA V2.5.4";
+    r[LabelRow(4)] = "   FLIGHT MANAGEMENT SYSTEM FOR";
+    r[DataRow(4)] = "       FS6 FS98 AND FS2000";  // no commas: the font has no glyph for them
+    r[LabelRow(6)] = core.screen.divider;
+    r[DataRow(6)] = "<BACK";
     EndPage(core);
 }
 
-void BuildQuitPage(Core& core) {
+void BuildQuitPage(CduContext& core) {
     core.page.menuSubPage = kMenuQuit;
     BeginPage(core);
     auto& r = core.screen.rows;
-    r[0] = "          QUIT VOLMIRA";
-    r[5] = "      DO YOU REALLY WANT TO";
-    r[6] = "          QUIT VOLMIRA?";
-    r[11] = core.screen.divider;
-    r[12] = kAcceptRow;
+    r[kTitleRow] = "          QUIT VOLMIRA";
+    r[LabelRow(3)] = "      DO YOU REALLY WANT TO";
+    r[DataRow(3)] = "          QUIT VOLMIRA?";
+    r[LabelRow(6)] = core.screen.divider;
+    r[DataRow(6)] = kAcceptRow;
     EndPage(core);
 }
 
-void MenuLineSelect(Core& core, int key) {
+void MenuLineSelect(CduContext& core, int key) {
     CduPageState& s = core.page;
     switch (s.menuSubPage) {
         case kMenuMain:
             MainMenuKey(core, key);
             break;
         case kMenuNew:
-            if (key == 5) {
+            if (key == kL6) {
                 ExecLampOff(core);
                 s.planFromGps11 = false;
                 core.guidance.ilsTuned = 0;
                 ResetPlan(core.modified, core.settings);
                 ResetPlan(core.active, core.settings);
                 BuildMainMenuPage(core);
-            } else if (key == 11) {
+            } else if (key == kR6) {
                 BuildMainMenuPage(core);
             }
             break;
         case kMenuLoad:
-            if (s.loadListKind == 0)
+            if (s.loadListKind == kLoadFormats)
                 LoadChoiceKey(core, key);
             else
                 FileListKey(core, key);
             break;
         case kMenuSave:
-            if (key == 5) {
+            if (key == kL6) {
                 BuildMainMenuPage(core);
                 SaveAndReport(core);
-            } else if (key == 11) {
+            } else if (key == kR6) {
                 BuildMainMenuPage(core);
             }
             break;
@@ -351,12 +349,12 @@ void MenuLineSelect(Core& core, int key) {
             OptionKey(core, key);
             break;
         case kMenuInfo:
-            if (key == 5) BuildMainMenuPage(core);
+            if (key == kL6) BuildMainMenuPage(core);
             break;
         case kMenuQuit:
-            if (key == 5)
-                QuitProgram(core, false);
-            else if (key == 11)
+            if (key == kL6)
+                core.host.Quit();
+            else if (key == kR6)
                 BuildMainMenuPage(core);
             break;
         default:

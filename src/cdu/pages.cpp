@@ -1,7 +1,7 @@
 #include "cdu/pages.h"
 
-#include "app/core.h"
 #include "cdu/aircraft_page.h"
+#include "cdu/cdu_context.h"
 #include "cdu/deparr_pages.h"
 #include "cdu/menu_pages.h"
 #include "cdu/prog_page.h"
@@ -28,16 +28,16 @@ constexpr FunctionPage kFunctionPages[5] = {{kKeyMenu, "mnuFMSMenu"},
                                             {kKeyWpt, "mnuFMSWpt"},
                                             {kKeyProg, "mnuFMSProg"}};
 
-void ShowFunctionPage(Core& core, int p, bool current) {
+void ShowFunctionPage(CduContext& core, int p, bool current) {
     if (MenuItem* item = core.fmsMenu.Find(kFunctionPages[p].menuItem)) item->checked = current;
     core.assets.keys.SetOn(kFunctionPages[p].key, current);
 }
 
-void SetMenuItemVisible(Core& core, const char* name, bool visible) {
+void SetMenuItemVisible(CduContext& core, const char* name, bool visible) {
     if (MenuItem* item = core.fmsMenu.Find(name)) item->visible = visible;
 }
 
-bool FmsHiddenByMenu(const Core& core) {
+bool FmsHiddenByMenu(const CduContext& core) {
     const MenuItem* hide = core.fmsMenu.Find("mnuFMSHide");
     return hide && hide->checked;
 }
@@ -48,7 +48,7 @@ struct PagedRef {
     int* count = nullptr;
 };
 
-PagedRef PagedListOf(Core& core) {
+PagedRef PagedListOf(CduContext& core) {
     CduPageState& s = core.page;
     const PagedRef a{&s.listAPage, &s.listAPageCount};
     const PagedRef b{&s.listBPage, &s.listBPageCount};
@@ -56,28 +56,30 @@ PagedRef PagedListOf(Core& core) {
         case kPageMenu:
             return s.menuSubPage == kMenuLoad ? a : PagedRef{};
         case kPageWpt:
-            return s.wptSubPage == 0 ? a : b;
+            return s.wptSubPage == kWptSetup ? a : b;
         case kPageDepArr:
-            return s.depArrSubPage == 1 || s.depArrSubPage == 2 ? b : PagedRef{};
+            return s.depArrSubPage == kDepArrRunways || s.depArrSubPage == kDepArrProcedures
+                       ? b
+                       : PagedRef{};
         default:
             return {};
     }
 }
 
-void RebuildPagedPage(Core& core) {
+void RebuildPagedPage(CduContext& core) {
     CduPageState& s = core.page;
     switch (s.page) {
         case kPageMenu:
             BuildFileListPage(core, s.loadListKind);
             break;
         case kPageWpt:
-            if (s.wptSubPage == 0)
+            if (s.wptSubPage == kWptSetup)
                 BuildWaypointSetupPage(core, 1);
             else
                 BuildWaypointSelectionPage(core);
             break;
         case kPageDepArr:
-            if (s.depArrSubPage == 1)
+            if (s.depArrSubPage == kDepArrRunways)
                 BuildRunwaySelectionPage(core, "");
             else
                 BuildProcedureSelectionPage(core, s.selectionKind);
@@ -121,7 +123,7 @@ void CopyProfileAndEnds(const clsWaypoint& from, clsWaypoint& to) {
 
 }  // namespace
 
-void SelectPage(Core& core, int p) {
+void SelectPage(CduContext& core, int p) {
     CduPageState& s = core.page;
     s.page = p;
     s.listAPage = 1;
@@ -147,8 +149,7 @@ void SelectPage(Core& core, int p) {
     const bool hidden = FmsHiddenByMenu(core);
     const bool prog = p == kPageProg;
     if (!hidden) {
-        core.shell.SetPanelVisible(PanelId::Fms, !prog);
-        core.shell.SetPanelVisible(PanelId::Cdu, prog);
+        core.host.ShowProgressPanel(prog);
         if (prog) BuildProgressPage(core);
     }
     ShowFunctionPage(core, kPageProg, prog);
@@ -156,7 +157,7 @@ void SelectPage(Core& core, int p) {
     SetMenuItemVisible(core, "mnuFMSSep1", !prog);
 }
 
-void LineSelect(Core& core, int key) {
+void LineSelect(CduContext& core, int key) {
     const CduPageState& s = core.page;
     switch (s.page) {
         case kPageMenu:
@@ -166,15 +167,15 @@ void LineSelect(Core& core, int key) {
             AircraftLineSelect(core, key);
             break;
         case kPageDepArr:
-            if (s.depArrSubPage == 0)
+            if (s.depArrSubPage == kDepArrAirport)
                 AirportSetupLineSelect(core, key);
-            else if (s.depArrSubPage == 1)
+            else if (s.depArrSubPage == kDepArrRunways)
                 RunwaySelectionLineSelect(core, key);
             else
                 ProcedureSelectionLineSelect(core, key);
             break;
         case kPageWpt:
-            if (s.wptSubPage == 0)
+            if (s.wptSubPage == kWptSetup)
                 WaypointSetupLineSelect(core, key);
             else
                 WaypointSelectionLineSelect(core, key);
@@ -184,33 +185,33 @@ void LineSelect(Core& core, int key) {
     }
 }
 
-void PrevPage(Core& core) {
+void PrevPage(CduContext& core) {
     PagedRef list = PagedListOf(core);
     if (!list.page || *list.count <= 1 || *list.page <= 1) return;
     --*list.page;
     RebuildPagedPage(core);
 }
 
-void NextPage(Core& core) {
+void NextPage(CduContext& core) {
     PagedRef list = PagedListOf(core);
     if (!list.page || *list.count <= 1 || *list.page >= *list.count) return;
     ++*list.page;
     RebuildPagedPage(core);
 }
 
-void ExecLampOn(Core& core) {
+void ExecLampOn(CduContext& core) {
     if (core.page.execLamp) return;
     core.page.execLamp = true;
     core.assets.keys.SetOn(kKeyExec, true);
 }
 
-void ExecLampOff(Core& core) {
+void ExecLampOff(CduContext& core) {
     if (!core.page.execLamp) return;
     core.page.execLamp = false;
     core.assets.keys.SetOn(kKeyExec, false);
 }
 
-void ExecutePlan(Core& core) {
+void ExecutePlan(CduContext& core) {
     if (!core.page.execLamp) return;
     clsWaypoint& mod = core.modified;
     clsWaypoint& act = core.active;
@@ -242,8 +243,8 @@ void ExecutePlan(Core& core) {
     core.guidance.runwayLeg = 0;
     act.activeIndex = keep;
     if (core.page.page == kPageWpt) BuildWaypointSetupPage(core, 0);
-    core.guidance.lnav = 0;
-    core.guidance.vnav = 0;
+    core.guidance.lnav = LnavMode::Off;
+    core.guidance.vnav = VnavMode::Off;
 }
 
 }  // namespace volmira

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/core.h"
+#include "cdu/cdu_context.h"
 #include "cdu/screen.h"
 #include "display/cdu_render.h"
 #include "navdata/format.h"
@@ -31,7 +31,7 @@ std::string DistanceField(double range) {
 
 }  // namespace
 
-void BuildProgressPage(Core& core) {
+void BuildProgressPage(CduContext& core) {
     const clsWaypoint& p = core.active;
     const int transition = core.page.transitionAltitude;
     core.screen.scratchpad.clear();
@@ -62,7 +62,7 @@ void BuildProgressPage(Core& core) {
                (ils.empty() ? Spaces(7) : Left(ils, 3) + Right(ils, 2) + " ") +
                FitToWidth(p.destEtaText, 4) + " " + DistanceText(p.routeDistance);
     }
-    DrawMiniCduScreen(core);
+    DrawMiniCduScreen(core.assets, core.screen);
 }
 
 }  // namespace volmira

@@ -4,9 +4,9 @@
 
 namespace volmira {
 
-struct Core;
+struct CduContext;
 
 // Empties the scratchpad, writes the nine mini rows and draws the mini screen.
-void BuildProgressPage(Core& core);
+void BuildProgressPage(CduContext& core);
 
 }  // namespace volmira

@@ -1,6 +1,6 @@
 #include "cdu/screen.h"
 
-#include "app/core.h"
+#include "cdu/cdu_context.h"
 #include "display/cdu_render.h"
 #include "navdata/format.h"
 #include "navdata/text.h"
@@ -39,34 +39,34 @@ void EditScratchpad(std::string& s, int page, const std::string& key) {
     }
 }
 
-void EnterKey(Core& core, const std::string& key) {
+void EnterKey(CduContext& core, const std::string& key) {
     EditScratchpad(core.screen.scratchpad, core.page.page, key);
-    core.screen.rows[13] = core.screen.scratchpad;
-    DrawCduScreen(core, "", false);
+    core.screen.rows[kScratchpadRow] = core.screen.scratchpad;
+    DrawCduScreen(core.assets, core.screen, "", false);
 }
 
-void BeginPage(Core& core) {
+void BeginPage(CduContext& core) {
     core.screen.scratchpad.clear();
     ClearRows(core.screen);
 }
 
-void EndPage(Core& core) {
-    core.screen.rows[13] = core.screen.scratchpad;
-    DrawCduScreen(core, "", false);
+void EndPage(CduContext& core) {
+    core.screen.rows[kScratchpadRow] = core.screen.scratchpad;
+    DrawCduScreen(core.assets, core.screen, "", false);
 }
 
-void ShowMessage(Core& core, const std::string& message, bool error) {
-    DrawCduScreen(core, message, error);
+void ShowMessage(CduContext& core, const std::string& message, bool error) {
+    DrawCduScreen(core.assets, core.screen, message, error);
 }
 
-void RejectEntry(Core& core) {
+void RejectEntry(CduContext& core) {
     core.screen.scratchpad.clear();
     ShowMessage(core, "INVALID ENTRY");
 }
 
-void ShowStandby(Core& core) {
+void ShowStandby(CduContext& core) {
     ShowMessage(core, "STANDBY", false);
-    core.shell.UpdateScreen();
+    core.host.UpdateScreen();
 }
 
 std::string Spread(const std::string& left, const std::string& right) {

@@ -8,7 +8,7 @@
 
 namespace volmira {
 
-struct Core;
+struct CduContext;
 
 // Sets the 14 rows to the empty text; the scratchpad and the mini rows are left alone.
 void ClearRows(CduScreen& screen);
@@ -20,19 +20,19 @@ void EditScratchpad(std::string& scratchpad, int page, const std::string& key);
 
 // A key of the CDU or the PC keyboard: edits the scratchpad, copies it into row 13 and redraws
 // the screen without message (a message that stood there goes, also when nothing changed).
-void EnterKey(Core& core, const std::string& key);
+void EnterKey(CduContext& core, const std::string& key);
 
 // The start and end of every page build: the scratchpad emptied and the rows cleared; row 13
 // from the scratchpad and the screen drawn without message.
-void BeginPage(Core& core);
-void EndPage(Core& core);
+void BeginPage(CduContext& core);
+void EndPage(CduContext& core);
 
 // Row 13 shows the message, drawn in red (error) or green; the scratchpad keeps its text.
-void ShowMessage(Core& core, const std::string& message, bool error = true);
+void ShowMessage(CduContext& core, const std::string& message, bool error = true);
 // The usual rejection of an entry: the scratchpad emptied and "INVALID ENTRY" in red.
-void RejectEntry(Core& core);
+void RejectEntry(CduContext& core);
 // "STANDBY" in green, brought on the screen at once, before a database search.
-void ShowStandby(Core& core);
+void ShowStandby(CduContext& core);
 
 // left, the blanks that fill the row to 33 characters, right.
 std::string Spread(const std::string& left, const std::string& right);

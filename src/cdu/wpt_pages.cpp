@@ -1,29 +1,28 @@
 #include "cdu/wpt_pages.h"
 
-#include "app/core.h"
+#include "cdu/cdu_context.h"
 #include "cdu/pages.h"
 #include "cdu/screen.h"
-#include "display/nd_controls.h"
+#include "flightplan/database_entries.h"
 #include "flightplan/route.h"
 #include "navdata/format.h"
-#include "navdata/navdb.h"
 #include "navdata/text.h"
 
 namespace volmira {
 
 namespace {
 
-bool PlanMode(const Core& core) {
+bool PlanMode(const CduContext& core) {
     return core.nd.mode == kNdPln;
 }
 
-void LimitLegPages(Core& core) {
+void LimitLegPages(CduContext& core) {
     CduPageState& s = core.page;
     s.listAPageCount = core.modified.wptCount / kWaypointsPerPage + 1;
     if (s.listAPage > s.listAPageCount) s.listAPage = s.listAPageCount;
 }
 
-void ChangedRoute(Core& core) {
+void ChangedRoute(CduContext& core) {
     ExecLampOn(core);
     BuildWaypointSetupPage(core, 0);
 }
@@ -96,7 +95,7 @@ bool NavaidEntry(clsWaypoint& p, int pos, const std::string& s) {
     return false;
 }
 
-void DeleteKey(Core& core, int pos) {
+void DeleteKey(CduContext& core, int pos) {
     CduPageState& s = core.page;
     clsWaypoint& p = core.modified;
     if (pos < p.wptCount) {
@@ -111,7 +110,7 @@ void DeleteKey(Core& core, int pos) {
     BuildWaypointSetupPage(core, 0);
 }
 
-void LeftKey(Core& core, int k) {
+void LeftKey(CduContext& core, int k) {
     CduPageState& s = core.page;
     clsWaypoint& p = core.modified;
     const int count = p.wptCount;
@@ -135,7 +134,7 @@ void LeftKey(Core& core, int k) {
     if (Length(entry) > 5 || entry.empty()) return RejectEntry(core);
     ShowStandby(core);
     const NavDatabase db(core.DataDir());
-    switch (db.FindWaypoint(entry, pos, p, core.aircraft, s.selection)) {
+    switch (FindWaypoint(db, entry, pos, p, core.aircraft, s.selection)) {
         case WaypointLookup::NotFound:
             core.screen.scratchpad.clear();
             ShowMessage(core, "NOT IN DATA BASE");
@@ -152,7 +151,7 @@ void LeftKey(Core& core, int k) {
     }
 }
 
-void RightKey(Core& core, int k) {
+void RightKey(CduContext& core, int k) {
     CduPageState& s = core.page;
     clsWaypoint& p = core.modified;
     const int pos = kWaypointsPerPage * (s.listAPage - 1) + k;
@@ -169,17 +168,12 @@ void RightKey(Core& core, int k) {
     ChangedRoute(core);
 }
 
+}  // namespace
+
 std::string LegLabel(const clsWaypoint& p, int i) {
-    double course = p.legMagCourse[i];
-    if (course <= 0)
-        course += 360;
-    else if (course > 360)
-        course -= 360;
-    return " " + Format("%03d", Truncate(course)) + "^ " +
+    return " " + Format("%03d", Truncate(NormaliseAngle(p.legMagCourse[i]))) + "^ " +
            PadLeft(Format("%4.1f", p.legDistance[i]), 6) + "NM";
 }
-
-}  // namespace
 
 std::string ConstraintText(const clsWaypoint& p, int i, int transitionAltitude) {
     const double speed = p.wptSpeed[i];
@@ -201,10 +195,10 @@ std::string ConstraintText(const clsWaypoint& p, int i, int transitionAltitude) 
     return text;
 }
 
-void BuildWaypointSetupPage(Core& core, int follow) {
+void BuildWaypointSetupPage(CduContext& core, int follow) {
     CduPageState& s = core.page;
     const clsWaypoint& p = core.modified;
-    s.wptSubPage = 0;
+    s.wptSubPage = kWptSetup;
     BeginPage(core);
     const int n = p.wptCount / kWaypointsPerPage + 1;
     s.listAPageCount = n;
@@ -212,56 +206,57 @@ void BuildWaypointSetupPage(Core& core, int follow) {
     if (PlanMode(core) && follow == 0) s.listAPage = p.pageIndex / kWaypointsPerPage + 1;
     const int page = s.listAPage;
     auto& r = core.screen.rows;
-    r[0] = Spread("WAYPOINT SETUP", ListPosition(page, n));
-    if (p.wptCount == 0) r[2] = "-----";
+    r[kTitleRow] = Spread("WAYPOINT SETUP", ListPosition(page, n));
+    if (p.wptCount == 0) r[DataRow(1)] = "-----";
     int k = 1;
     for (int i = kWaypointsPerPage * (page - 1);
          i <= kWaypointsPerPage * page - 1 && i < p.wptCount; ++i, ++k) {
-        r[2 * k - 1] = LegLabel(p, i);
+        r[LabelRow(k)] = LegLabel(p, i);
         std::string data = FitToWidth(p.wptIdent[i], 6) +
                            (PlanMode(core) && i == p.pageIndex ? "   <CTR>" : Spaces(8)) +
                            Spaces(2) + FitToWidth(p.wptFreq[i], 6);
         data += Spaces(kCduWidth - Length(data) - 9) + ConstraintText(p, i, s.transitionAltitude);
-        r[2 * k] = data;
+        r[DataRow(k)] = data;
     }
-    if (page == n && p.wptCount > 0 && k <= 5) r[2 * k] = "-----";
-    r[11] = core.screen.divider;
-    r[12] = PlanMode(core) ? Spaces(28) + "STEP>" : "";
+    if (page == n && p.wptCount > 0 && k <= 5) r[DataRow(k)] = "-----";
+    r[LabelRow(6)] = core.screen.divider;
+    r[DataRow(6)] = PlanMode(core) ? Spaces(28) + "STEP>" : "";
     EndPage(core);
 }
 
-void BuildWaypointSelectionPage(Core& core) {
+void BuildWaypointSelectionPage(CduContext& core) {
     CduPageState& s = core.page;
-    s.wptSubPage = 1;
+    s.wptSubPage = kWptSelection;
     BeginPage(core);
     auto& r = core.screen.rows;
-    r[0] = Spread("SELECT DESIRED WPT", ListPosition(s.listBPage, s.listBPageCount));
+    r[kTitleRow] = Spread("SELECT DESIRED WPT", ListPosition(s.listBPage, s.listBPageCount));
     const auto& entries = s.selection.items;
     for (int k = 1; k <= kSelectionPerPage; ++k) {
         const size_t i = static_cast<size_t>(kSelectionPerPage * (s.listBPage - 1) + k - 1);
         if (s.listBPage < 1 || i >= entries.size()) break;
         const std::string& e = entries[i];
-        const bool fix = Left(e, 3) == "FIX";
-        r[2 * k - 1] = Mid(e, 4, 5) + (fix ? " FIX" : " " + Mid(e, 60, 3));
-        r[2 * k] = (fix ? Spaces(8) : Mid(e, 54, 6) + Spaces(2)) +
-                   FormatLatitude(ToDecimal(TrimLeft(Mid(e, 33, 10)))) + " " +
-                   FormatLongitude(ToDecimal(TrimLeft(Mid(e, 43, 11))));
+        const bool fix = Left(e, kEntryPrefixLength) == "FIX";
+        r[LabelRow(k)] =
+            EntryField(e, nav::kIdent) + (fix ? " FIX" : " " + EntryField(e, nav::kKind));
+        r[DataRow(k)] = (fix ? Spaces(8) : EntryField(e, nav::kFreq) + Spaces(2)) +
+                        FormatLatitude(ToDecimal(TrimLeft(EntryField(e, nav::kLat)))) + " " +
+                        FormatLongitude(ToDecimal(TrimLeft(EntryField(e, nav::kLon))));
     }
     EndPage(core);
 }
 
-void WaypointSetupLineSelect(Core& core, int key) {
-    if (PlanMode(core) && key == 11) {
-        StepForward(core);
+void WaypointSetupLineSelect(CduContext& core, int key) {
+    if (PlanMode(core) && key == kR6) {
+        core.host.StepForward();
         return;
     }
-    if (key >= 0 && key <= 4) return LeftKey(core, key);
-    if (key >= 6 && key <= 10) return RightKey(core, key - 6);
+    if (key >= kL1 && key <= kL5) return LeftKey(core, key);
+    if (key >= kR1 && key <= kR5) return RightKey(core, key - kR1);
 }
 
-void WaypointSelectionLineSelect(Core& core, int key) {
+void WaypointSelectionLineSelect(CduContext& core, int key) {
     CduPageState& s = core.page;
-    if (key < 0 || key > 5 || TrimRight(core.screen.rows[2 * key + 2]).empty()) return;
+    if (key < kL1 || key > kL6 || TrimRight(core.screen.rows[DataRow(key + 1)]).empty()) return;
     const size_t i = static_cast<size_t>(kSelectionPerPage * (s.listBPage - 1) + key);
     if (i >= s.selection.items.size()) return;
     const WaypointArgs w = WaypointFromEntry(s.selection.items[i]);
@@ -270,7 +265,7 @@ void WaypointSelectionLineSelect(Core& core, int key) {
         InsertWaypoint(p, w, s.insertPosition, core.aircraft);
     else
         AppendWaypoint(p, w, core.aircraft);
-    s.wptSubPage = 0;
+    s.wptSubPage = kWptSetup;
     ChangedRoute(core);
 }
 

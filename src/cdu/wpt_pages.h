@@ -6,16 +6,19 @@
 
 namespace volmira {
 
-struct Core;
+struct CduContext;
 class clsWaypoint;
 
 // Argument 0 follows the ND (in PLN mode the page of its centre waypoint), 1 keeps the page.
-void BuildWaypointSetupPage(Core& core, int follow);
-void BuildWaypointSelectionPage(Core& core);
+void BuildWaypointSetupPage(CduContext& core, int follow);
+void BuildWaypointSelectionPage(CduContext& core);
 
-void WaypointSetupLineSelect(Core& core, int key);
-void WaypointSelectionLineSelect(Core& core, int key);
+void WaypointSetupLineSelect(CduContext& core, int key);
+void WaypointSelectionLineSelect(CduContext& core, int key);
 
+// The label row of leg i: its magnetic course (brought into (0, 360]) and its distance,
+// " 123^   45.6NM".
+std::string LegLabel(const clsWaypoint& plan, int i);
 // The 9-character constraint text of waypoint i: "250/FL350", ".78/FL310", "---/-----".
 std::string ConstraintText(const clsWaypoint& plan, int i, int transitionAltitudeFt);
 

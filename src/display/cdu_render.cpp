@@ -1,6 +1,5 @@
 #include "display/cdu_render.h"
 
-#include "app/core.h"
 #include "display/font.h"
 
 namespace volmira {
@@ -17,11 +16,12 @@ constexpr Colour kSeparator = Rgb(0, 90, 0);
 void DrawCduScreen(const Font& font, const Picture& background, CduScreen& screen, Picture& out,
                    const std::string& message, bool error) {
     out = background;
-    if (!message.empty()) screen.rows[13] = message;
+    if (!message.empty()) screen.rows[kScratchpadRow] = message;
     for (int r = 0; r < 13; ++r)
         if (!screen.rows[r].empty()) GTextOut(font, out, 1, kRowY[r], screen.rows[r], kMediumGreen);
-    if (!screen.rows[13].empty())
-        GTextOut(font, out, 1, kScratchpadY, screen.rows[13], error ? kMediumRed : kMediumGreen);
+    if (!screen.rows[kScratchpadRow].empty())
+        GTextOut(font, out, 1, kScratchpadY, screen.rows[kScratchpadRow],
+                 error ? kMediumRed : kMediumGreen);
     FillRect(out, {0, 13, out.Width(), 14}, kSeparator);
     FillRect(out, {0, 153, out.Width(), 154}, kSeparator);
     screen.rowIsError = error;
@@ -35,13 +35,13 @@ void DrawMiniCduScreen(const Font& font, const Picture& background, const CduScr
             GTextOut(font, out, 4, kMiniRowY[r], screen.miniRows[r], kMediumGreen);
 }
 
-void DrawCduScreen(Core& core, const std::string& message, bool error) {
-    DrawCduScreen(core.assets.font, core.assets.cduBack, core.screen, core.assets.cdu, message,
-                  error);
+void DrawCduScreen(DisplayAssets& assets, CduScreen& screen, const std::string& message,
+                   bool error) {
+    DrawCduScreen(assets.font, assets.cduBack, screen, assets.cdu, message, error);
 }
 
-void DrawMiniCduScreen(Core& core) {
-    DrawMiniCduScreen(core.assets.font, core.assets.cduMiniBack, core.screen, core.assets.miniCdu);
+void DrawMiniCduScreen(DisplayAssets& assets, const CduScreen& screen) {
+    DrawMiniCduScreen(assets.font, assets.cduMiniBack, screen, assets.miniCdu);
 }
 
 void ReplaceSampledColour(Picture& picture, Point sample, Colour colour) {
@@ -112,10 +112,10 @@ void ApplyCduColours(DisplayAssets& a, const CduColours& c) {
     }
 }
 
-void ApplyCduColours(Core& core) {
+void ApplyCduColours(DisplayAssets& assets, const Settings& settings) {
     const CduColours d = DefaultCduColours();
     auto read = [&](const char* key, const char* def, Colour fallback) {
-        std::optional<Colour> c = ParseColourText(core.settings.ReadString("COLORS", key, def));
+        std::optional<Colour> c = ParseColourText(settings.ReadString("COLORS", key, def));
         return c ? *c : fallback;
     };
     // All seven are read before anything changes.
@@ -123,7 +123,7 @@ void ApplyCduColours(Core& core) {
                  read("FMSBACK3", "607E96", d.back3),     read("FMSBACK4", "405464", d.back4),
                  read("FMSBUTTON1", "607E96", d.button1), read("FMSBUTTON2", "405464", d.button2),
                  read("FMSBUTTON3", "314A4A", d.button3)};
-    ApplyCduColours(core.assets, c);
+    ApplyCduColours(assets, c);
 }
 
 Picture ComposeFmsPicture(const DisplayAssets& a) {

@@ -6,18 +6,18 @@
 #include <string>
 
 #include "display/assets.h"
+#include "display/cdu_screen.h"
 #include "display/picture.h"
+#include "navdata/settings.h"
 
 namespace volmira {
 
-struct Core;
-struct CduScreen;
-
-// Redraws the full-size screen (Core::assets.cdu) from Core::screen. A non-empty message first
+// Redraws the full-size screen (assets.cdu) from the screen's rows. A non-empty message first
 // replaces row 13 (the scratchpad row); the error flag draws that row in red.
-void DrawCduScreen(Core& core, const std::string& message, bool error);
-// Redraws the mini screen (Core::assets.miniCdu) from the nine mini rows.
-void DrawMiniCduScreen(Core& core);
+void DrawCduScreen(DisplayAssets& assets, CduScreen& screen, const std::string& message,
+                   bool error);
+// Redraws the mini screen (assets.miniCdu) from the nine mini rows.
+void DrawMiniCduScreen(DisplayAssets& assets, const CduScreen& screen);
 
 // The same on explicit pictures.
 void DrawCduScreen(const Font& font, const Picture& background, CduScreen& screen, Picture& out,
@@ -36,7 +36,7 @@ std::optional<Colour> ParseColourText(const std::string& text);
 
 // Recolours the CDU body and every key picture from section COLORS; each of the seven colours
 // only where it differs from its default. A value that is not hexadecimal keeps the default.
-void ApplyCduColours(Core& core);
+void ApplyCduColours(DisplayAssets& assets, const Settings& settings);
 // The same with the seven colours given (FMSBACK1..4, FMSBUTTON1..3).
 struct CduColours {
     Colour back1, back2, back3, back4, button1, button2, button3;

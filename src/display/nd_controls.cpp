@@ -1,108 +1,46 @@
 #include "display/nd_controls.h"
 
-#include "app/core.h"
-#include "cdu/wpt_pages.h"
 #include "display/cdu_render.h"
-#include "display/nd_draw.h"
-#include "guidance/guidance.h"
 
 namespace volmira {
 
 namespace {
-
-void Check(Core& c, const char* item, bool checked) {
-    if (MenuItem* m = c.fmsMenu.Find(item)) m->checked = checked;
-}
 
 struct Area {
     int x0, x1, y0, y1;
     NdArea area;
 };
 
-void Step(Core& c, int delta) {
-    clsWaypoint& act = c.active;
-    clsWaypoint& mod = c.modified;
-    if (act.wptCount > 0 && c.nd.mode == kNdMap) {
-        if (act.activeIndex >= 0) {
-            int i = act.activeIndex + delta;
-            if (i > act.wptCount - 1) i = 0;
-            if (i < 0) i = act.wptCount - 1;
-            act.activeIndex = i;
-            c.guidance.waypointChanged = 1;
-        }
-    } else if (c.nd.mode == kNdPln && mod.wptCount > 0) {
-        int i = mod.pageIndex + delta;
-        if (i > mod.wptCount - 1) i = 0;
-        if (i < 0) i = mod.wptCount - 1;
-        mod.pageIndex = i;
-        if (c.page.page == kPageWpt) BuildWaypointSetupPage(c, 0);
-    }
-    DrawNavDisplay(c);
-}
-
 }  // namespace
 
-void SetNdMode(Core& c, int mode) {
-    c.nd.mode = mode == kNdPln ? kNdPln : kNdMap;
-    const bool map = c.nd.mode == kNdMap;
-    Check(c, "mnuFMSMap", map);
-    Check(c, "mnuFMSPln", !map);
-    c.assets.keys.SetOn(kKeyMap, map);
-    c.assets.keys.SetOn(kKeyPln, !map);
-    if (c.page.page == kPageWpt) BuildWaypointSetupPage(c, 0);
-}
-
-void SetRangeArcs(Core& c, bool on) {
-    c.nd.rangeArcs = on ? 1 : 0;
-    Check(c, "mnuFMSScale", on);
-    c.assets.keys.SetOn(kKeyScale, on);
-    DrawNavDisplay(c);
-}
-
-void SetOrientation(Core& c, bool trackUp) {
-    c.nd.orientation = trackUp ? kTrackUp : kHeadingUp;
-    Check(c, "mnuFMSHDG", !trackUp);
-    Check(c, "mnuFMSTRK", trackUp);
-    c.assets.keys.SetOn(kKeyHdg, !trackUp);
-    c.assets.keys.SetOn(kKeyTrk, trackUp);
-    DrawNavDisplay(c);
-}
-
-void StepForward(Core& c) {
-    Step(c, 1);
-}
-void StepBack(Core& c) {
-    Step(c, -1);
-}
-
-void RangeUp(Core& c) {
-    double s = c.active.ndScale / 2;
+double RangeUpScale(double scale) {
+    double s = scale / 2;
     if (s < 0.25) s = 16;
-    c.active.ndScale = s;
-    c.modified.ndScale = s;
-    DrawNavDisplay(c);
+    return s;
 }
 
-void RangeDown(Core& c) {
-    double s = c.active.ndScale * 2;
+double RangeDownScale(double scale) {
+    double s = scale * 2;
     if (s > 16) s = 0.25;
-    c.active.ndScale = s;
-    c.modified.ndScale = s;
-    DrawNavDisplay(c);
+    return s;
 }
 
-void SetupNdSize(Core& c, bool mini) {
-    DisplayAssets& a = c.assets;
-    c.nd.mini = mini;
+int StepWaypointIndex(int index, int delta, int count) {
+    int i = index + delta;
+    if (i > count - 1) i = 0;
+    if (i < 0) i = count - 1;
+    return i;
+}
+
+void SetupNdPictures(DisplayAssets& a, NdState& nd, bool mini, const Settings& settings) {
+    nd.mini = mini;
     NdSizePictures& sized = a.NdPictures(mini);
-    c.shell.SetPanelSize(PanelId::Nd, sized.background.Width(), sized.background.Height());
-    c.shell.SetPanelSize(PanelId::Cdu, a.cduMiniBack.Width(), a.cduMiniBack.Height());
     const Colour standard = Rgb(0, 40, 84);
     const std::optional<Colour> read =
-        ParseColourText(c.settings.ReadString("COLORS", "DISPLAY", "542800"));
-    c.nd.displayColour = read ? *read : standard;
-    if (c.nd.displayColour != standard) {
-        const Colour d = c.nd.displayColour;
+        ParseColourText(settings.ReadString("COLORS", "DISPLAY", "542800"));
+    nd.displayColour = read ? *read : standard;
+    if (nd.displayColour != standard) {
+        const Colour d = nd.displayColour;
         for (Picture* p : {&a.lnavOff, &a.lnavOn1, &a.lnavOn2, &a.vnavOff, &a.vnavOn,
                            &sized.background, &sized.head})
             ReplaceSampledColour(*p, {0, 0}, d);
@@ -112,9 +50,7 @@ void SetupNdSize(Core& c, bool mini) {
             ReplaceSampledColour(*p, {0, 0}, d);
     }
     a.nd = sized.background;
-    c.nd.layout = LayoutFor(mini);
-    c.active.ndCentreX = c.modified.ndCentreX = c.nd.layout.centre.x;
-    c.active.ndCentreY = c.modified.ndCentreY = c.nd.layout.centre.y;
+    nd.layout = LayoutFor(mini);
 }
 
 NdArea NdHitTest(bool mini, int x, int y) {
@@ -129,36 +65,6 @@ NdArea NdHitTest(bool mini, int x, int y) {
     for (const Area& r : mini ? small : normal)
         if (x >= r.x0 && x <= r.x1 && y >= r.y0 && y <= r.y1) return r.area;
     return NdArea::None;
-}
-
-bool NdClick(Core& c, int x, int y) {
-    switch (NdHitTest(c.nd.mini, x, y)) {
-        case NdArea::Lnav:
-            LnavSwitch(c);
-            return true;
-        case NdArea::Vnav:
-            VnavSwitch(c);
-            return true;
-        case NdArea::WptLeft:
-            StepBack(c);
-            return true;
-        case NdArea::WptRight:
-            StepForward(c);
-            return true;
-        case NdArea::RngLeft:
-            RangeDown(c);
-            return true;
-        case NdArea::RngRight:
-            RangeUp(c);
-            return true;
-        case NdArea::None:
-            break;
-    }
-    return false;
-}
-
-double NdRangeNm(const Core& c) {
-    return RangeAtRing(c.active.ndScale);
 }
 
 }  // namespace volmira

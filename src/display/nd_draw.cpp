@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "app/core.h"
 #include "display/font.h"
 #include "display/nd_projection.h"
 #include "navdata/format.h"
@@ -24,6 +23,8 @@ constexpr Colour kHighlightedPoint = Rgb(255, 255, 0);
 constexpr Colour kPlainPoint = Rgb(195, 195, 195);
 constexpr Colour kAltitudeArc = Rgb(40, 168, 40);
 constexpr double kPi = 3.14159265358979323846;
+// The altitude arc: a circle of this radius [pixels] whose top is where the altitude is reached.
+constexpr int kAltitudeArcRadiusPx = 80;
 
 inline int Trunc(double v) {
     return ToPixel(v);
@@ -41,7 +42,7 @@ inline double UpValue(double v) {
 }
 
 struct Frame {
-    Core& core;
+    const NdScene& core;
     Picture& pic;
     const NdLayout& l;
     const DisplayAssets& a;
@@ -100,7 +101,7 @@ void DrawProfileMarks(Frame& f, const clsWaypoint& p) {
 
 // Both plans in one manner: the pending modification (dotted) under the active route.
 void DrawPlans(Frame& f, bool plan, double refLat, double refLon, int upAngle) {
-    Core& c = f.core;
+    const NdScene& c = f.core;
     auto runways = [&](clsWaypoint& p) {
         if (plan)
             PlanProjectRunways(p, refLat, refLon);
@@ -114,7 +115,7 @@ void DrawPlans(Frame& f, bool plan, double refLat, double refLon, int upAngle) {
         else
             MapProjectWaypoints(p, refLat, refLon, upAngle);
     };
-    if (c.page.execLamp) {
+    if (c.execLamp) {
         runways(c.modified);
         if (c.modified.wptCount > 0) {
             waypoints(c.modified);
@@ -178,12 +179,12 @@ void DrawMapMarks(Frame& f, bool trackUp) {
 }
 
 void DrawAltitudeArc(Frame& f) {
-    const Core& c = f.core;
+    const NdScene& c = f.core;
     if (!(c.altitudeArcDistance > 0 && c.aircraft.apAltitude > 0 && c.aircraft.apAltitudeHold))
         return;
-    const int y = Trunc(f.cy + 80 - c.altitudeArcDistance * c.active.ndScale);
-    DrawArc(f.pic, f.cx, y, 80, f.l.altitudeArcFrom * kPi / 180, f.l.altitudeArcTo * kPi / 180,
-            Pen{kAltitudeArc});
+    const int y = Trunc(f.cy + kAltitudeArcRadiusPx - c.altitudeArcDistance * c.active.ndScale);
+    DrawArc(f.pic, f.cx, y, kAltitudeArcRadiusPx, f.l.altitudeArcFrom * kPi / 180,
+            f.l.altitudeArcTo * kPi / 180, Pen{kAltitudeArc});
 }
 
 void DrawRose(Frame& f, double u) {
@@ -222,7 +223,7 @@ void DrawHeadingPointer(Frame& f) {
 }
 
 void DrawSpeedsAndWind(Frame& f, double u) {
-    const Core& c = f.core;
+    const NdScene& c = f.core;
     const AircraftState& s = c.aircraft;
     const NdLayout& l = f.l;
     const bool fs6 = c.simVersion == "FS6";
@@ -235,7 +236,7 @@ void DrawSpeedsAndWind(Frame& f, double u) {
                  l.styleValues);
     }
     if (!(s.trueAirspeed >= 100 && (fs6 || (!s.onGround && s.windSpeed >= 5)))) return;
-    const double dir = NormaliseAngle(s.windDirection + s.magHeading - s.trueHeading);
+    const double dir = MagneticFromTrue(s, s.windDirection);
     GTextOut(f.a.font, f.pic, l.windText.x, l.windText.y,
              Format("%03d", dir) + "^/" + Trim(Format("%3d", s.windSpeed)), l.styleValues);
     const double w = s.windDirection - u - 180;
@@ -249,7 +250,7 @@ void DrawSpeedsAndWind(Frame& f, double u) {
 }
 
 void DrawWaypointBlock(Frame& f) {
-    const Core& c = f.core;
+    const NdScene& c = f.core;
     const clsWaypoint& p = c.active;
     if (p.activeIndex < 0 || p.activeIndex >= kMaxWaypoints) return;
     const NdLayout& l = f.l;
@@ -267,10 +268,10 @@ void DrawWaypointBlock(Frame& f) {
 }  // namespace
 
 double RangeAtRing(double scale) {
-    return 80.0 / scale;
+    return kRangeRingPx / scale;
 }
 
-void DrawNavDisplay(Core& c) {
+void DrawNavDisplay(const NdScene& c) {
     DisplayAssets& a = c.assets;
     const NdLayout& l = c.nd.layout;
     const NdSizePictures& sized = a.NdPictures(c.nd.mini);
@@ -305,11 +306,11 @@ void DrawNavDisplay(Core& c) {
     if (trackUp) Blit(pic, l.trkLabel.x, l.trkLabel.y, sized.trk);
     GTextOut(a.font, pic, l.headingValue.x, l.headingValue.y, Format("%03d", u), l.styleHeading);
     DrawWaypointBlock(f);
-    const Picture& lnav = c.guidance.lnav == 1   ? a.lnavOn1
-                          : c.guidance.lnav == 2 ? a.lnavOn2
-                                                 : a.lnavOff;
+    const Picture& lnav = c.guidance.lnav == LnavMode::Direct  ? a.lnavOn1
+                          : c.guidance.lnav == LnavMode::Route ? a.lnavOn2
+                                                               : a.lnavOff;
     Blit(pic, l.lnav.x, l.lnav.y, lnav);
-    Blit(pic, l.vnav.x, l.vnav.y, c.guidance.vnav == 1 ? a.vnavOn : a.vnavOff);
+    Blit(pic, l.vnav.x, l.vnav.y, c.guidance.vnav == VnavMode::On ? a.vnavOn : a.vnavOff);
     Blit(pic, l.wptLabel.x, l.wptLabel.y, sized.wpt);
     Blit(pic, l.rngLabel.x, l.rngLabel.y, sized.rng);
 }

@@ -1,16 +1,37 @@
 // Drawing the navigation display: the whole picture, from its background, at every refresh.
 #pragma once
 
+#include <string>
+
+#include "display/assets.h"
+#include "display/nd_state.h"
+#include "flightplan/waypoint.h"
+#include "guidance/guidance_state.h"
+#include "navdata/aircraft_state.h"
+
 namespace volmira {
 
-struct Core;
+// What the ND picture is drawn from. Both plans are projected (their screen positions change);
+// the active plan also receives the distances and bearings from the aircraft.
+struct NdScene {
+    DisplayAssets& assets;  // assets.nd is drawn
+    const NdState& nd;
+    clsWaypoint& active;
+    clsWaypoint& modified;  // drawn (dotted) while the EXEC lamp is lit
+    const AircraftState& aircraft;
+    const GuidanceState& guidance;  // the LNAV and VNAV annunciators, the runway leg
+    bool execLamp;
+    double altitudeArcDistance;     // NM; -1 none
+    const std::string& simVersion;  // SimVersion: FS6 draws the wind at every height
+};
 
-// Redraws Core::assets.nd from the ND state, both plans, the aircraft state, the times and
-// the LNAV/VNAV states. Projects both plans: afterwards the active plan holds the distances
-// and bearings from the aircraft.
-void DrawNavDisplay(Core& core);
+// Redraws assets.nd from the ND state, both plans, the aircraft state, the times and the
+// LNAV/VNAV states.
+void DrawNavDisplay(const NdScene& scene);
 
-// The range in NM at the 80-pixel ring for a scale in pixels per NM.
+// The ring whose range the ND shows in its range label [pixels from the centre].
+inline constexpr int kRangeRingPx = 80;
+// The range [NM] at that ring for a scale [pixels per NM].
 double RangeAtRing(double scale);
 
 }  // namespace volmira

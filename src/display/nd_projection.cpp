@@ -30,34 +30,16 @@ inline void Rotated(double pixels, double bearingDeg, const Rotation& r, double&
 }
 
 // GreatCircleDistance and GreatCircleCourse from one reference to many points, with the
-// reference's sine and cosine worked out once and the ones shared by both functions computed
-// once: the same expressions as in navdata/geo.cpp, so the same results (the tests hold them
-// equal). The projection runs this for up to three times 512 points at every ND refresh.
+// reference's sine and cosine worked out once (GreatCircleLegOf gives exactly the values of the
+// two functions). The projection runs this for up to three times 512 points at every refresh.
 struct FromReference {
-    double lat, lon, sa, ca;
+    double lat, lon;
+    LatitudeTerms terms;
     FromReference(double refLat, double refLon)
-        : lat(refLat),
-          lon(refLon),
-          sa(std::sin(refLat * kDegToRad)),
-          ca(std::cos(refLat * kDegToRad)) {}
+        : lat(refLat), lon(refLon), terms(LatitudeTermsOf(refLat)) {}
 
-    void DistanceAndCourse(double lat2, double lon2, double& distance, double& course) const {
-        if (lat == lat2 && lon == lon2) {
-            distance = course = 0.0;
-            return;
-        }
-        const double b = lat2 * kDegToRad, d = (lon - lon2) * kDegToRad;
-        const double sb = std::sin(b), cb = std::cos(b), cd = std::cos(d);
-        const double c = sa * sb + ca * cb * cd;
-        distance = std::acos(std::clamp(c, -1.0, 1.0)) * kRadToDeg * 60.0;
-        // The course uses lon2 - lon1: the same cosine, the sine with the other sign.
-        const double sdc = std::sin((lon2 - lon) * kDegToRad);
-        double theta = std::atan2(cb * sdc, ca * sb - sa * cb * cd);
-        theta = std::fmod(theta, kFullCircleRad);
-        double t = theta * kRadToDeg + 1.0;
-        if (t > 360.0) t -= 360.0;
-        if (t <= 0.0) t += 360.0;
-        course = t;
+    GreatCircleLeg To(double lat2, double lon2) const {
+        return GreatCircleLegOf(lat, lon, terms, lat2, lon2, LatitudeTermsOf(lat2));
     }
 };
 
@@ -113,8 +95,8 @@ void MapProjectWaypoints(clsWaypoint& p, double refLat, double refLon, int upAng
     const FromReference ref(refLat, refLon);
     const int n = std::min(p.wptCount, kMaxWaypoints);
     for (int i = 0; i < n; ++i) {
-        double d, b;
-        ref.DistanceAndCourse(p.wptLat[i], p.wptLon[i], d, b);
+        const GreatCircleLeg leg = ref.To(p.wptLat[i], p.wptLon[i]);
+        const double d = leg.distanceNm, b = leg.course;
         p.wptRange[i] = d;
         p.wptBearing[i] = b;
         double rx, ry;
@@ -127,10 +109,10 @@ void PlanProjectWaypoints(clsWaypoint& p, double refLat, double refLon) {
     const FromReference ref(refLat, refLon);
     const int n = std::min(p.wptCount, kMaxWaypoints);
     for (int i = 0; i < n; ++i) {
-        double d, course;
-        ref.DistanceAndCourse(p.wptLat[i], p.wptLon[i], d, course);
+        const GreatCircleLeg leg = ref.To(p.wptLat[i], p.wptLon[i]);
+        const double d = leg.distanceNm;
         // The screen point is worked out from the stored, truncated bearing.
-        const double b = std::trunc(course);
+        const double b = std::trunc(leg.course);
         p.wptRange[i] = d;
         p.wptBearing[i] = b;
         const double pixels = d * p.ndScale, rad = b * kDegToRad;

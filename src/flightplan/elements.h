@@ -5,27 +5,34 @@
 
 namespace volmira {
 
-// Calls f on every per-waypoint array of the plan, so that moving, exchanging or clearing an
-// element cannot forget a member.
+// Calls f(name, array) on every per-waypoint array of the plan, in the order of the members:
+// the one list of them, so that moving, exchanging, clearing or printing an element cannot
+// forget a member.
+template <typename Plan, typename F>
+void ForEachNamedWaypointArray(Plan& p, F&& f) {
+    f("wptIdent", p.wptIdent);
+    f("wptName", p.wptName);
+    f("wptKind", p.wptKind);
+    f("wptLat", p.wptLat);
+    f("wptLon", p.wptLon);
+    f("wptScreenPos", p.wptScreenPos);
+    f("wptBearing", p.wptBearing);
+    f("wptRange", p.wptRange);
+    f("wptSpeed", p.wptSpeed);
+    f("wptAltitude", p.wptAltitude);
+    f("wptFreq", p.wptFreq);
+    f("wptSegment", p.wptSegment);
+    f("legMagCourse", p.legMagCourse);
+    f("legDistance", p.legDistance);
+    f("wptPredicted", p.wptPredicted);
+    f("legTrueCourse", p.legTrueCourse);
+    f("wptSourceKind", p.wptSourceKind);
+}
+
+// The same with f(array).
 template <typename Plan, typename F>
 void ForEachWaypointArray(Plan& p, F&& f) {
-    f(p.wptIdent);
-    f(p.wptName);
-    f(p.wptKind);
-    f(p.wptLat);
-    f(p.wptLon);
-    f(p.wptScreenPos);
-    f(p.wptBearing);
-    f(p.wptRange);
-    f(p.wptSpeed);
-    f(p.wptAltitude);
-    f(p.wptFreq);
-    f(p.wptSegment);
-    f(p.legMagCourse);
-    f(p.legDistance);
-    f(p.wptPredicted);
-    f(p.legTrueCourse);
-    f(p.wptSourceKind);
+    ForEachNamedWaypointArray(p, [&f](const char*, auto& a) { f(a); });
 }
 
 // Texts empty, numbers 0, speed and altitude -1 (none), not predicted.

@@ -5,10 +5,10 @@
 
 #include <string>
 
+#include "flightplan/procedure_legs.h"
 #include "flightplan/waypoint.h"
+#include "navdata/aircraft_state.h"
 #include "navdata/lists.h"
-#include "navdata/procedures.h"
-#include "simlink/aircraft_state.h"
 
 namespace volmira {
 

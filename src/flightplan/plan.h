@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/settings.h"
 #include "flightplan/waypoint.h"
+#include "navdata/settings.h"
 
 namespace volmira {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
+#include "flightplan/procedure_legs.h"
 #include "flightplan/waypoint.h"
+#include "navdata/aircraft_state.h"
 #include "navdata/lists.h"
-#include "navdata/procedures.h"
-#include "simlink/aircraft_state.h"
+#include "navdata/settings.h"
 
 namespace volmira {
 

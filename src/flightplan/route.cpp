@@ -112,7 +112,7 @@ bool MoveWaypointDown(clsWaypoint& p, int32_t index, const AircraftState& aircra
 
 void RecomputeLegs(clsWaypoint& p, const AircraftState& aircraft) {
     if (p.wptCount <= 0) return;
-    const double variation = aircraft.magHeading - aircraft.trueHeading;
+    const double variation = MagneticVariation(aircraft);
     double fromLat = p.depLat, fromLon = p.depLon;
     LatitudeTerms from = LatitudeTermsOf(fromLat);
     double total = 0;

@@ -8,22 +8,10 @@
 #include <string>
 
 #include "flightplan/waypoint.h"
-#include "simlink/aircraft_state.h"
+#include "navdata/aircraft_state.h"
+#include "navdata/waypoint_args.h"
 
 namespace volmira {
-
-// The arguments that make a new waypoint (from the database, a file or a procedure).
-struct WaypointArgs {
-    std::string ident;
-    std::string name;
-    std::string kind;             // "VOR", "DMV", "NDB", "DMN", "FIX" or another code
-    double lat = 0;               // degrees, north positive
-    double lon = 0;               // degrees, east positive
-    double speed = -1;            // kt, or Mach below 1; -1 none
-    int32_t altitude = -1;        // ft; -1 none
-    std::string freq;             // navaid frequency text, empty for a fix
-    std::string segment = "WPT";  // "WPT", "SID" or "STA"
-};
 
 // Refused when the plan holds 512 waypoints.
 bool AppendWaypoint(clsWaypoint& plan, const WaypointArgs& w, const AircraftState& aircraft);

@@ -1,7 +1,7 @@
 #include "flightplan/waypoint.h"
 
-#include "app/settings.h"
 #include "flightplan/plan.h"
+#include "navdata/settings.h"
 
 namespace volmira {
 

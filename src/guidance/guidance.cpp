@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/core.h"
-#include "display/nd_draw.h"
 #include "guidance/navaid_tuning.h"
 #include "guidance/times.h"
 #include "guidance/track_guidance.h"
@@ -26,30 +24,25 @@ bool IsMach(double speed) {
     return speed > 0 && speed < 1;
 }
 
-bool IsFs6(const SimWriter& out) {
+bool IsFs6(const SimWrites& out) {
     return out.Version() == SimVersionId::FS6;
 }
 
-// Magnetic course [(0, 360]] of a true one.
-double Magnetic(const AircraftState& s, double trueDeg) {
-    return NormaliseAngle(trueDeg + s.magHeading - s.trueHeading);
-}
-
 // Writes 1 to the master switch and to heading hold.
-void Engage(Core& c, SimWriter& out) {
+void Engage(GuidanceState& g, SimWrites& out) {
     out.Write(out.Map().apMaster, kSwitchOn);
     out.Write(out.Map().apHeadingHold, kSwitchOn);
-    c.guidance.waypointChanged = 1;
+    g.waypointChanged = 1;
 }
 
 // Speed [kt or Mach] for the autopilot of the target speed v at target altitude t [ft], written
 // as Mach in Mach mode and as indicated knots otherwise.
-void WriteSpeed(Core& c, SimWriter& out, double v, int64_t t) {
-    const AircraftState& s = c.aircraft;
+void WriteSpeed(const AircraftState& s, const GuidanceState& g, SimWrites& out, double v,
+                int64_t t) {
     const SimDataMap& m = out.Map();
     const double targetFt = static_cast<double>(t);
     const int32_t t32 = TruncateToInt32(static_cast<double>(t));
-    if (c.guidance.machMode) {
+    if (g.machMode) {
         double mach = v;
         if (!IsMach(v)) {
             const bool atTarget = targetFt > s.altitude || targetFt > kMachModeFt - 1;
@@ -72,39 +65,35 @@ void WriteSpeed(Core& c, SimWriter& out, double v, int64_t t) {
 
 // Route mode engaged: the LNAV mode of the settings, and where the leg to the active waypoint
 // begins for the mode that holds it.
-void EngageRoute(Core& c) {
-    GuidanceState& g = c.guidance;
-    g.track = LnavTrackMode(c.settings);
-    g.trackOriginIndex = c.active.activeIndex;
-    g.trackOriginLat = c.aircraft.latitude;
-    g.trackOriginLon = c.aircraft.longitude;
+void EngageRoute(const AircraftState& s, const clsWaypoint& a, GuidanceState& g, bool trackMode) {
+    g.track = trackMode ? 1 : 0;
+    g.trackOriginIndex = a.activeIndex;
+    g.trackOriginLat = s.latitude;
+    g.trackOriginLon = s.longitude;
 }
 
 // Where the leg to waypoint k of the active plan begins: where route mode was engaged, the
 // waypoint before, or the departure airport.
-GeoPoint LegStart(const Core& c, int k) {
-    const clsWaypoint& a = c.active;
-    if (k == c.guidance.trackOriginIndex)
-        return {c.guidance.trackOriginLat, c.guidance.trackOriginLon};
+GeoPoint LegStart(const clsWaypoint& a, const GuidanceState& g, int k) {
+    if (k == g.trackOriginIndex) return {g.trackOriginLat, g.trackOriginLon};
     if (k >= 1) return {a.wptLat[k - 1], a.wptLon[k - 1]};
     return {a.depLat, a.depLon};
 }
 
-TrackInputs TrackInputsOf(const Core& c, int i) {
-    const clsWaypoint& a = c.active;
-    const AircraftState& s = c.aircraft;
+TrackInputs TrackInputsOf(const AircraftState& s, const clsWaypoint& a, const GuidanceState& g,
+                          int i) {
     TrackInputs in;
-    in.leg.from = LegStart(c, i);
+    in.leg.from = LegStart(a, g, i);
     in.leg.to = {a.wptLat[i], a.wptLon[i]};
-    in.leg.hasBefore = i >= 1 && i != c.guidance.trackOriginIndex;
-    if (in.leg.hasBefore) in.leg.before = LegStart(c, i - 1);
+    in.leg.hasBefore = i >= 1 && i != g.trackOriginIndex;
+    if (in.leg.hasBefore) in.leg.before = LegStart(a, g, i - 1);
     in.leg.hasAfter = i < a.wptCount - 1;
     if (in.leg.hasAfter) in.leg.after = {a.wptLat[i + 1], a.wptLon[i + 1]};
     in.position = {s.latitude, s.longitude};
     in.trueTrackDeg = s.trueTrack;
     in.groundSpeedKt = s.groundSpeed;
     in.turnRadiusNm = TrackTurnRadiusNm(s);
-    in.magneticMinusTrueDeg = s.magHeading - s.trueHeading;
+    in.magneticMinusTrueDeg = MagneticVariation(s);
     in.driftAngleDeg = s.driftAngle;
     return in;
 }
@@ -136,47 +125,49 @@ double TurnLeadNm(double radiusNm, double courseToWaypointDeg, double nextCourse
     return std::fabs(radiusNm / std::tan(half * kDegToRad));
 }
 
-void LnavSwitch(Core& c) {
-    GuidanceState& g = c.guidance;
-    const bool active = HasActiveWaypoint(c.active);
-    {
-        SimWriter out(c.sim);
-        if (g.lnav == 0) {
-            if (active) {
-                g.lnavCycle = 0;
-                g.lnav = 1;
-                Engage(c, out);
-            }
-        } else if (g.lnav == 1 && g.lnavCycle == 0) {
-            if (active) {
-                g.lnavCycle = 1;
-                g.lnav = 2;
-                EngageRoute(c);
-                Engage(c, out);
-            }
-        } else if (g.lnav == 1) {
+GuidanceResult LnavSwitch(const AircraftState& s, const clsWaypoint& a,
+                          const GuidanceState& guidance, bool trackMode, const SimTarget& sim) {
+    GuidanceResult r{guidance, SimWrites(sim)};
+    GuidanceState& g = r.state;
+    SimWrites& out = r.writes;
+    const bool active = HasActiveWaypoint(a);
+    if (g.lnav == LnavMode::Off) {
+        if (active) {
             g.lnavCycle = 0;
-            g.lnav = 0;
-            g.vnav = 0;
-            g.ilsTuned = 0;
-        } else if (active) {
-            g.lnav = 1;
-            Engage(c, out);
+            g.lnav = LnavMode::Direct;
+            Engage(g, out);
         }
+    } else if (g.lnav == LnavMode::Direct && g.lnavCycle == 0) {
+        if (active) {
+            g.lnavCycle = 1;
+            g.lnav = LnavMode::Route;
+            EngageRoute(s, a, g, trackMode);
+            Engage(g, out);
+        }
+    } else if (g.lnav == LnavMode::Direct) {
+        g.lnavCycle = 0;
+        g.lnav = LnavMode::Off;
+        g.vnav = VnavMode::Off;
+        g.ilsTuned = 0;
+    } else if (active) {
+        g.lnav = LnavMode::Direct;
+        Engage(g, out);
     }
-    DrawNavDisplay(c);
+    return r;
 }
 
-void VnavSwitch(Core& c) {
-    GuidanceState& g = c.guidance;
+GuidanceResult VnavSwitch(const AircraftState& s, const clsWaypoint& a,
+                          const GuidanceState& guidance, const SimTarget& sim) {
+    GuidanceResult r{guidance, SimWrites(sim)};
+    GuidanceState& g = r.state;
     g.aboveRestriction = 0;
     g.belowRestriction = 0;
-    if (g.vnav != 0) {
-        g.vnav = 0;
-    } else if (HasActiveWaypoint(c.active) && g.lnav != 0) {
-        SimWriter out(c.sim);
+    if (g.vnav != VnavMode::Off) {
+        g.vnav = VnavMode::Off;
+    } else if (HasActiveWaypoint(a) && g.lnav != LnavMode::Off) {
+        SimWrites& out = r.writes;
         const SimDataMap& m = out.Map();
-        g.vnav = 1;
+        g.vnav = VnavMode::On;
         out.Write(m.apMaster, kSwitchOn);
         out.Write(m.apAltitudeHold, kSwitchOn);
         if (!IsFs6(out)) {
@@ -184,27 +175,21 @@ void VnavSwitch(Core& c) {
             out.Write(m.apSpeedHold, kSwitchOn);
             out.Write(m.autothrottleArm, kSwitchOn);
         }
-        VnavCommand(c, out, kVnavActiveWaypoint);
+        VnavCommand(s, a, g, VnavTarget::ActiveWaypoint, out);
         g.waypointChanged = 1;
     }
-    DrawNavDisplay(c);
+    return r;
 }
 
-void VnavCommand(Core& c, int mode) {
-    SimWriter out(c.sim);
-    VnavCommand(c, out, mode);
-}
-
-void VnavCommand(Core& c, SimWriter& out, int mode) {
-    const clsWaypoint& a = c.active;
-    const AircraftState& s = c.aircraft;
-    if (!HasActiveWaypoint(a) || c.guidance.vnav == 0) return;
+void VnavCommand(const AircraftState& s, const clsWaypoint& a, const GuidanceState& g,
+                 VnavTarget mode, SimWrites& out) {
+    if (!HasActiveWaypoint(a) || g.vnav == VnavMode::Off) return;
     const int i = a.activeIndex;
     const SimDataMap& m = out.Map();
     const bool fs6 = IsFs6(out);
 
     if (!fs6) {
-        if (c.guidance.machMode) {
+        if (g.machMode) {
             out.Write(m.apSpeedHold, kSwitchOff);
             out.Write(m.apMachHold, kSwitchOn);
         } else {
@@ -215,11 +200,11 @@ void VnavCommand(Core& c, SimWriter& out, int mode) {
     }
 
     // Never a target below 0 ft, whatever the plan holds.
-    const int64_t t =
-        std::max<int64_t>(0, mode == kVnavCruise ? a.cruiseAltitude : Truncate(a.wptAltitude[i]));
+    const int64_t t = std::max<int64_t>(
+        0, mode == VnavTarget::Cruise ? a.cruiseAltitude : Truncate(a.wptAltitude[i]));
     const double targetFt = static_cast<double>(t);
     bool held = false;
-    if (mode == kVnavActiveWaypoint || mode == kVnavCruise) {
+    if (mode == VnavTarget::ActiveWaypoint || mode == VnavTarget::Cruise) {
         // At the T/D waypoint the descent waits at cruise altitude until the T/D point.
         held = i == a.tdLegIndex &&
                std::llabs(Truncate(a.cruiseAltitude - s.altitude)) < kAltitudeBandFt &&
@@ -228,7 +213,7 @@ void VnavCommand(Core& c, SimWriter& out, int mode) {
     }
     if (fs6 || held) return;
 
-    double v = mode == kVnavCruise ? a.cruiseSpeed : a.wptSpeed[i];
+    double v = mode == VnavTarget::Cruise ? a.cruiseSpeed : a.wptSpeed[i];
     if (a.restrictionAltitude > 0 && a.restrictionSpeed > 0) {
         // The comparison is made in indicated knots; v itself stays as it is unless limited.
         const double ias = IsMach(v) ? MachToIas(v, a.restrictionAltitude,
@@ -236,8 +221,8 @@ void VnavCommand(Core& c, SimWriter& out, int mode) {
                                      : v;
         if (s.altitude < a.restrictionAltitude && a.restrictionSpeed < ias) v = a.restrictionSpeed;
     }
-    WriteSpeed(c, out, v, t);
-    if (mode == kVnavSpeedRestriction || mode == kVnavSpeedMach) return;
+    WriteSpeed(s, g, out, v, t);
+    if (mode == VnavTarget::SpeedRestriction || mode == VnavTarget::SpeedMach) return;
 
     if (out.Version() == SimVersionId::FS2000) out.Write(m.apVsHold2000, kSwitchOn);
     int32_t vs = 0;
@@ -246,12 +231,12 @@ void VnavCommand(Core& c, SimWriter& out, int mode) {
     out.Write(m.apVsValue, EncodeVerticalSpeed(out.Version(), vs));
 }
 
-void GuidanceStep(Core& c) {
-    clsWaypoint& a = c.active;
-    GuidanceState& g = c.guidance;
-    const AircraftState& s = c.aircraft;
+GuidanceResult GuidanceStep(const AircraftState& s, clsWaypoint& a, const GuidanceState& guidance,
+                            const SimTarget& sim) {
+    GuidanceResult r{guidance, SimWrites(sim)};
+    GuidanceState& g = r.state;
+    SimWrites& out = r.writes;
     const int n = a.wptCount;
-    SimWriter out(c.sim);
 
     if (n > 0 && g.waypointChanged) {
         g.runwayLeg = 0;
@@ -262,80 +247,82 @@ void GuidanceStep(Core& c) {
         }
     }
 
-    if (g.lnav != 0 && n > 0 && a.activeIndex == n - 1 && a.wptRange[n - 1] < kEndOfRouteNm) {
-        g.lnav = 0;
-        g.vnav = 0;
+    if (g.lnav != LnavMode::Off && n > 0 && a.activeIndex == n - 1 &&
+        a.wptRange[n - 1] < kEndOfRouteNm) {
+        g.lnav = LnavMode::Off;
+        g.vnav = VnavMode::Off;
         g.runwayLeg = 1;
-        RecordPassage(c);
-        TuneNavaids(c, out);
+        r.passage = RecordPassage(s, g, a) || r.passage;
+        TuneNavaids(s, a, g, out);
     }
 
-    if (!HasActiveWaypoint(a)) return;
+    if (!HasActiveWaypoint(a)) return r;
     int i = a.activeIndex;
 
-    if (g.vnav != 0) {
+    if (g.vnav != VnavMode::Off) {
         if (i == a.tdLegIndex && g.descentArmed && a.wptRange[i] - a.tdDistance < kDescentStartNm) {
-            VnavCommand(c, out, kVnavActiveWaypoint);
+            VnavCommand(s, a, g, VnavTarget::ActiveWaypoint, out);
             g.descentArmed = 0;
         }
         if (!IsFs6(out)) {
             if (s.altitude >= kMachModeFt && !g.machMode) {
                 g.machMode = 1;
-                VnavCommand(c, out, kVnavSpeedMach);
+                VnavCommand(s, a, g, VnavTarget::SpeedMach, out);
             } else if (s.altitude < kMachModeFt && g.machMode) {
                 g.machMode = 0;
-                VnavCommand(c, out, kVnavSpeedMach);
+                VnavCommand(s, a, g, VnavTarget::SpeedMach, out);
             }
         }
         if (!g.aboveRestriction && a.restrictionAltitude > 0 &&
             s.altitude > a.restrictionAltitude) {
-            VnavCommand(c, out, kVnavSpeedRestriction);
+            VnavCommand(s, a, g, VnavTarget::SpeedRestriction, out);
             g.aboveRestriction = 1;
         }
         if (!g.belowRestriction && a.restrictionAltitude > 0 &&
             s.altitude < a.restrictionAltitude) {
-            VnavCommand(c, out, kVnavSpeedRestriction);
+            VnavCommand(s, a, g, VnavTarget::SpeedRestriction, out);
             g.belowRestriction = 1;
         }
     }
 
-    if (g.lnav != 0 && a.routeDistance < kIlsRangeNm && !g.ilsTuned && !a.arrIlsFreq.empty())
-        TuneNavaids(c, out);
+    if (g.lnav != LnavMode::Off && a.routeDistance < kIlsRangeNm && !g.ilsTuned &&
+        !a.arrIlsFreq.empty())
+        TuneNavaids(s, a, g, out);
 
-    const double course = Magnetic(s, a.wptBearing[i]);
+    const double course = MagneticFromTrue(s, a.wptBearing[i]);
     double heading = 0;
     bool inTurn = false;
-    if (g.lnav == 2 && g.track) {
-        TrackDecision d = TrackStep(TrackInputsOf(c, i));
+    if (g.lnav == LnavMode::Route && g.track) {
+        TrackDecision d = TrackStep(TrackInputsOf(s, a, g, i));
         if (d.sequence && i < n - 1) {
             a.activeIndex = ++i;
             g.waypointChanged = 1;
-            d = TrackStep(TrackInputsOf(c, i));
+            d = TrackStep(TrackInputsOf(s, a, g, i));
         }
         heading = d.headingMag;
         inTurn = d.inTurn;
-    } else if (g.lnav == 1) {
+    } else if (g.lnav == LnavMode::Direct) {
         heading = NormaliseAngle(course + s.driftAngle);
-    } else if (g.lnav == 2) {
+    } else if (g.lnav == LnavMode::Route) {
         const double radiusNm = TurnRadiusNm(s.trueAirspeed);
-        const double next = i < n - 1
-                                ? Magnetic(s, GreatCircleCourse(a.wptLat[i], a.wptLon[i],
-                                                                a.wptLat[i + 1], a.wptLon[i + 1]))
-                                : 0.0;
+        const double next =
+            i < n - 1 ? MagneticFromTrue(s, GreatCircleCourse(a.wptLat[i], a.wptLon[i],
+                                                              a.wptLat[i + 1], a.wptLon[i + 1]))
+                      : 0.0;
         const double leadNm = TurnLeadNm(radiusNm, course, next);
         heading = NormaliseAngle(course + s.driftAngle);
         if (a.wptRange[i] <= leadNm && i < n - 1) {
             a.activeIndex = ++i;
-            heading = NormaliseAngle(Magnetic(s, a.wptBearing[i]) + s.driftAngle);
+            heading = NormaliseAngle(MagneticFromTrue(s, a.wptBearing[i]) + s.driftAngle);
             g.waypointChanged = 1;
         }
     } else {
-        return;
+        return r;
     }
 
-    if (g.vnav != 0 && g.waypointChanged) {
+    if (g.vnav != VnavMode::Off && g.waypointChanged) {
         if (i == a.tcLegIndex + 1 && a.cruiseAltitude > a.wptAltitude[i]) {
-            VnavCommand(c, out, kVnavCruise);
+            VnavCommand(s, a, g, VnavTarget::Cruise, out);
             g.climbToCruise = 1;
         } else {
             g.climbToCruise = 0;
@@ -344,23 +331,24 @@ void GuidanceStep(Core& c) {
             g.descentArmed = 1;
         } else {
             g.descentArmed = 0;
-            if (!g.climbToCruise) VnavCommand(c, out, kVnavActiveWaypoint);
+            if (!g.climbToCruise) VnavCommand(s, a, g, VnavTarget::ActiveWaypoint, out);
         }
     }
 
     if (g.waypointChanged) {
-        RecordPassage(c);
-        TuneNavaids(c, out);
+        r.passage = RecordPassage(s, g, a) || r.passage;
+        TuneNavaids(s, a, g, out);
     }
 
     if (std::llabs(Truncate(s.apHeading - heading)) <= kHeadingDeadBandDeg && !g.waypointChanged)
-        return;
+        return r;
     // Holding the leg, a fly-by turn is flown through the last 2 NM as well.
-    if (g.lnav == 2 && a.wptSegment[i] == "WPT" && a.activeRange < kNoSteeringNm &&
+    if (g.lnav == LnavMode::Route && a.wptSegment[i] == "WPT" && a.activeRange < kNoSteeringNm &&
         !g.waypointChanged && !inTurn)
-        return;
+        return r;
     out.Write(out.Map().apHeadingValue, EncodeHeading(heading));
     g.waypointChanged = 0;
+    return r;
 }
 
 }  // namespace volmira

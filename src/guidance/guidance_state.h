@@ -5,10 +5,15 @@
 
 namespace volmira {
 
+// LNAV: off, direct to the active waypoint, or along the route (sequencing with turn lead).
+enum class LnavMode : int { Off = 0, Direct = 1, Route = 2 };
+// VNAV: off or on (it follows the altitudes and speeds of the plan).
+enum class VnavMode : int { Off = 0, On = 1 };
+
 struct GuidanceState {
-    int lnav = 0;           // 0 off, 1 direct, 2 route
+    LnavMode lnav = LnavMode::Off;
     uint8_t lnavCycle = 0;  // passed through route: the next press from direct turns LNAV off
-    int vnav = 0;           // 0 off, 1 on
+    VnavMode vnav = VnavMode::Off;
     uint8_t waypointChanged = 0;
     uint8_t runwayLeg = 0;  // last waypoint passed, flying on to the arrival runway
     uint8_t machMode = 0;

@@ -1,6 +1,5 @@
 #include "guidance/navaid_tuning.h"
 
-#include "app/core.h"
 #include "guidance/guidance.h"
 #include "guidance/sim_writes.h"
 #include "navdata/geo.h"
@@ -11,27 +10,19 @@ namespace {
 
 // A course [true degrees] as the OBS takes it: whole magnetic degrees in (0, 360].
 int64_t ObsCourse(const AircraftState& s, double trueDeg) {
-    const double magnetic = static_cast<double>(Truncate(trueDeg + s.magHeading - s.trueHeading));
+    const double magnetic = static_cast<double>(Truncate(MagneticUnwrapped(s, trueDeg)));
     return Truncate(NormaliseAngle(magnetic));
 }
 
 // A frequency text that cannot be read as BCD (-1) leaves the radio as it is.
-void WriteFrequency(SimWriter& out, const SimEntry& radio, const std::string& text) {
+void WriteFrequency(SimWrites& out, const SimEntry& radio, const std::string& text) {
     const int32_t bcd = FrequencyToBcd(text);
     if (bcd >= 0) out.Write(radio, bcd);
 }
 
 }  // namespace
 
-void TuneNavaids(Core& c) {
-    SimWriter out(c.sim);
-    TuneNavaids(c, out);
-}
-
-void TuneNavaids(Core& c, SimWriter& out) {
-    const clsWaypoint& a = c.active;
-    const AircraftState& s = c.aircraft;
-    GuidanceState& g = c.guidance;
+void TuneNavaids(const AircraftState& s, const clsWaypoint& a, GuidanceState& g, SimWrites& out) {
     const SimDataMap& m = out.Map();
     const bool fs6 = out.Version() == SimVersionId::FS6;
 

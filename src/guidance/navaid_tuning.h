@@ -3,12 +3,15 @@
 // ADF; the arrival ILS into NAV 1 once within 20 NM of the destination.
 #pragma once
 
+#include "flightplan/waypoint.h"
+#include "guidance/guidance_state.h"
+#include "guidance/sim_writes.h"
+#include "navdata/aircraft_state.h"
+
 namespace volmira {
 
-struct Core;
-class SimWriter;
-
-void TuneNavaids(Core& core);
-void TuneNavaids(Core& core, SimWriter& out);
+// The writes of the tuning; ilsTuned of the guidance state is set once the ILS is tuned.
+void TuneNavaids(const AircraftState& aircraft, const clsWaypoint& active, GuidanceState& guidance,
+                 SimWrites& out);
 
 }  // namespace volmira

@@ -1,7 +1,6 @@
 #include "guidance/sim_writes.h"
 
 #include "navdata/text.h"
-#include "simlink/sim_link.h"
 
 namespace volmira {
 namespace {
@@ -34,29 +33,6 @@ int64_t EncodeMach(double mach) {
 int64_t EncodeVerticalSpeed(SimVersionId version, int32_t feetPerMinute) {
     if (version == SimVersionId::FS98) return feetPerMinute;
     return static_cast<int64_t>(feetPerMinute) * kVsScale;
-}
-
-SimVersionId SimWriter::Version() const {
-    return link_.version;
-}
-
-const SimDataMap& SimWriter::Map() const {
-    return link_.map;
-}
-
-void SimWriter::Write(const SimEntry& entry, int64_t value) {
-    if (!entry.Present()) return;
-    if (!open_) {
-        if (!link_.client.BeginRequests()) return;
-        open_ = true;
-    }
-    QueueWriteValue(link_.client, entry, value);
-}
-
-bool SimWriter::Send() {
-    if (!open_) return true;
-    open_ = false;
-    return link_.client.Process();
 }
 
 }  // namespace volmira

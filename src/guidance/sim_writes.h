@@ -1,14 +1,14 @@
 // The values guidance and tuning write into the simulator, in the encodings of the data map,
-// and the exchange that carries them.
+// and the list of writes that one guidance action hands back.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "simlink/sim_data_map.h"
+#include "simlink/sim_link.h"
 
 namespace volmira {
-
-struct SimLink;
 
 // Switch entries (apMaster, the holds, autothrottleArm): 32-bit 1 or 0.
 inline constexpr int64_t kSwitchOn = 1;
@@ -29,25 +29,34 @@ int64_t EncodeMach(double mach);
 // apVsValue: FS98 whole ft/min, otherwise ft/min x 65536.
 int64_t EncodeVerticalSpeed(SimVersionId version, int32_t feetPerMinute);
 
-// The writes of one guidance action, sent to the simulator in one exchange when the writer
-// goes out of scope (in the order they were made). Writes to entries the version lacks are
-// dropped; a failed exchange is not repeated (the next tick writes again as needed).
-class SimWriter {
-  public:
-    explicit SimWriter(SimLink& link) : link_(link) {}
-    ~SimWriter() { Send(); }
-    SimWriter(const SimWriter&) = delete;
-    SimWriter& operator=(const SimWriter&) = delete;
+// The writes of one guidance action, in the order they were made, for the simulator of that
+// version and data map. Writes to entries the version lacks are dropped. The tick sends them in
+// one exchange (SendWrites); a failed exchange is not repeated (the next tick writes again as
+// needed).
+// The simulator that writes are made for: its version and its data map.
+struct SimTarget {
+    SimVersionId version;
+    const SimDataMap& map;
+};
 
-    SimVersionId Version() const;
-    const SimDataMap& Map() const;
-    void Write(const SimEntry& entry, int64_t value);
-    // Sends what was written so far; true when nothing was pending or the simulator took it.
-    bool Send();
+class SimWrites {
+  public:
+    explicit SimWrites(const SimTarget& target) : version_(target.version), map_(&target.map) {
+        list_.reserve(kTypicalWrites);
+    }
+
+    SimVersionId Version() const { return version_; }
+    const SimDataMap& Map() const { return *map_; }
+    void Write(const SimEntry& entry, int64_t value) {
+        if (entry.Present()) list_.push_back({entry, value});
+    }
+    const std::vector<SimWrite>& List() const { return list_; }
 
   private:
-    SimLink& link_;
-    bool open_ = false;
+    static constexpr size_t kTypicalWrites = 16;  // a waypoint change writes about a dozen
+    SimVersionId version_;
+    const SimDataMap* map_;
+    std::vector<SimWrite> list_;
 };
 
 }  // namespace volmira

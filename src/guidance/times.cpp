@@ -1,7 +1,5 @@
 #include "guidance/times.h"
 
-#include "app/core.h"
-#include "cdu/prog_page.h"
 #include "guidance/guidance.h"
 #include "navdata/format.h"
 #include "navdata/geo.h"
@@ -26,13 +24,11 @@ std::string EtaText(const AircraftState& s, double distanceNm) {
     return Format("%02d%02d", hours, minutes);
 }
 
-void UpdateTimes(Core& c) {
-    clsWaypoint& a = c.active;
-    const AircraftState& s = c.aircraft;
+void UpdateTimes(const AircraftState& s, const GuidanceState& g, clsWaypoint& a) {
     if (!HasActiveWaypoint(a)) return;
     const int i = a.activeIndex;
     const int n = a.wptCount;
-    const bool runwayLeg = c.guidance.runwayLeg != 0;
+    const bool runwayLeg = g.runwayLeg != 0;
 
     const double toLat = runwayLeg ? a.arrLat : a.wptLat[i];
     const double toLon = runwayLeg ? a.arrLon : a.wptLon[i];
@@ -61,16 +57,14 @@ void UpdateTimes(Core& c) {
     a.destEtaText = EtaText(s, a.routeDistance);
 }
 
-void RecordPassage(Core& c) {
-    clsWaypoint& a = c.active;
-    const AircraftState& s = c.aircraft;
+bool RecordPassage(const AircraftState& s, const GuidanceState& g, clsWaypoint& a) {
     const int i = a.activeIndex;
-    if (i <= 0) return;
-    const int passed = c.guidance.runwayLeg ? a.wptCount - 1 : i - 1;
+    if (i <= 0) return false;
+    const int passed = g.runwayLeg ? a.wptCount - 1 : i - 1;
     a.lastIdent = a.wptIdent[passed];
     a.lastTimeText = Format("%02d%02d", s.clockHour, s.clockMinute);
     a.lastAltitudeText = Right("     " + Format("%5d", Truncate(s.altitude)), 5);
-    if (c.page.page == kPageProg) BuildProgressPage(c);
+    return true;
 }
 
 }  // namespace volmira

@@ -4,20 +4,23 @@
 
 #include <string>
 
-namespace volmira {
+#include "flightplan/waypoint.h"
+#include "guidance/guidance_state.h"
+#include "navdata/aircraft_state.h"
 
-struct Core;
-struct AircraftState;
+namespace volmira {
 
 // "HHMM" of the simulator clock plus the flight time over distanceNm at the true airspeed (as
 // if 1 kt when it is 0), wrapping at midnight.
 std::string EtaText(const AircraftState& aircraft, double distanceNm);
 
-// toRange, activeRange, nextRange, routeDistance and their ETAs; nothing without an active
-// waypoint.
-void UpdateTimes(Core& core);
+// toRange, activeRange, nextRange, routeDistance and their ETAs of the active plan; nothing
+// without an active waypoint.
+void UpdateTimes(const AircraftState& aircraft, const GuidanceState& guidance, clsWaypoint& active);
 // lastIdent, lastTimeText and lastAltitudeText of the waypoint just passed (the one before the
-// active one, or the last on the runway leg); rebuilds the progress page when it is shown.
-void RecordPassage(Core& core);
+// active one, or the last on the runway leg). False, with nothing recorded, while the first
+// waypoint is the active one.
+bool RecordPassage(const AircraftState& aircraft, const GuidanceState& guidance,
+                   clsWaypoint& active);
 
 }  // namespace volmira

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/settings.h"
 #include "navdata/geo.h"
+#include "navdata/settings.h"
 #include "navdata/text.h"
 
 namespace volmira {

@@ -176,4 +176,11 @@ bool FileExists(const std::string& path) {
     return !PlatformFindFiles(path).empty();
 }
 
+std::string DataDirectory(const std::string& exeDir) {
+    return JoinPath(exeDir, "DATA");
+}
+std::string PlanDirectory(const std::string& exeDir) {
+    return JoinPath(exeDir, "FLPN");
+}
+
 }  // namespace volmira

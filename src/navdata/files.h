@@ -17,6 +17,9 @@ inline constexpr char kPathSeparator = '/';
 
 // a + separator + b; with an empty a, just b.
 std::string JoinPath(const std::string& a, const std::string& b);
+// The data and plan folders of the program directory: ExeDir\DATA and ExeDir\FLPN.
+std::string DataDirectory(const std::string& exeDir);
+std::string PlanDirectory(const std::string& exeDir);
 
 // True when a file or directory of that name (wildcards * and ? allowed in the last part) exists.
 bool FileExists(const std::string& path);

@@ -8,7 +8,7 @@
 namespace volmira {
 namespace {
 
-struct Spec {
+struct ConversionSpec {
     bool left = false, zero = false, plus = false, space = false, alt = false;
     int width = 0;
     int precision = -1;
@@ -16,7 +16,7 @@ struct Spec {
 };
 
 // Pads a converted number (sign already in front) to the requested width.
-std::string Pad(const Spec& spec, std::string sign, std::string body, bool numeric) {
+std::string Pad(const ConversionSpec& spec, std::string sign, std::string body, bool numeric) {
     size_t len = sign.size() + body.size();
     if (spec.width <= 0 || len >= static_cast<size_t>(spec.width)) return sign + body;
     size_t fill = spec.width - len;
@@ -25,14 +25,14 @@ std::string Pad(const Spec& spec, std::string sign, std::string body, bool numer
     return std::string(fill, ' ') + sign + body;
 }
 
-std::string SignOf(bool negative, const Spec& spec) {
+std::string SignOf(bool negative, const ConversionSpec& spec) {
     if (negative) return "-";
     if (spec.plus) return "+";
     if (spec.space) return " ";
     return "";
 }
 
-std::string FormatInteger(const Spec& spec, int64_t v) {
+std::string FormatInteger(const ConversionSpec& spec, int64_t v) {
     char buf[32];
     bool negative = false;
     uint64_t magnitude;
@@ -57,19 +57,20 @@ std::string FormatInteger(const Spec& spec, int64_t v) {
         if (digits.size() < static_cast<size_t>(spec.precision))
             digits.insert(0, spec.precision - digits.size(), '0');
     }
-    Spec s = spec;
+    ConversionSpec s = spec;
     if (spec.precision >= 0) s.zero = false;
     return Pad(s, base == 10 ? SignOf(negative, spec) : "", digits, true);
 }
 
-std::string FormatReal(const Spec& spec, double v) {
+std::string FormatReal(const ConversionSpec& spec, double v) {
     if (std::isnan(v))
-        return Pad(Spec{spec.left, false, false, false, false, spec.width}, "", "nan", false);
+        return Pad(ConversionSpec{spec.left, false, false, false, false, spec.width}, "", "nan",
+                   false);
     bool negative = std::signbit(v);
     double magnitude = std::fabs(v);
     if (std::isinf(v))
-        return Pad(Spec{spec.left, false, false, false, false, spec.width}, SignOf(negative, spec),
-                   "inf", false);
+        return Pad(ConversionSpec{spec.left, false, false, false, false, spec.width},
+                   SignOf(negative, spec), "inf", false);
     int precision = spec.precision < 0 ? 6 : spec.precision;
     std::chars_format fmt = std::chars_format::fixed;
     switch (spec.conv) {
@@ -119,7 +120,7 @@ std::string FormatList(std::string_view format, const std::vector<FormatArg>& ar
             ++i;
             continue;
         }
-        Spec spec;
+        ConversionSpec spec;
         size_t j = i + 1;
         for (; j < format.size(); ++j) {
             char f = format[j];

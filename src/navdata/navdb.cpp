@@ -10,13 +10,6 @@ namespace {
 
 constexpr int kAirportIdentWidth = apt::kIdent.width;
 constexpr int kWaypointIdentWidth = nav::kIdent.width;
-// A waypoint entry is the file line behind "NAV" or "FIX": its columns lie this far right.
-constexpr int kEntryShift = 3;
-
-Column Shifted(Column c) {
-    return Column{c.first + kEntryShift, c.width};
-}
-
 // Adds prefix + line for every line of the file whose identifier matches; a missing file adds
 // nothing.
 void CollectMatches(const std::string& path, const std::string& ident, int width,
@@ -31,32 +24,6 @@ void CollectMatches(const std::string& path, const std::string& ident, int width
             entry.append(line.data(), line.size());
             out.push_back(std::move(entry));
         }
-}
-
-// The apt.txt fields into the members of one end of the flight.
-struct AirportEnd {
-    std::string& ident;
-    std::string& name;
-    std::string& runway;
-    double& lat;
-    double& lon;
-    int32_t& runwayHeading;
-    int32_t& runwayLength;
-    std::string& ilsFreq;
-};
-
-template <typename Course>
-void SetAirportEnd(const AirportEnd& end, Course& ilsCourse, const std::string& entry) {
-    end.ident = Field(entry, apt::kIdent);
-    end.name = Field(entry, apt::kName);
-    end.runway = Field(entry, apt::kRunway);
-    end.lat = ToDecimal(TrimLeft(Field(entry, apt::kLat)));
-    end.lon = ToDecimal(TrimLeft(Field(entry, apt::kLon)));
-    end.runwayHeading = Keep16(ToInteger(Trim(Field(entry, apt::kHeading))));
-    end.runwayLength = ToInteger(Trim(Field(entry, apt::kLength)));
-    end.ilsFreq = Trim(Field(entry, apt::kIlsFreq));
-    std::string course = Trim(Field(entry, apt::kIlsCourse));
-    if (!course.empty()) ilsCourse = static_cast<Course>(Keep16(ToInteger(course)));
 }
 
 }  // namespace
@@ -88,54 +55,33 @@ bool NavDatabase::FindAirport(const std::string& ident, PagedList& selection) co
     return true;
 }
 
-WaypointLookup NavDatabase::FindWaypoint(const std::string& ident, int32_t position,
-                                         clsWaypoint& modified, const AircraftState& aircraft,
-                                         PagedList& selection) const {
+WaypointMatches NavDatabase::FindWaypointEntries(const std::string& ident,
+                                                 PagedList& selection) const {
     selection.items.clear();
     CollectMatches(NavaidFile(), ident, kWaypointIdentWidth, "NAV", selection.items);
     CollectMatches(FixFile(), ident, kWaypointIdentWidth, "FIX", selection.items);
-    if (selection.items.empty()) return WaypointLookup::NotFound;
-    if (selection.items.size() == 1) {
-        WaypointArgs w = WaypointFromEntry(selection.items[0]);
-        // A full plan refuses it; the lookup has still found it.
-        if (position < modified.wptCount)
-            InsertWaypoint(modified, w, position, aircraft);
-        else
-            AppendWaypoint(modified, w, aircraft);
-        return WaypointLookup::Added;
-    }
+    if (selection.items.empty()) return WaypointMatches::None;
+    if (selection.items.size() == 1) return WaypointMatches::One;
     SortAndPage(selection, kSelectionPerPage);
-    return WaypointLookup::Several;
+    return WaypointMatches::Several;
 }
 
 WaypointArgs WaypointFromEntry(const std::string& entry) {
     WaypointArgs w;
-    w.ident = TrimRight(Field(entry, Shifted(nav::kIdent)));
-    w.name = TrimRight(Field(entry, Shifted(nav::kName)));
-    w.lat = ToDecimal(TrimLeft(Field(entry, Shifted(nav::kLat))));
-    w.lon = ToDecimal(TrimLeft(Field(entry, Shifted(nav::kLon))));
-    if (Left(entry, 3) == "FIX") {
+    w.ident = TrimRight(EntryField(entry, nav::kIdent));
+    w.name = TrimRight(EntryField(entry, nav::kName));
+    w.lat = ToDecimal(TrimLeft(EntryField(entry, nav::kLat)));
+    w.lon = ToDecimal(TrimLeft(EntryField(entry, nav::kLon)));
+    if (Left(entry, kEntryPrefixLength) == "FIX") {
         w.kind = "FIX";
     } else {
-        w.kind = Field(entry, Shifted(nav::kKind));
-        w.freq = Field(entry, Shifted(nav::kFreq));
+        w.kind = EntryField(entry, nav::kKind);
+        w.freq = EntryField(entry, nav::kFreq);
     }
     w.speed = -1;
     w.altitude = -1;
     w.segment = "WPT";
     return w;
-}
-
-void SetDepartureFromEntry(clsWaypoint& p, const std::string& entry) {
-    SetAirportEnd({p.depIdent, p.depName, p.depRunway, p.depLat, p.depLon, p.depRunwayHeading,
-                   p.depRunwayLength, p.depIlsFreq},
-                  p.depIlsCourse, entry);
-}
-
-void SetArrivalFromEntry(clsWaypoint& p, const std::string& entry) {
-    SetAirportEnd({p.arrIdent, p.arrName, p.arrRunway, p.arrLat, p.arrLon, p.arrRunwayHeading,
-                   p.arrRunwayLength, p.arrIlsFreq},
-                  p.arrIlsCourse, entry);
 }
 
 }  // namespace volmira

@@ -7,20 +7,17 @@
 #include <string>
 #include <string_view>
 
-#include "flightplan/route.h"
-#include "flightplan/waypoint.h"
+#include "navdata/columns.h"
 #include "navdata/lists.h"
-#include "simlink/aircraft_state.h"
+#include "navdata/waypoint_args.h"
 
 namespace volmira {
 
-// What FindWaypoint did.
-enum class WaypointLookup {
-    NotFound,  // no entry: the CDU shows "NOT IN DATA BASE"
-    Added,     // exactly one: inserted at the position or appended (also when a full plan refused
-               // it); the CDU lights EXEC and rebuilds the waypoint page
-    Several,   // the selection list holds them, sorted, on page 1: the CDU keeps the position and
-               // shows the waypoint selection page
+// What FindWaypointEntries found.
+enum class WaypointMatches {
+    None,     // no entry
+    One,      // exactly one, the only item of the selection list
+    Several,  // the selection list holds them, sorted, on page 1
 };
 
 class NavDatabase {
@@ -39,27 +36,25 @@ class NavDatabase {
     bool FindAirport(const std::string& ident, PagedList& selection) const;
 
     // Clears the selection list, then puts in "NAV" + every matching nav.txt line and "FIX" +
-    // every matching fix.txt line (identifier columns 1-5). One entry becomes a waypoint of the
-    // modified plan at position (inserted when position < wptCount, else appended). Several are
-    // sorted without regard to case (the fixes before the navaids) on page 1.
-    // Throws ConversionError when the one entry's position is not a number (plan unchanged).
-    WaypointLookup FindWaypoint(const std::string& ident, int32_t position, clsWaypoint& modified,
-                                const AircraftState& aircraft, PagedList& selection) const;
+    // every matching fix.txt line (identifier columns 1-5). Several are sorted without regard to
+    // case (the fixes before the navaids) on page 1.
+    WaypointMatches FindWaypointEntries(const std::string& ident, PagedList& selection) const;
 
   private:
     std::string dataDir_;
 };
 
+// A waypoint entry of the selection list is "NAV" or "FIX" followed by the file line: the
+// field of the line's column c, three columns further right.
+inline constexpr int kEntryPrefixLength = 3;
+inline std::string EntryField(const std::string& entry, Column c) {
+    return Field(entry, Column{c.first + kEntryPrefixLength, c.width});
+}
+
 // The waypoint of a selection-list entry ("NAV" or "FIX" + the file line): identifier, name,
 // position, and for a navaid its kind and frequency (a fix gets kind "FIX", no frequency); no
 // constraints, segment "WPT". Throws ConversionError when the position is not a number.
 WaypointArgs WaypointFromEntry(const std::string& entry);
-
-// The departure (arrival) members of the plan from an apt.txt runway entry, field by field in
-// the order of the record: a field that is not a number throws ConversionError and leaves the
-// fields before it replaced. A blank ILS course leaves the plan's course as it was.
-void SetDepartureFromEntry(clsWaypoint& plan, const std::string& entry);
-void SetArrivalFromEntry(clsWaypoint& plan, const std::string& entry);
 
 // True when the file line is a record of the ident: the first width characters of the ident
 // blank-padded to width are the first width characters of the line.

@@ -1,7 +1,6 @@
 #include "simlink/detection.h"
 
-#include "app/settings.h"
-#include "app/shell.h"
+#include "navdata/settings.h"
 
 namespace volmira {
 
@@ -36,8 +35,8 @@ bool FindSimulator(DetectionPlatform& platform, WindowHandle& simWindow, std::st
     return simWindow != 0;
 }
 
-bool LocateSimulator(DetectionPlatform& platform, const std::string& simVersion, Settings& settings,
-                     Shell& shell) {
+ModuleLocation LocateSimulatorModule(DetectionPlatform& platform, const std::string& simVersion,
+                                     Settings& settings) {
     // The keys are refreshed in the order FS6, FS98, FS2000.
     std::string ownDirectory;
     for (int i = 2; i >= 0; --i) {
@@ -51,12 +50,10 @@ bool LocateSimulator(DetectionPlatform& platform, const std::string& simVersion,
         settings.WriteString("COMMON", k.settingsKey, dir);
         if (simVersion == k.version) ownDirectory = dir;
     }
-    const std::string modulePath = ownDirectory + kModuleSubPath;
-    if (!platform.FileExists(modulePath)) {
-        shell.MessageBox(MessageKind::Warning, "Volmira", modulePath + "\n" + "Not Found.");
-        return false;
-    }
-    return true;
+    ModuleLocation module;
+    module.path = ownDirectory + kModuleSubPath;
+    module.found = platform.FileExists(module.path);
+    return module;
 }
 
 }  // namespace volmira

@@ -9,7 +9,6 @@
 namespace volmira {
 
 class Settings;
-class Shell;
 
 struct SimulatorKind {
     const char* version;      // SimVersion
@@ -31,10 +30,15 @@ inline constexpr const char* kModuleSubPath = "\\MODULES\\FS6IPC.DLL";
 // found (simVersion then stays as it was).
 bool FindSimulator(DetectionPlatform& platform, WindowHandle& simWindow, std::string& simVersion);
 
+// Where the FS6IPC module of the simulator should be, and whether it is there.
+struct ModuleLocation {
+    std::string path;  // the simulator's directory + kModuleSubPath
+    bool found = false;
+};
+
 // Refreshes COMMON/FS6DIR, FS98DIR, FS2000DIR (settings value without one trailing backslash,
 // or the registry's text when the value is empty) and checks the module file of simVersion.
-// Without the module: a warning box with the module path and "Not Found.", and false.
-bool LocateSimulator(DetectionPlatform& platform, const std::string& simVersion, Settings& settings,
-                     Shell& shell);
+ModuleLocation LocateSimulatorModule(DetectionPlatform& platform, const std::string& simVersion,
+                                     Settings& settings);
 
 }  // namespace volmira

@@ -4,8 +4,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
-#include "simlink/aircraft_state.h"
+#include "navdata/aircraft_state.h"
 #include "simlink/fs6ipc_client.h"
 #include "simlink/platform.h"
 #include "simlink/sim_data_map.h"
@@ -70,8 +71,15 @@ bool ReadSimulatorState(SimLink& link, AircraftState& aircraft);
 void ConvertSimulatorState(SimVersionId version, const SimDataMap& map, const SimRawValues& raw,
                            AircraftState& aircraft);
 
-// Angle brought into (0, 360] by one correction: above 360 minus 360, 0 or below plus 360.
-double NormaliseAngle(double degrees);
+// One value to write into the simulator: the value's low entry-size bytes (little-endian).
+struct SimWrite {
+    SimEntry entry;
+    int64_t value = 0;
+};
+
+// Sends the writes in one exchange, in their order. True when there was nothing to send or the
+// simulator took them; a write the client refuses is left out.
+bool SendWrites(SimLink& link, const std::vector<SimWrite>& writes);
 
 // Queues a write of the value's low entry-size bytes (little-endian) to the entry. False when
 // the version lacks the entry or the client refuses the record.

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/settings.h"
+#include "navdata/settings.h"
 #include "simlink/sim_link.h"
 
 namespace volmira {
@@ -69,12 +69,6 @@ void Queue(FS6IPC_Client& client, const SimEntry& e, RawValue& v) {
 }
 
 }  // namespace
-
-double NormaliseAngle(double degrees) {
-    if (degrees > 360.0) return degrees - 360.0;
-    if (degrees <= 0.0) return degrees + 360.0;
-    return degrees;
-}
 
 void OpenSimulatorLink(SimLink& link, const std::string& simVersion, WindowHandle simWindow,
                        const Settings& settings) {
@@ -222,6 +216,19 @@ bool QueueWriteValue(FS6IPC_Client& client, const SimEntry& entry, int64_t value
     for (int i = 0; i < 8; ++i)
         bytes[i] = static_cast<uint8_t>(u >> (8 * i));
     return client.QueueWrite(entry.offset, entry.size, bytes);
+}
+
+bool SendWrites(SimLink& link, const std::vector<SimWrite>& writes) {
+    bool open = false;
+    for (const SimWrite& w : writes) {
+        if (!w.entry.Present()) continue;
+        if (!open) {
+            if (!link.client.BeginRequests()) continue;
+            open = true;
+        }
+        QueueWriteValue(link.client, w.entry, w.value);
+    }
+    return !open || link.client.Process();
 }
 
 }  // namespace volmira

@@ -2,11 +2,11 @@
 
 #include <filesystem>
 
-#include "app/settings.h"
 #include "flightplan/plan.h"
 #include "flightplan/plan_file.h"
 #include "navdata/files.h"
 #include "navdata/format.h"
+#include "navdata/settings.h"
 #include "navdata/text.h"
 #include "volnav/fields.h"
 #include "volnav/plan_builder.h"

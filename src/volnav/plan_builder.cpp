@@ -3,15 +3,15 @@
 #include <limits>
 #include <set>
 
+#include "flightplan/database_entries.h"
 #include "flightplan/route.h"
+#include "navdata/aircraft_state.h"
 #include "navdata/columns.h"
 #include "navdata/files.h"
 #include "navdata/format.h"
 #include "navdata/geo.h"
 #include "navdata/lists.h"
-#include "navdata/navdb.h"
 #include "navdata/text.h"
-#include "simlink/aircraft_state.h"
 
 namespace volmira::volnav {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "../support/test_files.h"
-#include "app/settings.h"
 #include "navdata/format.h"
+#include "navdata/settings.h"
 
 using namespace volmira;
 using volmira::testing::ReadFile;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "../support/test_files.h"
-#include "app/settings.h"
+#include "navdata/settings.h"
 
 using namespace volmira;
 using volmira::testing::ReadFile;

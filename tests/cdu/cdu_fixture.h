@@ -6,8 +6,9 @@
 #include <string>
 
 #include "app/core.h"
+#include "app/glue.h"
 #include "app/headless/headless_shell.h"
-#include "app/windows.h"
+#include "app/instrument_windows.h"
 #include "cdu/pages.h"
 #include "cdu/screen.h"
 #include "display/nd_controls.h"

@@ -1,6 +1,7 @@
 // The CDU pages as pictures, against their reviewed golden files (tests/display/golden).
 #include <gtest/gtest.h>
 
+#include "app/glue.h"
 #include "cdu/aircraft_page.h"
 #include "cdu/deparr_pages.h"
 #include "cdu/prog_page.h"

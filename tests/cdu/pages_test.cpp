@@ -33,15 +33,15 @@ TEST(ExecutePlan, KeepsTheActiveIndexOfAPlanOfTheSameName) {
     ASSERT_EQ(t.core.active.wptCount, 8);
     EXPECT_FALSE(t.core.page.execLamp);
     t.core.active.activeIndex = 4;
-    t.core.guidance.lnav = 2;
-    t.core.guidance.vnav = 1;
+    t.core.guidance.lnav = LnavMode::Route;
+    t.core.guidance.vnav = VnavMode::On;
     t.core.guidance.runwayLeg = 1;
 
     ExecLampOn(t.core);
     ExecutePlan(t.core);
     EXPECT_EQ(t.core.active.activeIndex, 4);
-    EXPECT_EQ(t.core.guidance.lnav, 0);
-    EXPECT_EQ(t.core.guidance.vnav, 0);
+    EXPECT_EQ(t.core.guidance.lnav, LnavMode::Off);
+    EXPECT_EQ(t.core.guidance.vnav, VnavMode::Off);
     EXPECT_EQ(t.core.guidance.runwayLeg, 0);
 
     // Fewer waypoints: the index becomes the last one.
@@ -165,7 +165,7 @@ TEST(Pages, FixedTextsHaveAGlyphForEveryCharacter) {
     ExecutePlan(t.core);
     const struct {
         const char* name;
-        void (*build)(Core&);
+        void (*build)(CduContext&);
     } pages[] = {{"MENU", BuildMainMenuPage},
                  {"NEW", BuildNewPage},
                  {"LOAD", BuildLoadPage},
@@ -224,6 +224,28 @@ TEST(ConstraintText, SpeedsAndAltitudes) {
         p.wptSpeed[0] = c.speed;
         p.wptAltitude[0] = c.altitude;
         EXPECT_EQ(ConstraintText(p, 0, c.transition), c.text);
+    }
+}
+
+TEST(LegLabel, TheMagneticCourseIsBroughtInto0To360) {
+    clsWaypoint p;
+    p.legDistance[0] = 45.55;
+    const struct {
+        const char* name;
+        double course;
+        const char* label;
+    } rows[] = {
+        {"zero is north, 360", 0, " 360^   45.5NM"},
+        {"360 stays", 360, " 360^   45.5NM"},
+        {"-360 gains 360 once", -360, " 000^   45.5NM"},
+        {"720 loses 360 once", 720, " 360^   45.5NM"},
+        {"just below zero", -1, " 359^   45.5NM"},
+        {"just above 360", 361, " 001^   45.5NM"},
+        {"inside", 123, " 123^   45.5NM"},
+    };
+    for (const auto& r : rows) {
+        p.legMagCourse[0] = r.course;
+        EXPECT_EQ(LegLabel(p, 0), r.label) << r.name;
     }
 }
 

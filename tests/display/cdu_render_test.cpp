@@ -1,6 +1,7 @@
 // The font, the CDU screens and the CDU colour settings.
 #include <gtest/gtest.h>
 
+#include "app/glue.h"
 #include "display/cdu_render.h"
 #include "display/font.h"
 #include "fixture.h"
@@ -110,7 +111,7 @@ TEST(CduScreen, RowsLinesAndTheRedScratchpad) {
     c.screen.rows[0] = "I";
     c.screen.rows[12] = "I";
     c.screen.rows[13] = "I";
-    DrawCduScreen(c, "", false);
+    DrawCduScreen(c.assets, c.screen, "", false);
     const Picture& p = c.assets.cdu;
     const Colour green = Rgb(40, 168, 40), red = Rgb(255, 64, 64), line = Rgb(0, 90, 0);
     // The glyph I has its top bar in the first glyph row of the cell: y + 1.
@@ -121,11 +122,11 @@ TEST(CduScreen, RowsLinesAndTheRedScratchpad) {
         EXPECT_EQ(p.Pixel(x, 13), line);
         EXPECT_EQ(p.Pixel(x, 153), line);
     }
-    DrawCduScreen(c, "NOT IN DATA BASE", true);
+    DrawCduScreen(c.assets, c.screen, "NOT IN DATA BASE", true);
     EXPECT_EQ(c.screen.rows[13], "NOT IN DATA BASE");
     EXPECT_EQ(c.assets.cdu.Pixel(1, 157), red);  // N of the message
     c.screen.rows[13] = "I";
-    DrawCduScreen(c, "", false);
+    DrawCduScreen(c.assets, c.screen, "", false);
     EXPECT_EQ(c.assets.cdu.Pixel(1, 157), green);
     EXPECT_EQ(c.assets.cdu.Pixel(2, 157), green);
 }

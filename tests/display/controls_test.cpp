@@ -1,6 +1,7 @@
 // The display controls: state, menu check marks, key pictures and click areas.
 #include <gtest/gtest.h>
 
+#include "app/glue.h"
 #include "display/nd_controls.h"
 #include "display/nd_draw.h"
 #include "fixture.h"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/core.h"
+#include "app/glue.h"
 #include "app/headless/headless_shell.h"
 #include "display/nd_controls.h"
 #include "flightplan/waypoint.h"

@@ -1,6 +1,7 @@
 // The drawn pictures against their reviewed golden files.
 #include <gtest/gtest.h>
 
+#include "app/glue.h"
 #include "display/cdu_render.h"
 #include "display/nd_draw.h"
 #include "fixture.h"
@@ -16,8 +17,8 @@ void EnRoute(Core& c) {
     MakeSeaToPdx(c.active);
     SetCruise(c.aircraft);
     c.active.ndScale = c.modified.ndScale = 2;
-    c.guidance.lnav = 2;
-    c.guidance.vnav = 1;
+    c.guidance.lnav = LnavMode::Route;
+    c.guidance.vnav = VnavMode::On;
 }
 
 }  // namespace
@@ -43,8 +44,8 @@ TEST(GoldenNd, HeadingUpTicksAcrossTheDriftedTrackLine) {
 TEST(GoldenNd, TrackUpWithDrift) {
     TestCore t("trk");
     EnRoute(t.core);
-    t.core.guidance.lnav = 1;
-    t.core.guidance.vnav = 0;
+    t.core.guidance.lnav = LnavMode::Direct;
+    t.core.guidance.vnav = VnavMode::Off;
     SetRangeArcs(t.core, true);
     SetOrientation(t.core, true);
     ExpectGolden("nd-track-up-arcs", t.core.assets.nd);
@@ -154,18 +155,18 @@ TEST(GoldenCdu, ScreenWithErrorMessage) {
                      "                           OLM",    " ALT 12000 SPD 250/.78 ^ ' \"()",
                      "<INDEX            AIRCRAFT>",       "---------------------------------",
                      "<ACCEPT                   CANCEL>", "KSEA"};
-    DrawCduScreen(c, "INVALID ENTRY", true);
+    DrawCduScreen(c.assets, c.screen, "INVALID ENTRY", true);
     ExpectGolden("cdu-screen-error", c.assets.cdu);
     EXPECT_EQ(c.screen.rows[13], "INVALID ENTRY");
     c.screen.rows[13] = c.screen.scratchpad = "KSEA";
-    DrawCduScreen(c, "", false);
+    DrawCduScreen(c.assets, c.screen, "", false);
     ExpectGolden("cdu-screen", c.assets.cdu);
     c.screen.miniRows = {"        PROGRESS",  " LAST  ALT   ATA  FUEL",
                          "TCM   12000  1402", " TO    DTG   ETA",
                          "OLM    12.4  1432", " NEXT",
                          "BTG    86.0  1451", " DEST",
                          "KPDX  128.7  1518"};
-    DrawMiniCduScreen(c);
+    DrawMiniCduScreen(c.assets, c.screen);
     ExpectGolden("cdu-mini-screen", c.assets.miniCdu);
 }
 
@@ -187,7 +188,7 @@ TEST(GoldenCdu, WholeCduBody) {
     c.screen.rows[8] = "<OPTION";
     c.screen.rows[10] = "<INFO";
     c.screen.rows[12] = "<QUIT";
-    DrawCduScreen(c, "", false);
+    DrawCduScreen(c.assets, c.screen, "", false);
     ExpectGolden("fms-body", ComposeFmsPicture(c.assets));
 }
 

@@ -1,6 +1,7 @@
 // Behaviours of the ND drawing that are easier to state as facts than as pictures.
 #include <gtest/gtest.h>
 
+#include "app/glue.h"
 #include "app/ticks.h"
 #include "display/assets.h"
 #include "display/font.h"

@@ -22,11 +22,11 @@
 #include <sstream>
 #include <thread>
 
-#include "app/settings.h"
 #include "console.h"
 #include "flight_reference.h"
 #include "flight_session.h"
 #include "navdata/format.h"
+#include "navdata/settings.h"
 #include "simlink/headless/headless_system.h"
 #include "simstub/flightgear_world.h"
 #include "simstub/headless/in_process_simulator.h"
@@ -106,7 +106,7 @@ class TestWorld : public ConsoleWorld {
 struct Sample {
     AircraftState s;
     int active = -1;
-    int lnav = 0;
+    LnavMode lnav = LnavMode::Off;
     bool runwayLeg = false;
     double tickMs = 0;  // the work of the tick, without waiting for the wall clock
 };
@@ -192,7 +192,7 @@ Figures CrossTrackFigures(const Flight& f) {
     std::vector<double> xt;
     for (size_t k = window; k + window < f.samples.size(); ++k) {
         const Sample& x = f.samples[k];
-        if (x.lnav != 2 || x.active < 0) continue;
+        if (x.lnav != LnavMode::Route || x.active < 0) continue;
         bool turning = false;
         for (size_t j = k - window; j < k + window; ++j)
             if (AngleDiff(f.samples[j].s.trueTrack, f.samples[k - window].s.trueTrack) > 3)

@@ -16,9 +16,8 @@
 #include <sstream>
 
 #include "app/headless/headless_keyboard.h"
-#include "app/settings.h"
+#include "app/instrument_windows.h"
 #include "app/startup.h"
-#include "app/windows.h"
 #include "console.h"
 #include "display/png.h"
 #include "fixture.h"
@@ -26,6 +25,7 @@
 #include "flight_session.h"
 #include "navdata/format.h"
 #include "navdata/geo.h"
+#include "navdata/settings.h"
 #include "navdata/text.h"
 #include "world.h"
 
@@ -85,7 +85,7 @@ struct Limits {
     double p95, max;
 };
 
-struct Spec {
+struct FlightCase {
     const char* name;
     StubVersion version;
     const char* plan;  // file FLPN/<plan>.VRT
@@ -99,20 +99,20 @@ struct Spec {
     bool holdsProfile = true;  // cruise altitude and constraints are checked, else only shown
 };
 
-void PrintTo(const Spec& spec, std::ostream* os) {
+void PrintTo(const FlightCase& spec, std::ostream* os) {
     *os << spec.name;
 }
 
 struct Sample {
     AircraftState s;
     int active = -1;
-    int lnav = 0;
+    LnavMode lnav = LnavMode::Off;
     bool runwayLeg = false;
     double routeDistance = 0;
     Writes writes;
 };
 
-stub::InProcessSimulator::Options OptionsOf(const Spec& spec) {
+stub::InProcessSimulator::Options OptionsOf(const FlightCase& spec) {
     stub::InProcessSimulator::Options o;
     o.windModule = spec.windModule;
     return o;
@@ -120,7 +120,7 @@ stub::InProcessSimulator::Options OptionsOf(const Spec& spec) {
 
 class FlightWorld : public ConsoleWorld {
   public:
-    explicit FlightWorld(const Spec& spec) : sim_(system_, spec.version, OptionsOf(spec)) {}
+    explicit FlightWorld(const FlightCase& spec) : sim_(system_, spec.version, OptionsOf(spec)) {}
     IpcPrimitives& Ipc() override { return system_; }
     DetectionPlatform& Detection() override { return system_; }
     bool Command(const std::string& text, std::string& reply) override {
@@ -144,7 +144,7 @@ struct Flight {
 
 constexpr int kMaxTicks = 4 * 3600 * 2;  // four hours of 500 ms ticks
 
-void FlyPlan(const Spec& spec, Flight& f) {
+void FlyPlan(const FlightCase& spec, Flight& f) {
     const fs::path source = VOLMIRA_SOURCE_DIR;
     const fs::path dir = fs::temp_directory_path() / ("volmira-flight-" + std::string(spec.name));
     fs::remove_all(dir);
@@ -246,7 +246,7 @@ Figures CrossTrackFigures(const Flight& f) {
     const int window = 12;  // samples of 500 ms
     for (size_t k = window; k + window < f.samples.size(); ++k) {
         const Sample& x = f.samples[k];
-        if (x.lnav != 2 || x.active < 0) continue;
+        if (x.lnav != LnavMode::Route || x.active < 0) continue;
         if (AngleDiff(f.samples[k - window].s.trueTrack, f.samples[k + window].s.trueTrack) > 3)
             continue;
         bool turning = false;
@@ -387,7 +387,7 @@ Figures PathFigures(const Flight& f) {
     }
     std::vector<double> xt;
     for (const Sample& x : f.samples) {
-        if (x.lnav != 2 || x.active < 0) continue;
+        if (x.lnav != LnavMode::Route || x.active < 0) continue;
         const int i = x.active;
         double aLat, aLon;
         legStart(i, aLat, aLon);
@@ -408,7 +408,7 @@ std::string& Report() {
     return report;
 }
 
-void Check(const Spec& spec, const Flight& f) {
+void Check(const FlightCase& spec, const Flight& f) {
     const clsWaypoint& p = f.plan;
     const int n = p.wptCount;
     const bool fs6 = spec.version == StubVersion::FS6;
@@ -422,7 +422,7 @@ void Check(const Spec& spec, const Flight& f) {
     const Sample& end = f.samples.back();
     EXPECT_LT(RefDistance(end.s.latitude, end.s.longitude, p.wptLat[n - 1], p.wptLon[n - 1]),
               1.0 + 1e-3);
-    EXPECT_EQ(end.lnav, 0);
+    EXPECT_EQ(end.lnav, LnavMode::Off);
     EXPECT_NE(f.output.find(Format("%-5s", p.wptIdent[n - 1].c_str())), std::string::npos)
         << "the progress page shows the last waypoint passed";
 
@@ -517,7 +517,7 @@ void Check(const Spec& spec, const Flight& f) {
     // Once, when the destination first comes within 20 NM with LNAV engaged.
     bool within = false;
     for (const Sample& x : f.samples)
-        within = within || (x.lnav != 0 && x.routeDistance < 20);
+        within = within || (x.lnav != LnavMode::Off && x.routeDistance < 20);
     EXPECT_EQ(ilsTunings, within ? 1 : 0);
 
     if (const char* traceDir = std::getenv("VOLMIRA_FLIGHT_TRACE")) {
@@ -527,8 +527,9 @@ void Check(const Spec& spec, const Flight& f) {
         for (size_t k = 0; k < f.samples.size(); ++k) {
             const Sample& x = f.samples[k];
             csv << Format("%.1f,%d,%d,%.6f,%.6f,%.0f,%.1f,%.1f,%.1f,%.0f,%.2f\n", k * 0.5, x.active,
-                          x.lnav, x.s.latitude, x.s.longitude, x.s.altitude, x.s.trueAirspeed,
-                          x.s.trueHeading, x.s.trueTrack, x.s.apAltitude, x.routeDistance);
+                          static_cast<int>(x.lnav), x.s.latitude, x.s.longitude, x.s.altitude,
+                          x.s.trueAirspeed, x.s.trueHeading, x.s.trueTrack, x.s.apAltitude,
+                          x.routeDistance);
         }
     }
     EXPECT_GT(f.pathPixels, 500u);
@@ -549,13 +550,13 @@ void Check(const Spec& spec, const Flight& f) {
         ilsTunings, constraints.c_str());
 }
 
-class Flights : public ::testing::TestWithParam<Spec> {
+class Flights : public ::testing::TestWithParam<FlightCase> {
   public:
     static void TearDownTestSuite() { std::cout << "\n" << Report() << std::flush; }
 };
 
 TEST_P(Flights, FromTakeOffToTheRunwayLeg) {
-    const Spec& spec = GetParam();
+    const FlightCase& spec = GetParam();
     Flight f;
     FlyPlan(spec, f);
     if (HasFatalFailure()) return;
@@ -568,7 +569,7 @@ constexpr const char* kCrossWind = "wind=270/40";
 // Direct-mode limits a little above the figures the flights give, so that a change of the
 // drift correction or of the turn anticipation shows; track-mode limits a little above their
 // figures too, and never above 0.3 NM (p95) and 1.0 NM (max) from the planned path.
-const Spec kSpecs[] = {
+const FlightCase kFlightCases[] = {
     {"vor_route_fs6",
      StubVersion::FS6,
      "VORS",
@@ -799,7 +800,7 @@ TEST(FlightTrack, BoundedAndAnewAfterExec) {
     EXPECT_EQ(track.Points().front().lat, -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Plans, Flights, ::testing::ValuesIn(kSpecs),
+INSTANTIATE_TEST_SUITE_P(Plans, Flights, ::testing::ValuesIn(kFlightCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

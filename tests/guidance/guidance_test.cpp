@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/glue.h"
 #include "fixture.h"
 #include "guidance/guidance.h"
 #include "guidance/vertical_profile.h"
@@ -92,11 +93,11 @@ TEST(LnavSwitch, CyclesOffDirectRouteDirectOff) {
     SeattlePortland(c);
     const Picture* expected[] = {&c.assets.lnavOn1, &c.assets.lnavOn2, &c.assets.lnavOn1,
                                  &c.assets.lnavOff};
-    const int states[] = {1, 2, 1, 0};
+    const LnavMode states[] = {LnavMode::Direct, LnavMode::Route, LnavMode::Direct, LnavMode::Off};
     const Writes engage = {{"apMaster", 1}, {"apHeadingHold", 1}};
     for (int press = 0; press < 4; ++press) {
         c.guidance.waypointChanged = 0;
-        c.guidance.vnav = 1;
+        c.guidance.vnav = VnavMode::On;
         LnavSwitch(c);
         EXPECT_EQ(c.guidance.lnav, states[press]) << press;
         EXPECT_EQ(g.TakeWrites(), press < 3 ? engage : Writes{}) << press;
@@ -108,11 +109,11 @@ TEST(LnavSwitch, CyclesOffDirectRouteDirectOff) {
             for (int x = 0; x < pic.Width(); ++x)
                 ASSERT_EQ(c.assets.nd.Pixel(l.lnav.x + x, l.lnav.y + y), pic.Pixel(x, y)) << press;
     }
-    EXPECT_EQ(c.guidance.vnav, 0);  // off with LNAV
+    EXPECT_EQ(c.guidance.vnav, VnavMode::Off);  // off with LNAV
     // Without an active waypoint nothing happens but the redraw.
     c.active.activeIndex = -1;
     LnavSwitch(c);
-    EXPECT_EQ(c.guidance.lnav, 0);
+    EXPECT_EQ(c.guidance.lnav, LnavMode::Off);
     EXPECT_TRUE(g.TakeWrites().empty());
 }
 
@@ -139,13 +140,13 @@ TEST(VnavSwitch, EngagesWithLnavOnlyAndSendsTheTargets) {
         Targets(c, 2, 16000, 300);
         Project(c);
         VnavSwitch(c);
-        EXPECT_EQ(c.guidance.vnav, 0) << "refused without LNAV";
+        EXPECT_EQ(c.guidance.vnav, VnavMode::Off) << "refused without LNAV";
         EXPECT_TRUE(g.TakeWrites().empty());
 
-        c.guidance.lnav = 1;
+        c.guidance.lnav = LnavMode::Direct;
         c.guidance.aboveRestriction = c.guidance.belowRestriction = 1;
         VnavSwitch(c);
-        EXPECT_EQ(c.guidance.vnav, 1);
+        EXPECT_EQ(c.guidance.vnav, VnavMode::On);
         EXPECT_EQ(c.guidance.waypointChanged, 1);
         EXPECT_EQ(c.guidance.aboveRestriction + c.guidance.belowRestriction, 0);
         const int64_t altitude = Truncate(16000 * 19975.3728);
@@ -170,7 +171,7 @@ TEST(VnavSwitch, EngagesWithLnavOnlyAndSendsTheTargets) {
         EXPECT_EQ(g.TakeWrites(), expected);
 
         VnavSwitch(c);
-        EXPECT_EQ(c.guidance.vnav, 0);
+        EXPECT_EQ(c.guidance.vnav, VnavMode::Off);
         EXPECT_TRUE(g.TakeWrites().empty());
     }
 }
@@ -196,8 +197,8 @@ TEST(VnavCommand, VerticalSpeedByTheAltitudeToGo) {
             Cruising(c.aircraft, r.altitudeFt);
             Targets(c, 2, 16000, 300);
             Project(c);
-            c.guidance.vnav = 1;
-            VnavCommand(c, kVnavActiveWaypoint);
+            c.guidance.vnav = VnavMode::On;
+            VnavCommand(c, VnavTarget::ActiveWaypoint);
             const int64_t vs = v == StubVersion::FS98 ? r.vs : r.vs * 65536;
             EXPECT_EQ(ValuesOf(g.TakeWrites(), "apVsValue"), std::vector<int64_t>{vs})
                 << r.name << " " << stub::VersionName(v);
@@ -213,8 +214,8 @@ TEST(VnavCommand, NoAltitudeTargetBelowZero) {
         Cruising(c.aircraft, 3000);
         Targets(c, 2, -1, 250);
         Project(c);
-        c.guidance.vnav = 1;
-        VnavCommand(c, kVnavActiveWaypoint);
+        c.guidance.vnav = VnavMode::On;
+        VnavCommand(c, VnavTarget::ActiveWaypoint);
         EXPECT_EQ(ValuesOf(g.TakeWrites(), "apAltitudeValue"), std::vector<int64_t>{0})
             << stub::VersionName(v);
     }
@@ -231,8 +232,8 @@ TEST(VnavCommand, MachModeAt22200Feet) {
         Cruising(c.aircraft, 22199);
         Targets(c, 2, 31000, cruise);
         Project(c);
-        c.guidance.lnav = 2;
-        c.guidance.vnav = 1;
+        c.guidance.lnav = LnavMode::Route;
+        c.guidance.vnav = VnavMode::On;
         c.guidance.aboveRestriction = c.guidance.belowRestriction = 1;
         c.aircraft.apHeading = 1000;  // no heading in the dead band
         GuidanceStep(c);
@@ -268,8 +269,8 @@ TEST(VnavCommand, MachModeAt22200Feet) {
     Cruising(g.core.aircraft, 25000);
     g.core.active.activeIndex = 2;
     Project(g.core);
-    g.core.guidance.lnav = 2;
-    g.core.guidance.vnav = 1;
+    g.core.guidance.lnav = LnavMode::Route;
+    g.core.guidance.vnav = VnavMode::On;
     GuidanceStep(g.core);
     EXPECT_EQ(g.core.guidance.machMode, 0);
 }
@@ -294,8 +295,8 @@ TEST(VnavCommand, SpeedRestrictionBelowTheRestrictionAltitude) {
         Cruising(c.aircraft, r.altitudeFt);
         Targets(c, 1, 16000, r.speed);
         Project(c);
-        c.guidance.vnav = 1;
-        VnavCommand(c, kVnavActiveWaypoint);
+        c.guidance.vnav = VnavMode::On;
+        VnavCommand(c, VnavTarget::ActiveWaypoint);
         EXPECT_EQ(ValuesOf(g.TakeWrites(), "apSpeedValue"), std::vector<int64_t>{r.sent}) << r.name;
     }
     GuidanceCore g(StubVersion::FS98);
@@ -304,8 +305,8 @@ TEST(VnavCommand, SpeedRestrictionBelowTheRestrictionAltitude) {
     Cruising(c.aircraft, 9000);
     Targets(c, 2, 16000, 300);
     Project(c);
-    c.guidance.lnav = 2;
-    c.guidance.vnav = 1;
+    c.guidance.lnav = LnavMode::Route;
+    c.guidance.vnav = VnavMode::On;
     GuidanceStep(c);
     EXPECT_EQ(c.guidance.belowRestriction, 1);
     EXPECT_EQ(c.guidance.aboveRestriction, 0);
@@ -327,7 +328,7 @@ TEST(GuidanceStep, HeadingDeadBandAndTheLastTwoMiles) {
     c.aircraft.driftAngle = -4;
     c.active.activeIndex = 2;
     Project(c);
-    c.guidance.lnav = 1;
+    c.guidance.lnav = LnavMode::Direct;
     GuidanceStep(c);
     const double h = NormaliseAngle(c.active.wptBearing[2] - 3 - 4);
     EXPECT_EQ(ValuesOf(g.TakeWrites(), "apHeadingValue"),
@@ -347,14 +348,14 @@ TEST(GuidanceStep, HeadingDeadBandAndTheLastTwoMiles) {
     EXPECT_EQ(ValuesOf(g.TakeWrites(), "apHeadingValue").size(), 1u);
 
     c.aircraft.apHeading = 0;
-    c.guidance.lnav = 2;
+    c.guidance.lnav = LnavMode::Route;
     c.active.activeRange = 1.9;
     GuidanceStep(c);
     EXPECT_TRUE(g.TakeWrites().empty()) << "en-route waypoint within 2 NM";
     c.active.wptSegment[2] = "STA";
     GuidanceStep(c);
     EXPECT_EQ(ValuesOf(g.TakeWrites(), "apHeadingValue").size(), 1u) << "procedure waypoint";
-    c.guidance.lnav = 0;
+    c.guidance.lnav = LnavMode::Off;
     c.aircraft.apHeading = 0;
     GuidanceStep(c);
     EXPECT_TRUE(g.TakeWrites().empty()) << "LNAV off";
@@ -379,7 +380,7 @@ TEST(GuidanceStep, RouteModeSequencesAtTheLeadDistance) {
     c.aircraft.altitude = 15999.6;
     c.active.activeIndex = 1;
     Project(c);
-    c.guidance.lnav = 2;
+    c.guidance.lnav = LnavMode::Route;
     GuidanceStep(c);
     EXPECT_EQ(c.active.activeIndex, 1);
     g.TakeWrites();
@@ -404,7 +405,7 @@ TEST(GuidanceStep, RouteModeSequencesAtTheLeadDistance) {
     EXPECT_EQ(ValuesOf(w, "apHeadingValue"), std::vector<int64_t>{Truncate(h * 182.044444)});
     // Direct mode does not sequence.
     c.active.activeIndex = 1;
-    c.guidance.lnav = 1;
+    c.guidance.lnav = LnavMode::Direct;
     GuidanceStep(c);
     EXPECT_EQ(c.active.activeIndex, 1);
 }
@@ -418,18 +419,18 @@ TEST(GuidanceStep, TheLastWaypointEndsTheRoute) {
     Cruising(c.aircraft, 3000);
     c.active.activeIndex = 2;
     Project(c);
-    c.guidance.lnav = 2;
-    c.guidance.vnav = 1;
+    c.guidance.lnav = LnavMode::Route;
+    c.guidance.vnav = VnavMode::On;
     c.guidance.ilsTuned = 1;
     c.active.wptRange[2] = 1.01;
     c.aircraft.apHeading = NormaliseAngle(c.active.wptBearing[2] - 3);
     GuidanceStep(c);
-    EXPECT_EQ(c.guidance.lnav, 2);
+    EXPECT_EQ(c.guidance.lnav, LnavMode::Route);
     g.TakeWrites();
     c.active.wptRange[2] = 0.99;
     GuidanceStep(c);
-    EXPECT_EQ(c.guidance.lnav, 0);
-    EXPECT_EQ(c.guidance.vnav, 0);
+    EXPECT_EQ(c.guidance.lnav, LnavMode::Off);
+    EXPECT_EQ(c.guidance.vnav, VnavMode::Off);
     EXPECT_EQ(c.guidance.runwayLeg, 1);
     EXPECT_EQ(c.active.lastIdent, "BTG");
     const Writes w = g.TakeWrites();
@@ -450,8 +451,8 @@ TEST(GuidanceStep, DescentWaitsForTheTopOfDescent) {
     Cruising(c.aircraft, 16000);
     c.active.activeIndex = 1;
     Project(c);
-    c.guidance.lnav = 2;
-    c.guidance.vnav = 1;
+    c.guidance.lnav = LnavMode::Route;
+    c.guidance.vnav = VnavMode::On;
     c.guidance.aboveRestriction = c.guidance.belowRestriction = 1;
     c.active.activeIndex = 2;
     c.guidance.waypointChanged = 1;
@@ -460,7 +461,7 @@ TEST(GuidanceStep, DescentWaitsForTheTopOfDescent) {
     EXPECT_EQ(c.guidance.descentArmed, 1);
     EXPECT_TRUE(ValuesOf(g.TakeWrites(), "apAltitudeValue").empty());
     // The switch writes its switches but holds the altitude, speed and vertical speed.
-    VnavCommand(c, kVnavActiveWaypoint);
+    VnavCommand(c, VnavTarget::ActiveWaypoint);
     EXPECT_EQ(g.TakeWrites(),
               (Writes{{"apMachHold", 0}, {"apSpeedHold", 1}, {"autothrottleArm", 1}}));
     c.active.wptRange[2] = c.active.tdDistance + 1.01;
@@ -487,8 +488,8 @@ TEST(GuidanceStep, ClimbToCruiseAfterTheTopOfClimb) {
     c.aircraft.longitude = -122.6;
     c.active.activeIndex = 1;
     Project(c);
-    c.guidance.lnav = 2;
-    c.guidance.vnav = 1;
+    c.guidance.lnav = LnavMode::Route;
+    c.guidance.vnav = VnavMode::On;
     c.guidance.aboveRestriction = c.guidance.belowRestriction = 1;
     c.guidance.waypointChanged = 1;
     GuidanceStep(c);

@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "app/glue.h"
 #include "app/headless/headless_keyboard.h"
 #include "app/hotkeys.h"
+#include "app/instrument_windows.h"
 #include "app/ticks.h"
-#include "app/windows.h"
 #include "display/nd_controls.h"
 #include "fixture.h"
 
@@ -48,14 +49,14 @@ TEST_F(HotKeys, DefaultKeysAndThePoll) {
     Press(kVkF12);
     EXPECT_EQ(NdRangeNm(C()), range * 2);
     Press(kVkCapsLock);
-    EXPECT_EQ(C().guidance.lnav, 1);
+    EXPECT_EQ(C().guidance.lnav, LnavMode::Direct);
     Press(kVkScrollLock);
-    EXPECT_EQ(C().guidance.vnav, 1);
+    EXPECT_EQ(C().guidance.vnav, VnavMode::On);
     Press(kVkF11);  // StepForward on a one-waypoint plan wraps to it
     EXPECT_EQ(C().active.activeIndex, 0);
     for (KeyCode other : {KeyCode{'A'}, KeyCode{0x70} /* F1 */})
         Press(other);
-    EXPECT_EQ(C().guidance.lnav, 1);
+    EXPECT_EQ(C().guidance.lnav, LnavMode::Direct);
 }
 
 // Mode 1: Tab shows and hides the FMS on FS98 only, and only while the ND is shown.
@@ -148,7 +149,7 @@ TEST_F(HotKeys, F9OnlyAndNotUsed) {
     LoadHotKeys(C());
     for (KeyCode k : {kVkF12, kVkCapsLock, kVkScrollLock, kVkTab, kVkF11})
         Press(k);
-    EXPECT_EQ(C().guidance.lnav, 0);
+    EXPECT_EQ(C().guidance.lnav, LnavMode::Off);
     EXPECT_EQ(NdRangeNm(C()), 20);
 
     Start(StubVersion::FS98, 2);
@@ -157,7 +158,7 @@ TEST_F(HotKeys, F9OnlyAndNotUsed) {
     for (KeyCode k : {kVkF9, kVkF12, kVkCapsLock, kVkTab})
         Press(k);
     EXPECT_TRUE(Visible(PanelId::Nd));
-    EXPECT_EQ(C().guidance.lnav, 0);
+    EXPECT_EQ(C().guidance.lnav, LnavMode::Off);
     // A timer that runs already keeps running with every slot empty.
     g->shell.SetTimerInterval(TimerId::KeyHook, 80);
     LoadHotKeys(C());
@@ -186,7 +187,7 @@ TEST_F(HotKeys, UserKeysFromScanCodes) {
     Press('S');
     EXPECT_EQ(NdRangeNm(C()), range / 2);
     Press('A');
-    EXPECT_EQ(C().guidance.lnav, 1);
+    EXPECT_EQ(C().guidance.lnav, LnavMode::Direct);
 
     s.WriteInteger("COMMON", "KEYCODE", 7);
     LoadHotKeys(C());

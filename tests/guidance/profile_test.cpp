@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "app/settings.h"
 #include "fixture.h"
 #include "guidance/vertical_profile.h"
 #include "navdata/geo.h"
+#include "navdata/settings.h"
 
 using namespace volmira;
 using namespace volmira::test;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/glue.h"
 #include "app/ticks.h"
 #include "fixture.h"
 #include "guidance/guidance.h"
@@ -74,7 +75,7 @@ TEST(RefreshTick, ReadTimesDrawGuidanceInThisOrder) {
     MakePlan(c.active, 47.4638, -122.3078, {{"OLM", 46.9716, -122.9018, "DMV", "113.40"}}, 45.5952,
              -122.6215);
     c.active.activeIndex = 0;
-    c.guidance.lnav = 1;
+    c.guidance.lnav = LnavMode::Direct;
     c.guidance.waypointChanged = 1;
     std::string reply;
     ASSERT_TRUE(g.Simulator().Command("set lat=47.3 lon=-122.4 hdg=200 magvar=16 tas=280", reply));
@@ -101,7 +102,7 @@ TEST(RefreshTick, AFailedExchangeRunsOnTheLastValues) {
     Core& c = g.core;
     SetProfile(c.active);
     MakePlan(c.active, 47.4638, -122.3078, {{"OLM", 46.9716, -122.9018}}, 45.5952, -122.6215);
-    c.guidance.lnav = 1;
+    c.guidance.lnav = LnavMode::Direct;
     std::string reply;
     ASSERT_TRUE(g.Simulator().Command("set lat=47.3 lon=-122.4", reply));
     FireTimer(c, TimerId::Nd);
@@ -121,7 +122,7 @@ TEST(RefreshTick, AFaultyExchangeIsTheOnlyOneOfItsTick) {
         Core& c = g.core;
         SetProfile(c.active);
         MakePlan(c.active, 47.4638, -122.3078, {{"OLM", 46.9716, -122.9018}}, 45.5952, -122.6215);
-        c.guidance.lnav = 1;
+        c.guidance.lnav = LnavMode::Direct;
         std::string reply;
         ASSERT_TRUE(g.Simulator().Command("set lat=47.3 lon=-122.4 hdg=10", reply));
         FireTimer(c, TimerId::Nd);
@@ -134,7 +135,7 @@ TEST(RefreshTick, AFaultyExchangeIsTheOnlyOneOfItsTick) {
         FireTimer(c, TimerId::Nd);
         EXPECT_EQ(g.System().MessagesSent(), sent + 2);
         EXPECT_TRUE(g.TakeWrites().empty());
-        EXPECT_EQ(c.guidance.lnav, 1);
+        EXPECT_EQ(c.guidance.lnav, LnavMode::Direct);
 
         ASSERT_TRUE(g.Simulator().Command("fault none", reply));
         FireTimer(c, TimerId::Nd);

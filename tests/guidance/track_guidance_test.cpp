@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/settings.h"
 #include "guidance/guidance.h"
 #include "guidance/track_guidance.h"
+#include "navdata/settings.h"
 
 using namespace volmira;
 

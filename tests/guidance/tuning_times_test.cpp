@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/glue.h"
 #include "fixture.h"
 #include "guidance/guidance.h"
 #include "guidance/navaid_tuning.h"

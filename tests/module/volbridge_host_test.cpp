@@ -2,8 +2,6 @@
 // read through FS6IPC as the program reads the simulator, and by volmira-console --connect.
 #include <gtest/gtest.h>
 #include <windows.h>
-#undef MessageBox  // the shell's method, not the Windows macro
-
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -11,6 +9,7 @@
 #include <string>
 
 #include "app/core.h"
+#include "app/glue.h"
 #include "app/headless/headless_shell.h"
 #include "app/simulator.h"
 #include "app/startup.h"
@@ -94,7 +93,7 @@ TableCalls CallsOf(const std::string& modulesText) {
 class Boxes : public HeadlessShell {
   public:
     std::vector<std::string> texts;
-    bool MessageBox(MessageKind, const std::string&, const std::string& text) override {
+    bool ShowMessageBox(MessageKind, const std::string&, const std::string& text) override {
         texts.push_back(text);
         return true;
     }

@@ -16,6 +16,24 @@ struct CourseRow {
     double distanceNm;
 };
 
+TEST(NormaliseAngle, OneCorrectionInto0To360) {
+    const struct {
+        const char* name;
+        double in, out;
+    } rows[] = {
+        {"zero becomes 360", 0, 360},
+        {"360 stays", 360, 360},
+        {"-360 becomes 0", -360, 0},
+        {"720 becomes 360", 720, 360},
+        {"just below zero", -0.5, 359.5},
+        {"just above 360", 360.5, 0.5},
+        {"inside", 180, 180},
+        {"-180", -180, 180},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(NormaliseAngle(r.in), r.out) << r.name;
+}
+
 TEST(Geo, CoursesCarryOneAddedDegreeAndStayIn0To360) {
     const CourseRow rows[] = {
         {"identical points", 47.5, -122.3, 47.5, -122.3, 0, 0},

@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "../support/test_files.h"
+#include "flightplan/database_entries.h"
+#include "flightplan/route.h"
 #include "flightplan/waypoint.h"
-#include "navdata/navdb.h"
 #include "navdata/text.h"
 
 using namespace volmira;
@@ -114,10 +115,10 @@ TEST(FindWaypoint, OneEntryIsInsertedAtThePositionOrAppended) {
     d.Write("nav.txt", {kSea, kOlm, kZvr});
     d.Write("fix.txt", {kBangr, kHarob}, "\n");
     Route r;
-    EXPECT_EQ(d.db.FindWaypoint("SEA", 0, r.plan, r.aircraft, r.selection), WaypointLookup::Added);
-    EXPECT_EQ(d.db.FindWaypoint("OLM", 7, r.plan, r.aircraft, r.selection),
+    EXPECT_EQ(FindWaypoint(d.db, "SEA", 0, r.plan, r.aircraft, r.selection), WaypointLookup::Added);
+    EXPECT_EQ(FindWaypoint(d.db, "OLM", 7, r.plan, r.aircraft, r.selection),
               WaypointLookup::Added);  // beyond the last: appended
-    EXPECT_EQ(d.db.FindWaypoint("BANGR", 1, r.plan, r.aircraft, r.selection),
+    EXPECT_EQ(FindWaypoint(d.db, "BANGR", 1, r.plan, r.aircraft, r.selection),
               WaypointLookup::Added);  // inserted between
     ASSERT_EQ(r.plan.wptCount, 3);
     EXPECT_EQ(r.plan.wptIdent[0], "SEA");
@@ -135,7 +136,7 @@ TEST(FindWaypoint, AnIdentifierOfANavaidAndAFixGivesTheSelectionWithTheFixFirst)
                         "VORTALONG ONE                 47.000000-122.000000114.00VOR"});
     d.Write("fix.txt", {"OLM                           46.971639-122.901833"});
     Route r;
-    ASSERT_EQ(d.db.FindWaypoint("OLM", 0, r.plan, r.aircraft, r.selection),
+    ASSERT_EQ(FindWaypoint(d.db, "OLM", 0, r.plan, r.aircraft, r.selection),
               WaypointLookup::Several);
     ASSERT_EQ(r.selection.items.size(), 2u);
     EXPECT_EQ(Left(r.selection.items[0], 3), "FIX");
@@ -144,21 +145,21 @@ TEST(FindWaypoint, AnIdentifierOfANavaidAndAFixGivesTheSelectionWithTheFixFirst)
     EXPECT_EQ(r.plan.wptCount, 0);  // the selection page inserts it later
 
     // "VOR" is "VOR  ", not the "VORTA" of VORTAC.
-    ASSERT_EQ(d.db.FindWaypoint("VOR", 0, r.plan, r.aircraft, r.selection), WaypointLookup::Added);
+    ASSERT_EQ(FindWaypoint(d.db, "VOR", 0, r.plan, r.aircraft, r.selection), WaypointLookup::Added);
     EXPECT_EQ(r.plan.wptName[0], "SHORT ONE");
 }
 
 TEST(FindWaypoint, NothingFoundInMissingFilesOrShortLines) {
     Database d;
     Route r;
-    EXPECT_EQ(d.db.FindWaypoint("SEA", 0, r.plan, r.aircraft, r.selection),
+    EXPECT_EQ(FindWaypoint(d.db, "SEA", 0, r.plan, r.aircraft, r.selection),
               WaypointLookup::NotFound);
     d.Write("nav.txt", {});
     d.Write("fix.txt", {});
-    EXPECT_EQ(d.db.FindWaypoint("SEA", 0, r.plan, r.aircraft, r.selection),
+    EXPECT_EQ(FindWaypoint(d.db, "SEA", 0, r.plan, r.aircraft, r.selection),
               WaypointLookup::NotFound);
     d.Write("nav.txt", {"SEA", "SE", ""});  // shorter than the identifier field
-    EXPECT_EQ(d.db.FindWaypoint("SEA", 0, r.plan, r.aircraft, r.selection),
+    EXPECT_EQ(FindWaypoint(d.db, "SEA", 0, r.plan, r.aircraft, r.selection),
               WaypointLookup::NotFound);
     EXPECT_TRUE(r.selection.items.empty());
 }
@@ -173,7 +174,8 @@ TEST(FindWaypoint, APositionThatIsNotANumberLeavesThePlanUnchanged) {
         d.Write("nav.txt", {bad});
         Route r;
         AppendWaypoint(r.plan, WaypointArgs{"OLM", "", "DMV", 46.9, -122.9}, r.aircraft);
-        EXPECT_THROW(d.db.FindWaypoint("SEA", 0, r.plan, r.aircraft, r.selection), ConversionError);
+        EXPECT_THROW(FindWaypoint(d.db, "SEA", 0, r.plan, r.aircraft, r.selection),
+                     ConversionError);
         EXPECT_EQ(r.plan.wptCount, 1);
         EXPECT_EQ(r.plan.wptIdent[0], "OLM");
     }
@@ -185,7 +187,7 @@ TEST(FindWaypoint, AFullPlanRefusesTheWaypointButTheLookupFoundIt) {
     Route r;
     for (int i = 0; i < kMaxWaypoints; ++i)
         ASSERT_TRUE(AppendWaypoint(r.plan, WaypointArgs{"W", "", "FIX", i * 0.01, 0}, r.aircraft));
-    EXPECT_EQ(d.db.FindWaypoint("BANGR", 3, r.plan, r.aircraft, r.selection),
+    EXPECT_EQ(FindWaypoint(d.db, "BANGR", 3, r.plan, r.aircraft, r.selection),
               WaypointLookup::Added);
     EXPECT_EQ(r.plan.wptCount, kMaxWaypoints);
     EXPECT_EQ(r.plan.wptIdent[3], "W");

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "../support/test_files.h"
+#include "flightplan/procedure_legs.h"
 #include "flightplan/route.h"
 #include "navdata/files.h"
-#include "navdata/procedures.h"
 #include "navdata/text.h"
 
 using namespace volmira;

@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
+#include "app/glue.h"
 #include "navdata/files.h"
+#include "navdata/settings.h"
 #include "simlink/detection.h"
 #include "test_support.h"
 

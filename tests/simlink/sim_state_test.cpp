@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
+#include "navdata/settings.h"
 #include "simlink/byte_order.h"
 #include "simlink/sim_link.h"
 #include "test_support.h"

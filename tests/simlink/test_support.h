@@ -46,10 +46,10 @@ class RecordingShell : public HeadlessShell {
   public:
     std::vector<Box> boxes;
     std::vector<std::string> errors;
-    bool MessageBox(MessageKind kind, const std::string& caption,
-                    const std::string& text) override {
+    bool ShowMessageBox(MessageKind kind, const std::string& caption,
+                        const std::string& text) override {
         boxes.push_back({kind, caption, text});
-        return HeadlessShell::MessageBox(kind, caption, text);
+        return HeadlessShell::ShowMessageBox(kind, caption, text);
     }
     void ShowError(const std::string& text) override { errors.push_back(text); }
 };

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "navdata/format.h"
+#include "navdata/settings.h"
 #include "simlink/sim_link.h"
 #include "simlink/win32/win32_platform.h"
 #include "stand_in_process.h"

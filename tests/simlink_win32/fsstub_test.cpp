@@ -1,14 +1,13 @@
 // The simulator link against real stand-in processes, as volmira.exe meets a simulator.
 #include <gtest/gtest.h>
 #include <windows.h>
-#undef MessageBox  // the shell's method, not the Windows macro
-
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <sstream>
 
 #include "app/core.h"
+#include "app/glue.h"
 #include "app/headless/headless_shell.h"
 #include "app/simulator.h"
 #include "app/startup.h"
@@ -41,7 +40,7 @@ double Number(const std::map<std::string, std::string>& values, const std::strin
 class Boxes : public HeadlessShell {
   public:
     std::vector<std::string> texts;
-    bool MessageBox(MessageKind, const std::string&, const std::string& text) override {
+    bool ShowMessageBox(MessageKind, const std::string&, const std::string& text) override {
         texts.push_back(text);
         return true;
     }
@@ -298,7 +297,7 @@ TEST_F(StandInTest, ATickWithoutAnAnswerWaitsForOneTimeOut) {
     AppendWaypoint(core.active, "OLM", "", "FIX", 46.9716, -122.9018, -1, -1, "", "WPT",
                    core.aircraft);
     core.active.activeIndex = 0;
-    core.guidance.lnav = 1;
+    core.guidance.lnav = LnavMode::Direct;
     FireTimer(core, TimerId::Nd);
     const std::string headingBefore = NameValues(stand.Command("print")).at("apHeadingValue");
 

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/settings.h"
+#include "navdata/settings.h"
 #include "simlink/sim_link.h"
 #include "simstub/flightgear_world.h"
 #include "simstub/headless/in_process_simulator.h"

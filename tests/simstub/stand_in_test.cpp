@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/settings.h"
+#include "navdata/settings.h"
 #include "simlink/sim_link.h"
 #include "simstub/control_channel.h"
 #include "simstub/headless/in_process_simulator.h"

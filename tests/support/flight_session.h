@@ -9,8 +9,8 @@
 #include <string>
 
 #include "app/headless/headless_keyboard.h"
+#include "app/instrument_windows.h"
 #include "app/startup.h"
-#include "app/windows.h"
 #include "console.h"
 #include "world.h"
 

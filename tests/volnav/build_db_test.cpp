@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "navdata/navdb.h"
+#include "flightplan/database_entries.h"
 #include "navdata/text.h"
 #include "test_util.h"
 #include "volnav/build_db.h"
@@ -70,8 +70,8 @@ TEST(BuildDb, SampleDataIsVolnavsOutputOfThePacificNorthwestFiles) {
     EXPECT_EQ(plan.depRunwayHeading, 180);
     EXPECT_EQ(plan.depIlsFreq, "111.70");
     AircraftState aircraft;
-    ASSERT_EQ(db.FindWaypoint("SEA", 0, plan, aircraft, list), WaypointLookup::Added);
-    ASSERT_EQ(db.FindWaypoint("ELMAA", 1, plan, aircraft, list), WaypointLookup::Added);
+    ASSERT_EQ(FindWaypoint(db, "SEA", 0, plan, aircraft, list), WaypointLookup::Added);
+    ASSERT_EQ(FindWaypoint(db, "ELMAA", 1, plan, aircraft, list), WaypointLookup::Added);
     ASSERT_EQ(plan.wptCount, 2);
     EXPECT_EQ(plan.wptKind[0], "DMV");
     EXPECT_EQ(plan.wptFreq[0], "116.80");
@@ -136,7 +136,7 @@ TEST(BuildDb, OurAirportsSaysWhatItHasNot) {
     NavDatabase db(root.Path("DATA"));
     clsWaypoint plan;
     PagedList list;
-    EXPECT_EQ(db.FindWaypoint("SEA", 0, plan, AircraftState{}, list), WaypointLookup::Added);
+    EXPECT_EQ(FindWaypoint(db, "SEA", 0, plan, AircraftState{}, list), WaypointLookup::Added);
     EXPECT_EQ(plan.wptKind[0], "DMV");
     EXPECT_FALSE(fs::exists(root.Path("DATA/fix.txt")));
 }

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "app/settings.h"
 #include "flightplan/plan_file.h"
+#include "navdata/settings.h"
 #include "navdata/text.h"
 #include "test_util.h"
 #include "volnav/convert_plan.h"

@@ -2,12 +2,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
-#include "app/windows.h"
+#include "app/glue.h"
+#include "app/instrument_windows.h"
 #include "cdu/input.h"
 #include "console.h"
 #include "display/cdu_render.h"
 #include "display/png.h"
+#include "flightplan/elements.h"
 #include "navdata/format.h"
 #include "navdata/text.h"
 
@@ -58,15 +61,6 @@ bool KeyByName(const std::string& name, CduKey& key) {
     return false;
 }
 
-bool PointArg(const std::string& text, int& value) {
-    try {
-        value = ToInteger(text);
-    } catch (const ConversionError&) {
-        return false;
-    }
-    return true;
-}
-
 bool CmdKey(Console& console, const ConsoleLine& line) {
     if (line.args.empty()) return console.Fail("key needs key names");
     std::vector<CduKey> keys;
@@ -92,8 +86,8 @@ bool CmdKeyClick(Console& console, const ConsoleLine& line) {
     const auto& a = line.args;
     CduKey key;
     int x = 0, y = 0;
-    if (a.size() < 3 || a.size() > 5 || !KeyByName(a[0], key) || !PointArg(a[1], x) ||
-        !PointArg(a[2], y))
+    if (a.size() < 3 || a.size() > 5 || !KeyByName(a[0], key) || !WholeNumberArg(a[1], x) ||
+        !WholeNumberArg(a[2], y))
         return console.Fail("keyclick needs NAME X Y [left|right] [down|up]");
     MouseButton button = MouseButton::Left;
     bool down = true, up = true;
@@ -185,11 +179,6 @@ bool CmdMini(Console& console, const ConsoleLine& line) {
     return true;
 }
 
-std::string Number(double v) {
-    if (std::fabs(v) < 5e-7) v = 0.0;
-    return Format("%.6f", v);
-}
-
 std::string Quoted(const std::string& s) {
     return "\"" + s + "\"";
 }
@@ -199,13 +188,13 @@ void PrintPlan(Console& console, const clsWaypoint& p) {
         console.Print(std::string(name) + " " + Quoted(v));
     };
     auto number = [&](const char* name, double v) {
-        console.Print(std::string(name) + " " + Number(v));
+        console.Print(std::string(name) + " " + ConsoleNumber(v));
     };
     auto points = [&](const char* name, const std::array<ScreenPoint, 4>& pts) {
         for (size_t i = 0; i < pts.size(); ++i) {
             const std::string n = std::string(name) + "[" + std::to_string(i) + "]";
-            console.Print(n + ".x " + Number(pts[i].x));
-            console.Print(n + ".y " + Number(pts[i].y));
+            console.Print(n + ".x " + ConsoleNumber(pts[i].x));
+            console.Print(n + ".y " + ConsoleNumber(pts[i].y));
         }
     };
     const int count = std::clamp<int>(p.wptCount, 0, kMaxWaypoints);
@@ -217,7 +206,7 @@ void PrintPlan(Console& console, const clsWaypoint& p) {
         each(name, [&](int i) { return Quoted(a[i]); });
     };
     auto numbers = [&](const char* name, const auto& a) {
-        each(name, [&](int i) { return Number(static_cast<double>(a[i])); });
+        each(name, [&](int i) { return ConsoleNumber(static_cast<double>(a[i])); });
     };
     text("model", p.model);
     text("navData", p.navData);
@@ -251,24 +240,18 @@ void PrintPlan(Console& console, const clsWaypoint& p) {
     text("starName", p.starName);
     points("depRunwayScreenPts", p.depRunwayScreenPts);
     points("arrRunwayScreenPts", p.arrRunwayScreenPts);
-    texts("wptIdent", p.wptIdent);
-    texts("wptName", p.wptName);
-    texts("wptKind", p.wptKind);
-    numbers("wptLat", p.wptLat);
-    numbers("wptLon", p.wptLon);
-    each("wptScreenPos.x", [&](int i) { return Number(p.wptScreenPos[i].x); });
-    each("wptScreenPos.y", [&](int i) { return Number(p.wptScreenPos[i].y); });
-    numbers("wptBearing", p.wptBearing);
-    numbers("wptRange", p.wptRange);
-    numbers("wptSpeed", p.wptSpeed);
-    numbers("wptAltitude", p.wptAltitude);
-    texts("wptFreq", p.wptFreq);
-    texts("wptSegment", p.wptSegment);
-    numbers("legMagCourse", p.legMagCourse);
-    numbers("legDistance", p.legDistance);
-    numbers("wptPredicted", p.wptPredicted);
-    numbers("legTrueCourse", p.legTrueCourse);
-    texts("wptSourceKind", p.wptSourceKind);
+    ForEachNamedWaypointArray(p, [&](const char* name, const auto& a) {
+        using Element = std::decay_t<decltype(a[0])>;
+        if constexpr (std::is_same_v<Element, std::string>) {
+            texts(name, a);
+        } else if constexpr (std::is_same_v<Element, ScreenPoint>) {
+            const std::string n = name;
+            each((n + ".x").c_str(), [&](int i) { return ConsoleNumber(a[i].x); });
+            each((n + ".y").c_str(), [&](int i) { return ConsoleNumber(a[i].y); });
+        } else {
+            numbers(name, a);
+        }
+    });
     number("wptCount", p.wptCount);
     number("activeIndex", p.activeIndex);
     number("activeRange", p.activeRange);
@@ -370,7 +353,8 @@ bool CmdDrag(Console& console, const ConsoleLine& line) {
     const std::pair<const char*, PanelId> kPanels[] = {
         {"pnlFMS", PanelId::Fms}, {"pnlND", PanelId::Nd}, {"pnlCDU", PanelId::Cdu}};
     int x = 0, y = 0;
-    if (line.args.size() != 3 || !PointArg(line.args[1], x) || !PointArg(line.args[2], y))
+    if (line.args.size() != 3 || !WholeNumberArg(line.args[1], x) ||
+        !WholeNumberArg(line.args[2], y))
         return console.Fail("drag needs pnlFMS|pnlND|pnlCDU X Y");
     for (const auto& [name, id] : kPanels)
         if (line.args[0] == name) {

@@ -12,9 +12,9 @@ bool CmdGuidance(Console& console, const ConsoleLine& line) {
     if (!line.args.empty()) return console.Fail("guidance takes no arguments");
     const GuidanceState& g = console.core.guidance;
     const std::pair<const char*, int> fields[] = {
-        {"lnav", g.lnav},
+        {"lnav", static_cast<int>(g.lnav)},
         {"lnavCycle", g.lnavCycle},
-        {"vnav", g.vnav},
+        {"vnav", static_cast<int>(g.vnav)},
         {"waypointChanged", g.waypointChanged},
         {"runwayLeg", g.runwayLeg},
         {"machMode", g.machMode},
@@ -39,11 +39,8 @@ bool CmdHotkey(Console& console, const ConsoleLine& line) {
     const char* usage = "hotkey needs F9, F11, F12, TAB, CAPSLOCK, SCROLLLOCK or scan N";
     if (line.args.size() == 2 && line.args[0] == "scan") {
         int32_t scan = 0;
-        try {
-            scan = ToInteger(line.args[1]);
-        } catch (const ConversionError&) {
+        if (!WholeNumberArg(line.args[1], scan))
             return console.Fail("hotkey scan needs a whole number: " + line.args[1]);
-        }
         const KeyCode key = keyboard->KeyOfScanCode(scan);
         if (key == kNoKey) return console.Fail("no key has the scan code " + line.args[1]);
         keyboard->Press(key);

@@ -8,12 +8,6 @@
 namespace volmira {
 namespace {
 
-// Six decimals; a value that rounds to zero prints without a sign on every system.
-std::string Number(double v) {
-    if (std::fabs(v) < 5e-7) v = 0.0;
-    return Format("%.6f", v);
-}
-
 void PrintLines(Console& console, const std::string& text) {
     size_t start = 0;
     while (start < text.size()) {
@@ -37,12 +31,12 @@ bool CmdState(Console& console, const ConsoleLine& line) {
         {"verticalSpeed", a.verticalSpeed}, {"apHeading", a.apHeading},
     };
     for (const auto& [name, value] : numbers)
-        console.Print(std::string(name) + " " + Number(value));
+        console.Print(std::string(name) + " " + ConsoleNumber(value));
     console.Print(std::string("apAltitudeHold ") + (a.apAltitudeHold ? "1" : "0"));
-    console.Print("apAltitude " + Number(a.apAltitude));
-    console.Print("clockHour " + Number(a.clockHour));
-    console.Print("clockMinute " + Number(a.clockMinute));
-    console.Print("clockSecond " + Number(a.clockSecond));
+    console.Print("apAltitude " + ConsoleNumber(a.apAltitude));
+    console.Print("clockHour " + ConsoleNumber(a.clockHour));
+    console.Print("clockMinute " + ConsoleNumber(a.clockMinute));
+    console.Print("clockSecond " + ConsoleNumber(a.clockSecond));
     console.Print(std::string("onGround ") + (a.onGround ? "1" : "0"));
     return true;
 }
@@ -70,11 +64,8 @@ bool CmdTick(Console& console, const ConsoleLine& line) {
     int32_t count = 1;
     if (line.args.size() > 1) return console.Fail("tick takes one count");
     if (line.args.size() == 1) {
-        try {
-            count = ToInteger(line.args[0]);
-        } catch (const ConversionError&) {
+        if (!WholeNumberArg(line.args[0], count))
             return console.Fail("tick needs a whole number: " + line.args[0]);
-        }
         if (count < 0) return console.Fail("tick needs a count of 0 or more");
     }
     for (int32_t i = 0; i < count && !console.Ended(); ++i) {
@@ -88,11 +79,8 @@ bool CmdTick(Console& console, const ConsoleLine& line) {
 bool CmdRun(Console& console, const ConsoleLine& line) {
     if (line.args.size() != 1) return console.Fail("run needs SECONDS");
     double seconds = 0;
-    try {
-        seconds = ToDecimal(line.args[0]);
-    } catch (const ConversionError&) {
+    if (!DecimalArg(line.args[0], seconds))
         return console.Fail("run needs a number of seconds: " + line.args[0]);
-    }
     if (!(seconds >= 0) || seconds > 1e7) return console.Fail("run needs 0 to 1e7 seconds");
     console.Advance(static_cast<int64_t>(seconds * 1000.0));
     return true;

@@ -1,9 +1,12 @@
 #include "console.h"
 
+#include <cmath>
 #include <istream>
 #include <ostream>
 
 #include "app/ticks.h"
+#include "navdata/format.h"
+#include "navdata/text.h"
 
 namespace volmira {
 namespace {
@@ -116,6 +119,29 @@ int Console::Run(std::istream& in) {
         if (!Execute(text)) failed = true;
     out_.flush();
     return failed ? 2 : 0;
+}
+
+bool WholeNumberArg(const std::string& text, int32_t& value) {
+    try {
+        value = ToInteger(text);
+    } catch (const ConversionError&) {
+        return false;
+    }
+    return true;
+}
+
+bool DecimalArg(const std::string& text, double& value) {
+    try {
+        value = ToDecimal(text);
+    } catch (const ConversionError&) {
+        return false;
+    }
+    return true;
+}
+
+std::string ConsoleNumber(double v) {
+    if (std::fabs(v) < 5e-7) v = 0.0;
+    return Format("%.6f", v);
 }
 
 }  // namespace volmira

@@ -117,4 +117,12 @@ class Console {
 // Splits a line into its command, words and rest; false for blank and comment lines.
 bool ParseConsoleLine(const std::string& text, ConsoleLine& line);
 
+// The numbers of the commands' arguments, read as the data files are (ToInteger, ToDecimal);
+// false when the text is not one.
+bool WholeNumberArg(const std::string& text, int32_t& value);
+bool DecimalArg(const std::string& text, double& value);
+// A value as the commands print it: six decimals; a value that rounds to zero prints without a
+// sign on every system.
+std::string ConsoleNumber(double v);
+
 }  // namespace volmira

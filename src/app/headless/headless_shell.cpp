@@ -2,8 +2,8 @@
 
 namespace volmira {
 
-bool HeadlessShell::MessageBox(MessageKind kind, const std::string& caption,
-                               const std::string& text) {
+bool HeadlessShell::ShowMessageBox(MessageKind kind, const std::string& caption,
+                                   const std::string& text) {
     if (onMessage) onMessage("message: " + caption + ": " + text);
     return kind == MessageKind::Question ? questionAnswer : true;
 }

@@ -22,7 +22,8 @@ class HeadlessShell : public Shell {
     std::function<void(const std::string& line)> onMessage;
     bool questionAnswer = true;
 
-    bool MessageBox(MessageKind kind, const std::string& caption, const std::string& text) override;
+    bool ShowMessageBox(MessageKind kind, const std::string& caption,
+                        const std::string& text) override;
     void ShowError(const std::string& text) override;
     void SetPanelVisible(PanelId panel, bool visible) override { panels_[panel].visible = visible; }
     bool PanelVisible(PanelId panel) const override { return Panel(panel).visible; }

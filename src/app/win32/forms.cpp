@@ -3,16 +3,14 @@
 #include <clocale>
 
 #include "app/core.h"
+#include "app/instrument_windows.h"
 #include "app/run_handler.h"
 #include "app/startup.h"
 #include "app/ticks.h"
-#include "app/windows.h"
 #include "cdu/input.h"
 #include "navdata/text.h"
 #include "resources/pictures.h"
 #include "win32_shell.h"
-
-#undef MessageBox
 
 namespace volmira {
 

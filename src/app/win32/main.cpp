@@ -1,8 +1,6 @@
 // volmira.exe [NORMAL|MINI]: the program entry. Without a size on the command line the start
 // dialog lets the user choose it.
 #include <windows.h>
-#undef MessageBox  // the core's Shell::MessageBox
-
 #include <exception>
 #include <memory>
 #include <string>

@@ -11,14 +11,12 @@
 #pragma once
 
 #include <windows.h>
-#undef MessageBox
-
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/menus.h"
+#include "display/menus.h"
 #include "display/picture.h"
 
 namespace volmira::vcl {

@@ -3,8 +3,6 @@
 #include "app/core.h"
 #include "forms.h"
 
-#undef MessageBox
-
 namespace volmira {
 
 namespace {
@@ -33,7 +31,8 @@ vcl::Panel& Win32Shell::Panel(PanelId panel) const {
     }
 }
 
-bool Win32Shell::MessageBox(MessageKind kind, const std::string& caption, const std::string& text) {
+bool Win32Shell::ShowMessageBox(MessageKind kind, const std::string& caption,
+                                const std::string& text) {
     UINT flags = MB_TASKMODAL | MB_SETFOREGROUND;
     switch (kind) {
         case MessageKind::Information:

@@ -8,8 +8,6 @@
 #include "app/shell.h"
 #include "vcl.h"
 
-#undef MessageBox
-
 namespace volmira {
 
 struct Core;
@@ -25,7 +23,8 @@ class Win32Shell : public Shell {
     FmsWindow* fms = nullptr;
     StartDialog* start = nullptr;
 
-    bool MessageBox(MessageKind kind, const std::string& caption, const std::string& text) override;
+    bool ShowMessageBox(MessageKind kind, const std::string& caption,
+                        const std::string& text) override;
     void ShowError(const std::string& text) override;
 
     void SetPanelVisible(PanelId panel, bool visible) override;

@@ -1,4 +1,4 @@
-#include "app/settings.h"
+#include "navdata/settings.h"
 
 #include <cstdio>
 #include <optional>

@@ -1,8 +1,9 @@
-#include "app/windows.h"
+#include "app/instrument_windows.h"
 
 #include <clocale>
 
 #include "app/core.h"
+#include "app/glue.h"
 #include "cdu/pages.h"
 #include "cdu/screen.h"
 #include "display/nd_controls.h"
@@ -100,8 +101,8 @@ void mnuUndockClick(Core& core) {
 }
 
 void QuitProgram(Core& core, bool ask) {
-    if (ask && !core.shell.MessageBox(MessageKind::Question, "Quit Volmira",
-                                      "Do you really want to quit Volmira?"))
+    if (ask && !core.shell.ShowMessageBox(MessageKind::Question, "Quit Volmira",
+                                          "Do you really want to quit Volmira?"))
         return;
     if (FmsUndocked(core))
         WritePosition(core, PanelId::Fms, "FMS", "FMSX2", "FMSY2");

@@ -1,4 +1,4 @@
-#include "app/menus.h"
+#include "display/menus.h"
 
 namespace volmira {
 

@@ -1,7 +1,10 @@
-// The aircraft's state as the last refresh read it from the simulator. All angles in degrees.
+// The aircraft's state as the last refresh read it from the simulator (the link writes it, every
+// layer reads it; route editing takes its magnetic correction). All angles in degrees.
 #pragma once
 
 #include <cstdint>
+
+#include "navdata/geo.h"
 
 namespace volmira {
 
@@ -25,5 +28,18 @@ struct AircraftState {
     int32_t clockHour = 0, clockMinute = 0, clockSecond = 0;
     bool onGround = false;  // stays false on FS6
 };
+
+// True and magnetic values differ by magHeading - trueHeading [degrees].
+inline double MagneticVariation(const AircraftState& s) {
+    return s.magHeading - s.trueHeading;
+}
+// A true direction [degrees] made magnetic, not yet brought into (0, 360].
+inline double MagneticUnwrapped(const AircraftState& s, double trueDeg) {
+    return trueDeg + s.magHeading - s.trueHeading;
+}
+// A true direction [degrees] made magnetic, in (0, 360].
+inline double MagneticFromTrue(const AircraftState& s, double trueDeg) {
+    return NormaliseAngle(MagneticUnwrapped(s, trueDeg));
+}
 
 }  // namespace volmira

@@ -1,0 +1,222 @@
+#include "app/glue.h"
+
+#include "app/hotkeys.h"
+#include "app/instrument_windows.h"
+#include "cdu/prog_page.h"
+#include "cdu/wpt_pages.h"
+#include "display/cdu_render.h"
+#include "display/nd_controls.h"
+#include "display/nd_draw.h"
+#include "guidance/navaid_tuning.h"
+#include "guidance/times.h"
+#include "simlink/detection.h"
+
+namespace volmira {
+
+namespace {
+
+void Check(Core& c, const char* item, bool checked) {
+    if (MenuItem* m = c.fmsMenu.Find(item)) m->checked = checked;
+}
+
+void RebuildWaypointPage(Core& c) {
+    if (c.page.page == kPageWpt) BuildWaypointSetupPage(c, 0);
+}
+
+void Step(Core& c, int delta) {
+    clsWaypoint& act = c.active;
+    clsWaypoint& mod = c.modified;
+    if (act.wptCount > 0 && c.nd.mode == kNdMap) {
+        if (act.activeIndex >= 0) {
+            act.activeIndex = StepWaypointIndex(act.activeIndex, delta, act.wptCount);
+            c.guidance.waypointChanged = 1;
+        }
+    } else if (c.nd.mode == kNdPln && mod.wptCount > 0) {
+        mod.pageIndex = StepWaypointIndex(mod.pageIndex, delta, mod.wptCount);
+        RebuildWaypointPage(c);
+    }
+    DrawNavDisplay(c);
+}
+
+void SetScale(Core& c, double scale) {
+    c.active.ndScale = scale;
+    c.modified.ndScale = scale;
+    DrawNavDisplay(c);
+}
+
+// The result's state kept and its writes sent.
+void Apply(Core& c, const GuidanceResult& r) {
+    c.guidance = r.state;
+    SendWrites(c.sim, r.writes.List());
+}
+
+void ShowPassage(Core& c, bool passage) {
+    if (passage && c.page.page == kPageProg) BuildProgressPage(c);
+}
+
+class CoreCduHost : public CduHost {
+  public:
+    explicit CoreCduHost(Core& core) : c_(core) {}
+    void ShowProgressPanel(bool prog) override {
+        c_.shell.SetPanelVisible(PanelId::Fms, !prog);
+        c_.shell.SetPanelVisible(PanelId::Cdu, prog);
+    }
+    void UpdateScreen() override { c_.shell.UpdateScreen(); }
+    void SetRefreshInterval(int intervalMs) override {
+        c_.shell.SetTimerInterval(TimerId::Nd, intervalMs);
+    }
+    void ReloadHotKeys() override { LoadHotKeys(c_); }
+    void Quit() override { QuitProgram(c_, false); }
+    void SetNdMode(int mode) override { volmira::SetNdMode(c_, mode); }
+    void SetOrientation(bool trackUp) override { volmira::SetOrientation(c_, trackUp); }
+    void SetRangeArcs(bool on) override { volmira::SetRangeArcs(c_, on); }
+    void StepForward() override { volmira::StepForward(c_); }
+
+  private:
+    Core& c_;
+};
+
+}  // namespace
+
+void SetNdMode(Core& c, int mode) {
+    c.nd.mode = mode == kNdPln ? kNdPln : kNdMap;
+    const bool map = c.nd.mode == kNdMap;
+    Check(c, "mnuFMSMap", map);
+    Check(c, "mnuFMSPln", !map);
+    c.assets.keys.SetOn(kKeyMap, map);
+    c.assets.keys.SetOn(kKeyPln, !map);
+    RebuildWaypointPage(c);
+}
+
+void SetRangeArcs(Core& c, bool on) {
+    c.nd.rangeArcs = on ? 1 : 0;
+    Check(c, "mnuFMSScale", on);
+    c.assets.keys.SetOn(kKeyScale, on);
+    DrawNavDisplay(c);
+}
+
+void SetOrientation(Core& c, bool trackUp) {
+    c.nd.orientation = trackUp ? kTrackUp : kHeadingUp;
+    Check(c, "mnuFMSHDG", !trackUp);
+    Check(c, "mnuFMSTRK", trackUp);
+    c.assets.keys.SetOn(kKeyHdg, !trackUp);
+    c.assets.keys.SetOn(kKeyTrk, trackUp);
+    DrawNavDisplay(c);
+}
+
+void StepForward(Core& c) {
+    Step(c, 1);
+}
+void StepBack(Core& c) {
+    Step(c, -1);
+}
+
+void RangeUp(Core& c) {
+    SetScale(c, RangeUpScale(c.active.ndScale));
+}
+void RangeDown(Core& c) {
+    SetScale(c, RangeDownScale(c.active.ndScale));
+}
+
+void SetupNdSize(Core& c, bool mini) {
+    const Picture& background = c.assets.NdPictures(mini).background;
+    c.shell.SetPanelSize(PanelId::Nd, background.Width(), background.Height());
+    c.shell.SetPanelSize(PanelId::Cdu, c.assets.cduMiniBack.Width(), c.assets.cduMiniBack.Height());
+    SetupNdPictures(c.assets, c.nd, mini, c.settings);
+    c.active.ndCentreX = c.modified.ndCentreX = c.nd.layout.centre.x;
+    c.active.ndCentreY = c.modified.ndCentreY = c.nd.layout.centre.y;
+}
+
+bool NdClick(Core& c, int x, int y) {
+    switch (NdHitTest(c.nd.mini, x, y)) {
+        case NdArea::Lnav:
+            LnavSwitch(c);
+            return true;
+        case NdArea::Vnav:
+            VnavSwitch(c);
+            return true;
+        case NdArea::WptLeft:
+            StepBack(c);
+            return true;
+        case NdArea::WptRight:
+            StepForward(c);
+            return true;
+        case NdArea::RngLeft:
+            RangeDown(c);
+            return true;
+        case NdArea::RngRight:
+            RangeUp(c);
+            return true;
+        case NdArea::None:
+            break;
+    }
+    return false;
+}
+
+double NdRangeNm(const Core& c) {
+    return RangeAtRing(c.active.ndScale);
+}
+
+void DrawNavDisplay(Core& c) {
+    DrawNavDisplay(NdScene{c.assets, c.nd, c.active, c.modified, c.aircraft, c.guidance,
+                           c.page.execLamp, c.altitudeArcDistance, c.simVersion});
+}
+
+void ApplyCduColours(Core& c) {
+    ApplyCduColours(c.assets, c.settings);
+}
+
+SimTarget SimTargetOf(const Core& c) {
+    return SimTarget{c.sim.version, c.sim.map};
+}
+
+void LnavSwitch(Core& c) {
+    Apply(c,
+          LnavSwitch(c.aircraft, c.active, c.guidance, LnavTrackMode(c.settings), SimTargetOf(c)));
+    DrawNavDisplay(c);
+}
+
+void VnavSwitch(Core& c) {
+    Apply(c, VnavSwitch(c.aircraft, c.active, c.guidance, SimTargetOf(c)));
+    DrawNavDisplay(c);
+}
+
+void GuidanceStep(Core& c) {
+    const GuidanceResult r = GuidanceStep(c.aircraft, c.active, c.guidance, SimTargetOf(c));
+    Apply(c, r);
+    ShowPassage(c, r.passage);
+}
+
+void VnavCommand(Core& c, VnavTarget target) {
+    SimWrites out(SimTargetOf(c));
+    VnavCommand(c.aircraft, c.active, c.guidance, target, out);
+    SendWrites(c.sim, out.List());
+}
+
+void TuneNavaids(Core& c) {
+    SimWrites out(SimTargetOf(c));
+    TuneNavaids(c.aircraft, c.active, c.guidance, out);
+    SendWrites(c.sim, out.List());
+}
+
+void RecordPassage(Core& c) {
+    ShowPassage(c, RecordPassage(c.aircraft, c.guidance, c.active));
+}
+
+void UpdateTimes(Core& c) {
+    UpdateTimes(c.aircraft, c.guidance, c.active);
+}
+
+bool LocateSimulator(DetectionPlatform& platform, const std::string& simVersion, Settings& settings,
+                     Shell& shell) {
+    const ModuleLocation module = LocateSimulatorModule(platform, simVersion, settings);
+    if (!module.found)
+        shell.ShowMessageBox(MessageKind::Warning, "Volmira", module.path + "\n" + "Not Found.");
+    return module.found;
+}
+
+std::unique_ptr<CduHost> MakeCduHost(Core& c) {
+    return std::make_unique<CoreCduHost>(c);
+}
+
+}  // namespace volmira
