@@ -15,12 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     AircraftState aircraft;
     ProcedureLegCounts counts;
     PagedList pages;
-    int result = LoadPlan(flpn, "F.VRT", plan, settings, counts, aircraft, pages);
+    int result =
+        LoadPlan(flpn, "F.VRT", plan, ReadAircraftProfile(settings), counts, aircraft, pages);
     if (result != kLoadOk && result < kLoadBadLine) __builtin_trap();
     if (plan.wptCount < 0 || plan.wptCount > kMaxWaypoints) __builtin_trap();
     if (result == kLoadOk) {
         WritePlanFile(plan, flpn + "/G.VRT");
-        LoadPlan(flpn, "G.VRT", plan, settings, counts, aircraft, pages);
+        LoadPlan(flpn, "G.VRT", plan, ReadAircraftProfile(settings), counts, aircraft, pages);
     }
     return 0;
 }

@@ -107,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     core.altitudeArcDistance = -1.0;
     core.previousAltitude = 0;
     SetupNdSize(core, (data[0] & 4) != 0);
-    ResetPlan(core.active, core.settings);
+    ResetPlan(core.active, ReadAircraftProfile(core.settings));
     MakeRoute(core.active, core.aircraft);
     core.modified = core.active;
 

@@ -14,8 +14,8 @@ bool StartUp(Core& core, bool mini, bool hideStartDialog) {
     Shell& shell = core.shell;
     Settings& settings = core.settings;
 
-    ResetPlan(core.modified, settings);
-    ResetPlan(core.active, settings);
+    ResetPlan(core.modified, ReadAircraftProfile(settings));
+    ResetPlan(core.active, ReadAircraftProfile(settings));
     ApplyCduColours(core);
 
     if (!FindSimulator(core)) {

@@ -130,13 +130,14 @@ void FileListKey(CduContext& core, int key) {
         const std::string f = TrimRight(screen.rows[kScratchpadRow]);
         if (!f.empty()) {
             PagedList legPages{{}, s.listAPage, s.listAPageCount};
-            const int result = s.loadListKind == kLoadOwnPlans
-                                   ? LoadPlan(core.PlanDir(), f, core.modified, core.settings,
-                                              s.legCounts, core.aircraft, legPages)
-                                   : ImportGps11Plan(core.PlanDir(), f, core.modified, s.legCounts,
-                                                     core.aircraft, legPages);
+            const int result =
+                s.loadListKind == kLoadOwnPlans
+                    ? LoadPlan(core.PlanDir(), f, core.modified, ReadAircraftProfile(core.settings),
+                               s.legCounts, core.aircraft, legPages)
+                    : ImportGps11Plan(core.PlanDir(), f, core.modified, s.legCounts, core.aircraft,
+                                      legPages);
             if (result == kLoadOk) {
-                ResetPlan(core.active, core.settings);
+                ResetPlan(core.active, ReadAircraftProfile(core.settings));
                 ExecLampOn(core);
                 s.planFromGps11 = s.loadListKind == kLoadGps11;
                 core.guidance.ilsTuned = 0;
@@ -324,8 +325,8 @@ void MenuLineSelect(CduContext& core, int key) {
                 ExecLampOff(core);
                 s.planFromGps11 = false;
                 core.guidance.ilsTuned = 0;
-                ResetPlan(core.modified, core.settings);
-                ResetPlan(core.active, core.settings);
+                ResetPlan(core.modified, ReadAircraftProfile(core.settings));
+                ResetPlan(core.active, ReadAircraftProfile(core.settings));
                 BuildMainMenuPage(core);
             } else if (key == kR6) {
                 BuildMainMenuPage(core);

@@ -228,7 +228,7 @@ void ExecutePlan(CduContext& core) {
         if (keep > mod.wptCount - 1) keep = mod.wptCount - 1;
         if (keep < 0) keep = 0;
     }
-    ResetPlan(act, core.settings);
+    ResetPlan(act, ReadAircraftProfile(core.settings));
     ++core.planExecutions;
     CopyProfileAndEnds(mod, act);
     for (int i = 0; i < mod.wptCount; ++i) {

@@ -36,7 +36,7 @@ void ClearRouteState(clsWaypoint& p) {
 
 }  // namespace
 
-void ResetPlan(clsWaypoint& p, const Settings& settings) {
+void ResetPlan(clsWaypoint& p, const AircraftProfile& profile) {
     p.model.clear();
     p.navData.clear();
     p.climbSpeed = 0;
@@ -67,26 +67,25 @@ void ResetPlan(clsWaypoint& p, const Settings& settings) {
     p.arrIlsCourse = 0;
 
     ClearRouteState(p);
-    LoadAircraftProfile(p, settings);
+    LoadAircraftProfile(p, profile);
 }
 
 void ClearRoute(clsWaypoint& p) {
     ClearRouteState(p);
 }
 
-void LoadAircraftProfile(clsWaypoint& p, const Settings& s) {
-    const std::string section = "AIRCRAFT";
-    p.model = s.ReadString(section, "MODEL", "");
-    p.navData = s.ReadString(section, "NAVDATA", "");
-    p.climbSpeed = ToDecimal(s.ReadString(section, "CLBSPD", "0"));
-    p.climbVs = Keep16(s.ReadInteger(section, "CLBVS", 0));
-    p.cruiseSpeed = ToDecimal(s.ReadString(section, "CRZSPD", "0"));
-    p.cruiseAltitude = s.ReadInteger(section, "CRZALT", 0);
-    p.descentSpeed = ToDecimal(s.ReadString(section, "DESSPD", "0"));
+void LoadAircraftProfile(clsWaypoint& p, const AircraftProfile& profile) {
+    p.model = profile.model;
+    p.navData = profile.navData;
+    p.climbSpeed = ToDecimal(profile.climbSpeed);
+    p.climbVs = Keep16(profile.climbVs);
+    p.cruiseSpeed = ToDecimal(profile.cruiseSpeed);
+    p.cruiseAltitude = profile.cruiseAltitude;
+    p.descentSpeed = ToDecimal(profile.descentSpeed);
     // Written positive in the file, held negative in the plan.
-    p.descentVs = Keep16(-static_cast<int64_t>(s.ReadInteger(section, "DESVS", 0)));
-    p.restrictionSpeed = Keep16(s.ReadInteger(section, "RESTSPD", 0));
-    p.restrictionAltitude = s.ReadInteger(section, "RESTALT", 0);
+    p.descentVs = Keep16(-static_cast<int64_t>(profile.descentVs));
+    p.restrictionSpeed = Keep16(profile.restrictionSpeed);
+    p.restrictionAltitude = profile.restrictionAltitude;
 }
 
 std::string CheckPlan(const clsWaypoint& p) {

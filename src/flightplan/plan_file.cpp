@@ -178,11 +178,11 @@ bool WritePlanFile(const clsWaypoint& plan, const std::string& path) {
     return WriteTextFileReplacing(path, PlanFileLines(plan));
 }
 
-int ReadPlanFile(const std::string& path, clsWaypoint& p, const Settings& settings,
+int ReadPlanFile(const std::string& path, clsWaypoint& p, const AircraftProfile& profile,
                  ProcedureLegCounts& counts, const AircraftState& aircraft) {
     TextLineReader reader;
     if (!reader.Open(path)) return kLoadCannotOpen;
-    ResetPlan(p, settings);
+    ResetPlan(p, profile);
     counts = ProcedureLegCounts{};
     std::string line;
     int number = 0;
@@ -233,12 +233,12 @@ bool SavePlan(const std::string& flpnDir, const std::string& fileName, const cls
 }
 
 int LoadPlan(const std::string& flpnDir, const std::string& fileName, clsWaypoint& plan,
-             const Settings& settings, ProcedureLegCounts& counts, const AircraftState& aircraft,
-             PagedList& waypointPages) {
+             const AircraftProfile& profile, ProcedureLegCounts& counts,
+             const AircraftState& aircraft, PagedList& waypointPages) {
     if (Trim(fileName).empty() || !IsPlainFileName(fileName)) return kLoadNotFound;
     std::string path = PlanPath(flpnDir, fileName);
     if (!FileExists(path)) return kLoadNotFound;
-    int result = ReadPlanFile(path, plan, settings, counts, aircraft);
+    int result = ReadPlanFile(path, plan, profile, counts, aircraft);
     if (result == kLoadOk) ShowFirstWaypointPage(waypointPages, plan.wptCount);
     return result;
 }

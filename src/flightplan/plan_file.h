@@ -8,9 +8,9 @@
 
 #include "flightplan/procedure_legs.h"
 #include "flightplan/waypoint.h"
+#include "navdata/aircraft_profile.h"
 #include "navdata/aircraft_state.h"
 #include "navdata/lists.h"
-#include "navdata/settings.h"
 
 namespace volmira {
 
@@ -29,9 +29,9 @@ bool WritePlanFile(const clsWaypoint& plan, const std::string& path);
 
 // Reads the plan file at path into the plan: 0, 2 (cannot be opened, plan unchanged) or
 // 1000 + n (line n has a number that cannot be converted; what was read before it stays).
-// The plan is reset first (profile from the settings), the leg counts become the numbers of SID
-// and STA lines read. Throws ConversionError only from the reset (a speed in the settings).
-int ReadPlanFile(const std::string& path, clsWaypoint& plan, const Settings& settings,
+// The plan is reset first (with the profile), the leg counts become the numbers of SID
+// and STA lines read. Throws ConversionError only from the reset (a speed of the profile).
+int ReadPlanFile(const std::string& path, clsWaypoint& plan, const AircraftProfile& profile,
                  ProcedureLegCounts& counts, const AircraftState& aircraft);
 
 // Writes the plan to FLPN/fileName. False, without touching any file, when CheckPlan finds the
@@ -42,8 +42,8 @@ bool SavePlan(const std::string& flpnDir, const std::string& fileName, const cls
 // file, 2 cannot be opened, 1000 + n a bad line n. 1 and 2 leave the plan unchanged. On 0 the
 // waypoint page shows page 1 of wptCount div 5 + 1.
 int LoadPlan(const std::string& flpnDir, const std::string& fileName, clsWaypoint& plan,
-             const Settings& settings, ProcedureLegCounts& counts, const AircraftState& aircraft,
-             PagedList& waypointPages);
+             const AircraftProfile& profile, ProcedureLegCounts& counts,
+             const AircraftState& aircraft, PagedList& waypointPages);
 
 // Clears the file list and lists the names FLPN/*.<extension> ("VRT", or "TXT" for GPS1.1),
 // sorted without regard to case, on page 1 of (n - 1) div 5 + 1. False when there is none (the

@@ -1,14 +1,14 @@
 #include "flightplan/waypoint.h"
 
 #include "flightplan/plan.h"
-#include "navdata/settings.h"
+#include "navdata/aircraft_profile.h"
 
 namespace volmira {
 
-// Built before the settings file is known: the reset reads the defaults of the profile (a
-// settings object without a path finds no file). Start-up resets again with the real file.
+// Built before the settings file is known: the reset takes the defaults of the profile.
+// Start-up resets again with the profile of the real file.
 clsWaypoint::clsWaypoint() {
-    ResetPlan(*this, Settings());
+    ResetPlan(*this, AircraftProfile{});
     ndScale = 4.0;
     ndCentreX = 119;
     ndCentreY = 185;

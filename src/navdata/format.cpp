@@ -8,7 +8,7 @@
 namespace volmira {
 namespace {
 
-struct ConversionSpec {
+struct Conversion {
     bool left = false, zero = false, plus = false, space = false, alt = false;
     int width = 0;
     int precision = -1;
@@ -16,33 +16,33 @@ struct ConversionSpec {
 };
 
 // Pads a converted number (sign already in front) to the requested width.
-std::string Pad(const ConversionSpec& spec, std::string sign, std::string body, bool numeric) {
+std::string Pad(const Conversion& form, std::string sign, std::string body, bool numeric) {
     size_t len = sign.size() + body.size();
-    if (spec.width <= 0 || len >= static_cast<size_t>(spec.width)) return sign + body;
-    size_t fill = spec.width - len;
-    if (spec.left) return sign + body + std::string(fill, ' ');
-    if (spec.zero && numeric) return sign + std::string(fill, '0') + body;
+    if (form.width <= 0 || len >= static_cast<size_t>(form.width)) return sign + body;
+    size_t fill = form.width - len;
+    if (form.left) return sign + body + std::string(fill, ' ');
+    if (form.zero && numeric) return sign + std::string(fill, '0') + body;
     return std::string(fill, ' ') + sign + body;
 }
 
-std::string SignOf(bool negative, const ConversionSpec& spec) {
+std::string SignOf(bool negative, const Conversion& form) {
     if (negative) return "-";
-    if (spec.plus) return "+";
-    if (spec.space) return " ";
+    if (form.plus) return "+";
+    if (form.space) return " ";
     return "";
 }
 
-std::string FormatInteger(const ConversionSpec& spec, int64_t v) {
+std::string FormatInteger(const Conversion& form, int64_t v) {
     char buf[32];
     bool negative = false;
     uint64_t magnitude;
     int base = 10;
     bool upper = false;
-    if (spec.conv == 'x' || spec.conv == 'X' || spec.conv == 'u') {
+    if (form.conv == 'x' || form.conv == 'X' || form.conv == 'u') {
         // Unsigned conversions print the 32-bit pattern of an int value, as printf does.
         magnitude = (v < 0 && v >= INT32_MIN) ? static_cast<uint32_t>(v) : static_cast<uint64_t>(v);
-        if (spec.conv != 'u') base = 16;
-        upper = spec.conv == 'X';
+        if (form.conv != 'u') base = 16;
+        upper = form.conv == 'X';
     } else {
         negative = v < 0;
         magnitude = negative ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
@@ -52,28 +52,27 @@ std::string FormatInteger(const ConversionSpec& spec, int64_t v) {
     if (upper)
         for (char& c : digits)
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (spec.precision >= 0) {
-        if (spec.precision == 0 && magnitude == 0) digits.clear();
-        if (digits.size() < static_cast<size_t>(spec.precision))
-            digits.insert(0, spec.precision - digits.size(), '0');
+    if (form.precision >= 0) {
+        if (form.precision == 0 && magnitude == 0) digits.clear();
+        if (digits.size() < static_cast<size_t>(form.precision))
+            digits.insert(0, form.precision - digits.size(), '0');
     }
-    ConversionSpec s = spec;
-    if (spec.precision >= 0) s.zero = false;
-    return Pad(s, base == 10 ? SignOf(negative, spec) : "", digits, true);
+    Conversion s = form;
+    if (form.precision >= 0) s.zero = false;
+    return Pad(s, base == 10 ? SignOf(negative, form) : "", digits, true);
 }
 
-std::string FormatReal(const ConversionSpec& spec, double v) {
+std::string FormatReal(const Conversion& form, double v) {
     if (std::isnan(v))
-        return Pad(ConversionSpec{spec.left, false, false, false, false, spec.width}, "", "nan",
-                   false);
+        return Pad(Conversion{form.left, false, false, false, false, form.width}, "", "nan", false);
     bool negative = std::signbit(v);
     double magnitude = std::fabs(v);
     if (std::isinf(v))
-        return Pad(ConversionSpec{spec.left, false, false, false, false, spec.width},
-                   SignOf(negative, spec), "inf", false);
-    int precision = spec.precision < 0 ? 6 : spec.precision;
+        return Pad(Conversion{form.left, false, false, false, false, form.width},
+                   SignOf(negative, form), "inf", false);
+    int precision = form.precision < 0 ? 6 : form.precision;
     std::chars_format fmt = std::chars_format::fixed;
-    switch (spec.conv) {
+    switch (form.conv) {
         case 'e':
         case 'E':
             fmt = std::chars_format::scientific;
@@ -89,19 +88,19 @@ std::string FormatReal(const ConversionSpec& spec, double v) {
     char buf[400];
     auto r = std::to_chars(buf, buf + sizeof buf, magnitude, fmt, precision);
     std::string body = r.ec == std::errc() ? std::string(buf, r.ptr) : std::string("0");
-    if (spec.conv == 'e' || spec.conv == 'E' || spec.conv == 'g' || spec.conv == 'G') {
+    if (form.conv == 'e' || form.conv == 'E' || form.conv == 'g' || form.conv == 'G') {
         // printf writes at least two exponent digits.
         auto e = body.find('e');
         if (e != std::string::npos) {
             size_t digitsAt = e + 2;
             if (body.size() - digitsAt < 2) body.insert(digitsAt, 1, '0');
         }
-        if (spec.conv == 'E' || spec.conv == 'G')
+        if (form.conv == 'E' || form.conv == 'G')
             for (char& c : body)
                 c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
-    if (spec.alt && precision == 0 && body.find('.') == std::string::npos) body += '.';
-    return Pad(spec, SignOf(negative, spec), body, true);
+    if (form.alt && precision == 0 && body.find('.') == std::string::npos) body += '.';
+    return Pad(form, SignOf(negative, form), body, true);
 }
 
 }  // namespace
@@ -120,48 +119,48 @@ std::string FormatList(std::string_view format, const std::vector<FormatArg>& ar
             ++i;
             continue;
         }
-        ConversionSpec spec;
+        Conversion form;
         size_t j = i + 1;
         for (; j < format.size(); ++j) {
             char f = format[j];
             if (f == '-')
-                spec.left = true;
+                form.left = true;
             else if (f == '0')
-                spec.zero = true;
+                form.zero = true;
             else if (f == '+')
-                spec.plus = true;
+                form.plus = true;
             else if (f == ' ')
-                spec.space = true;
+                form.space = true;
             else if (f == '#')
-                spec.alt = true;
+                form.alt = true;
             else
                 break;
         }
         while (j < format.size() && format[j] >= '0' && format[j] <= '9')
-            spec.width = spec.width * 10 + (format[j++] - '0');
+            form.width = form.width * 10 + (format[j++] - '0');
         if (j < format.size() && format[j] == '.') {
             ++j;
-            spec.precision = 0;
+            form.precision = 0;
             while (j < format.size() && format[j] >= '0' && format[j] <= '9')
-                spec.precision = spec.precision * 10 + (format[j++] - '0');
+                form.precision = form.precision * 10 + (format[j++] - '0');
         }
         while (j < format.size() && (format[j] == 'l' || format[j] == 'h' || format[j] == 'L' ||
                                      format[j] == 'z' || format[j] == 'j' || format[j] == 't'))
             ++j;
         if (j >= format.size()) break;
-        spec.conv = format[j];
+        form.conv = format[j];
         i = j;
         const FormatArg* arg = next < args.size() ? &args[next] : nullptr;
         ++next;
         if (!arg) continue;
-        switch (spec.conv) {
+        switch (form.conv) {
             case 'd':
             case 'i':
             case 'u':
             case 'x':
             case 'X': {
                 int64_t v = arg->kind == FormatArg::Kind::Real ? Truncate(arg->real) : arg->integer;
-                out += FormatInteger(spec, v);
+                out += FormatInteger(form, v);
                 break;
             }
             case 'f':
@@ -172,19 +171,19 @@ std::string FormatList(std::string_view format, const std::vector<FormatArg>& ar
             case 'G': {
                 double v = arg->kind == FormatArg::Kind::Integer ? static_cast<double>(arg->integer)
                                                                  : arg->real;
-                out += FormatReal(spec, v);
+                out += FormatReal(form, v);
                 break;
             }
             case 'c': {
                 std::string ch(1, static_cast<char>(arg->integer));
-                out += Pad(spec, "", ch, false);
+                out += Pad(form, "", ch, false);
                 break;
             }
             case 's': {
                 std::string s(arg->text);
-                if (spec.precision >= 0 && s.size() > static_cast<size_t>(spec.precision))
-                    s.resize(spec.precision);
-                out += Pad(spec, "", s, false);
+                if (form.precision >= 0 && s.size() > static_cast<size_t>(form.precision))
+                    s.resize(form.precision);
+                out += Pad(form, "", s, false);
                 break;
             }
             default:

@@ -85,7 +85,7 @@ int ConvertPlan(const ConvertPlanOptions& o, const Console& c) {
     clsWaypoint plan;
     std::vector<std::string> notes;
     try {
-        ResetPlan(plan, settings);
+        ResetPlan(plan, ReadAircraftProfile(settings));
     } catch (const ConversionError& e) {
         c.line("volnav: " + settings.Path() + ": " + e.what());
         return 2;

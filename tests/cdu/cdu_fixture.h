@@ -27,8 +27,8 @@ struct CduCore {
                               std::filesystem::copy_options::recursive);
         core.SetExeDir(dir.Path());
         CreateFmsWindow(core);
-        ResetPlan(core.modified, core.settings);
-        ResetPlan(core.active, core.settings);
+        ResetPlan(core.modified, ReadAircraftProfile(core.settings));
+        ResetPlan(core.active, ReadAircraftProfile(core.settings));
         SetupNdSize(core, false);
         SelectPage(core, kPageMenu);
     }

@@ -18,8 +18,9 @@ namespace {
 
 void LoadSample(CduCore& t) {
     PagedList pages;
-    ASSERT_EQ(LoadPlan(t.core.PlanDir(), "KSEAKPDX.VRT", t.core.modified, t.core.settings,
-                       t.core.page.legCounts, t.core.aircraft, pages),
+    ASSERT_EQ(LoadPlan(t.core.PlanDir(), "KSEAKPDX.VRT", t.core.modified,
+                       ReadAircraftProfile(t.core.settings), t.core.page.legCounts, t.core.aircraft,
+                       pages),
               kLoadOk);
     ExecLampOn(t.core);
 }

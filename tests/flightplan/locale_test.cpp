@@ -70,7 +70,7 @@ TEST_F(CommaLocale, APlanIsSavedAndLoadedWithThePoint) {
     WriteFile(settings.Path(), "[AIRCRAFT]\r\nCLBSPD=0.78\r\n");
     AircraftState aircraft;
     clsWaypoint plan;
-    ResetPlan(plan, settings);
+    ResetPlan(plan, ReadAircraftProfile(settings));
     EXPECT_EQ(plan.climbSpeed, 0.78);
     plan.model = "A320";
     plan.navData = "LOCALE";
@@ -94,7 +94,9 @@ TEST_F(CommaLocale, APlanIsSavedAndLoadedWithThePoint) {
     clsWaypoint loaded;
     ProcedureLegCounts counts;
     PagedList pages;
-    ASSERT_EQ(LoadPlan(flpn, "LOCALE.VRT", loaded, settings, counts, aircraft, pages), kLoadOk);
+    ASSERT_EQ(LoadPlan(flpn, "LOCALE.VRT", loaded, ReadAircraftProfile(settings), counts, aircraft,
+                       pages),
+              kLoadOk);
     EXPECT_EQ(loaded.climbSpeed, 0.78);
     EXPECT_EQ(loaded.descentSpeed, 290.5);
     EXPECT_EQ(loaded.depLon, 8.5706);

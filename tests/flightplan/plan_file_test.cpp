@@ -87,7 +87,8 @@ struct Flpn {
         WriteFile(JoinPath(flpn, name), JoinLines(lines, end));
     }
     int Load(const std::string& name) {
-        return LoadPlan(flpn, name, plan, settings, counts, aircraft, waypointPages);
+        return LoadPlan(flpn, name, plan, ReadAircraftProfile(settings), counts, aircraft,
+                        waypointPages);
     }
 };
 

@@ -113,7 +113,7 @@ TEST(Plan, ResetEmptiesEverythingAndReadsTheProfile) {
     SettingsFile f(kAircraft);
     clsWaypoint p;
     Dirty(p);
-    ResetPlan(p, f.settings);
+    ResetPlan(p, ReadAircraftProfile(f.settings));
     ExpectRouteCleared(p);
     EXPECT_EQ(p.depIdent, "");
     EXPECT_EQ(p.depLat, 0);
@@ -140,7 +140,7 @@ TEST(Plan, ClearRouteKeepsTheProfileAndTheEndsOfTheFlight) {
 TEST(AircraftProfile, ReadsTheTenKeysOfTheSettingsFile) {
     SettingsFile f(kAircraft);
     clsWaypoint p;
-    LoadAircraftProfile(p, f.settings);
+    LoadAircraftProfile(p, ReadAircraftProfile(f.settings));
     EXPECT_EQ(p.climbSpeed, 0.78);  // a Mach number
     EXPECT_EQ(p.climbVs, 4464);     // 70000 kept in 16 bits
     EXPECT_EQ(p.cruiseSpeed, 250);
@@ -151,7 +151,7 @@ TEST(AircraftProfile, ReadsTheTenKeysOfTheSettingsFile) {
     EXPECT_EQ(p.restrictionAltitude, 0);
 
     SettingsFile none("[COMMON]\r\nINTERVAL1=500\r\n");
-    LoadAircraftProfile(p, none.settings);
+    LoadAircraftProfile(p, ReadAircraftProfile(none.settings));
     EXPECT_EQ(p.model, "");
     EXPECT_EQ(p.climbSpeed, 0);
     EXPECT_EQ(p.descentVs, 0);
@@ -164,15 +164,15 @@ TEST(AircraftProfile, ASpeedThatIsNotANumberStopsAtItsKey) {
         "CRZALT=37000\n");
     clsWaypoint p;
     Dirty(p);
-    EXPECT_THROW(ResetPlan(p, f.settings), ConversionError);
+    EXPECT_THROW(ResetPlan(p, ReadAircraftProfile(f.settings)), ConversionError);
     EXPECT_EQ(p.model, "A320");
     EXPECT_EQ(p.climbVs, 2000);
     EXPECT_EQ(p.cruiseSpeed, 0);     // the reset value
-    EXPECT_EQ(p.cruiseAltitude, 0);  // not read
+    EXPECT_EQ(p.cruiseAltitude, 0);  // not put in
     EXPECT_EQ(p.wptCount, 0);
 
     SettingsFile empty("[AIRCRAFT]\nCLBSPD=\n");  // an empty value is no number either
-    EXPECT_THROW(LoadAircraftProfile(p, empty.settings), ConversionError);
+    EXPECT_THROW(LoadAircraftProfile(p, ReadAircraftProfile(empty.settings)), ConversionError);
 }
 
 TEST(CheckPlan, NamesTheFirstMissingValueAndItsPage) {

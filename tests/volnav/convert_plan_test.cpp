@@ -45,7 +45,8 @@ std::string SampleData() {
 // The plan as Volmira loads it.
 int Load(const std::string& path, clsWaypoint& plan, const std::string& settings = "") {
     ProcedureLegCounts counts;
-    return ReadPlanFile(path, plan, Settings(settings), counts, AircraftState{});
+    return ReadPlanFile(path, plan, ReadAircraftProfile(Settings(settings)), counts,
+                        AircraftState{});
 }
 
 }  // namespace
