@@ -598,8 +598,9 @@ windows_checks() {
   rclick pnlFMS/imgFMS 88 250
   menu 2
   # Without a window manager Wine waits up to a second or two before a moved top-level window
-  # is withdrawn from the screen and can become a child.
-  wait_until 10 has_child pnlFMS
+  # is withdrawn from the screen and can become a child. Docking is two steps (the parent, then
+  # the place), so a look between them finds the child still at its undocked place.
+  wait_until 10 child_at pnlFMS "780 360"
   equal "docked again at FMSX, FMSY" "$(child_place pnlFMS) $(child_visible pnlFMS)" "780 360 1"
   equal "dock writes the undocked place" "$(ini FMS FMSX2) $(ini FMS FMSY2)" "350 230"
 
