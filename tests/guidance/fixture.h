@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -65,6 +66,16 @@ inline std::vector<int64_t> ValuesOf(const Writes& writes, const std::string& en
     for (const Written& w : writes)
         if (w.entry == entry) v.push_back(w.value);
     return v;
+}
+
+// The writes hold one heading, within 0.01 degrees of `degrees` (sent in 65536ths of a turn).
+inline ::testing::AssertionResult OneHeadingWrite(const Writes& writes, double degrees) {
+    const std::vector<int64_t> v = ValuesOf(writes, "apHeadingValue");
+    if (v.size() != 1) return ::testing::AssertionFailure() << v.size() << " heading writes";
+    const double written = v[0] * 360.0 / 65536;
+    if (std::fabs(written - degrees) > 0.01)
+        return ::testing::AssertionFailure() << "heading " << written << ", not " << degrees;
+    return ::testing::AssertionSuccess();
 }
 
 class GuidanceCore {

@@ -4,8 +4,6 @@
 #include "app/ticks.h"
 #include "fixture.h"
 #include "guidance/guidance.h"
-#include "navdata/geo.h"
-#include "navdata/text.h"
 
 using namespace volmira;
 using namespace volmira::test;
@@ -59,11 +57,11 @@ TEST(VerticalSpeedTick, Fs6FromTheAltitudeChange) {
     EXPECT_EQ(c.previousAltitude, 10000);
     c.aircraft.altitude = 10050;  // 50 ft in 2 s: 1500 ft/min
     tmrVSTimer(c);
-    EXPECT_EQ(c.altitudeArcDistance, Truncate(2950 * 300 / (1500 * 60.0)));
+    EXPECT_EQ(c.altitudeArcDistance, 9);  // 2950 ft at 1500 ft/min: 1.97 min at 300 kt, 9.8 NM
     g.shell.SetTimerInterval(TimerId::Vs, 1000);  // the interval of now counts
     c.aircraft.altitude = 10100;
     tmrVSTimer(c);
-    EXPECT_EQ(c.altitudeArcDistance, Truncate(2900 * 300 / (3000 * 60.0)));
+    EXPECT_EQ(c.altitudeArcDistance, 4);  // 2900 ft at 3000 ft/min: 0.97 min, 4.8 NM
 }
 
 // One refresh tick: the simulator is read, the times updated from the new position, the ND
@@ -82,16 +80,13 @@ TEST(RefreshTick, ReadTimesDrawGuidanceInThisOrder) {
     g.shell.SetTimerInterval(TimerId::Nd, 500);
     FireTimer(c, TimerId::Nd);
     EXPECT_NEAR(c.aircraft.latitude, 47.3, 1e-4);
-    const double range =
-        GreatCircleDistance(c.aircraft.latitude, c.aircraft.longitude, 46.9716, -122.9018);
-    EXPECT_NEAR(c.active.activeRange, range, 1e-9);
-    EXPECT_NEAR(c.active.wptRange[0], range, 1e-9);
-    const double bearing =
-        GreatCircleCourse(c.aircraft.latitude, c.aircraft.longitude, 46.9716, -122.9018);
-    EXPECT_NEAR(c.active.wptBearing[0], bearing, 1e-9);
-    const double heading = NormaliseAngle(bearing + c.aircraft.magHeading - c.aircraft.trueHeading);
+    // OLM lies 28.421 NM away, 226.292 degrees true, 227.292 with the degree every course
+    // carries: 211.292 magnetic with 16 degrees east.
+    EXPECT_NEAR(c.active.activeRange, 28.421, 0.01);
+    EXPECT_EQ(c.active.wptRange[0], c.active.activeRange);
+    EXPECT_NEAR(c.active.wptBearing[0], 227.292, 0.01);
     const Writes w = g.TakeWrites();
-    EXPECT_EQ(ValuesOf(w, "apHeadingValue"), std::vector<int64_t>{Truncate(heading * 182.044444)});
+    EXPECT_TRUE(OneHeadingWrite(w, 211.292));
     EXPECT_EQ(ValuesOf(w, "nav1Freq"), std::vector<int64_t>{0x1340});
     EXPECT_FALSE(c.active.toEtaText.empty());
 }
