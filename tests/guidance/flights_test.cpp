@@ -85,14 +85,24 @@ struct Limits {
     double p95, max;
 };
 
+// A plan flown: the file FLPN/<file>.VRT, written with the cruise and the route, or the sample
+// plan file as it stands (no route).
+struct FlownPlan {
+    const char* file;
+    int cruiseFt;
+    const char* cruiseSpeed;
+    const std::vector<PlanPoint>* route;
+};
+const FlownPlan kVors{"VORS", 16000, "300.00", &kVorRoute};
+const FlownPlan kBack{"BACK", 12000, "280.00", &kReversalRoute};
+const FlownPlan kTurns{"TURNS", 12000, "280.00", &kTurnsRoute};
+const FlownPlan kSample{"KSEAKPDX", 20000, "", nullptr};
+
 struct FlightCase {
     const char* name;
     StubVersion version;
-    const char* plan;  // file FLPN/<plan>.VRT
-    int cruiseFt;
-    const char* cruiseSpeed;
-    const std::vector<PlanPoint>* route;  // none: the sample plan file
-    const char* simSet;                   // extra state of the stand-in
+    FlownPlan plan;
+    const char* simSet;  // extra state of the stand-in
     Mode mode;
     Limits limits;
     bool windModule = true;    // FS2000: its module copies the wind into the block
@@ -149,9 +159,10 @@ void FlyPlan(const FlightCase& spec, Flight& f) {
     const fs::path dir = fs::temp_directory_path() / ("volmira-flight-" + std::string(spec.name));
     fs::remove_all(dir);
     fs::copy(source / "sample", dir, fs::copy_options::recursive);
-    if (spec.route)
-        std::ofstream(dir / "FLPN" / (std::string(spec.plan) + ".VRT"), std::ios::binary)
-            << PlanText(spec.plan, spec.cruiseFt, spec.cruiseSpeed, *spec.route);
+    const FlownPlan& plan = spec.plan;
+    if (plan.route)
+        std::ofstream(dir / "FLPN" / (std::string(plan.file) + ".VRT"), std::ios::binary)
+            << PlanText(plan.file, plan.cruiseFt, plan.cruiseSpeed, *plan.route);
     if (spec.mode == kTrack) {
         ASSERT_TRUE(
             Settings((dir / "Volmira.ini").string()).WriteString("FMS", "LNAVMODE", "TRACK"));
@@ -163,8 +174,8 @@ void FlyPlan(const FlightCase& spec, Flight& f) {
         Core& core = session.core;
         ASSERT_TRUE(session.Start());
         auto exec = [&](const std::string& line) { ASSERT_TRUE(session.Exec(line)); };
-        ASSERT_TRUE(session.LoadAndExecute(std::string(spec.plan) + ".VRT"));
-        ASSERT_EQ(core.active.wptCount, spec.route ? static_cast<int>(spec.route->size()) : 8)
+        ASSERT_TRUE(session.LoadAndExecute(std::string(plan.file) + ".VRT"));
+        ASSERT_EQ(core.active.wptCount, plan.route ? static_cast<int>(plan.route->size()) : 8)
             << session.out.str();
         exec(
             "sim set lat=47.463797 lon=-122.307752 alt=433 hdg=180 tas=160 vs=0 magvar=16 "
@@ -430,7 +441,7 @@ void Check(const FlightCase& spec, const Flight& f) {
     double top = 0;
     for (const Sample& x : f.samples)
         top = std::max(top, x.s.altitude);
-    if (spec.holdsProfile) EXPECT_NEAR(top, spec.cruiseFt, 100);
+    if (spec.holdsProfile) EXPECT_NEAR(top, spec.plan.cruiseFt, 100);
 
     // Altitude constraints held at their passage.
     std::string constraints;
@@ -563,217 +574,50 @@ TEST_P(Flights, FromTakeOffToTheRunwayLeg) {
     Check(spec, f);
 }
 
-constexpr StubVersion kFs98 = StubVersion::FS98, kFs2000 = StubVersion::FS2000;
+constexpr StubVersion kFs6 = StubVersion::FS6, kFs98 = StubVersion::FS98,
+                      kFs2000 = StubVersion::FS2000;
+constexpr const char* kWind260 = "wind=260/40";
 constexpr const char* kCrossWind = "wind=270/40";
 
 // Direct-mode limits a little above the figures the flights give, so that a change of the
 // drift correction or of the turn anticipation shows; track-mode limits a little above their
 // figures too, and never above 0.3 NM (p95) and 1.0 NM (max) from the planned path.
 const FlightCase kFlightCases[] = {
-    {"vor_route_fs6",
-     StubVersion::FS6,
-     "VORS",
-     16000,
-     "300.00",
-     &kVorRoute,
-     "",
-     kDirect,
-     {0.9, 1.2}},
-    {"vor_route_fs98", kFs98, "VORS", 16000, "300.00", &kVorRoute, "", kDirect, {2.0, 2.6}},
-    {"vor_route_fs2000", kFs2000, "VORS", 16000, "300.00", &kVorRoute, "", kDirect, {2.0, 2.6}},
-    {"crosswind_40kt_fs98",
-     kFs98,
-     "VORS",
-     16000,
-     "300.00",
-     &kVorRoute,
-     "wind=260/40",
-     kDirect,
-     {2.7, 3.0}},
+    {"vor_route_fs6", kFs6, kVors, "", kDirect, {0.9, 1.2}},
+    {"vor_route_fs98", kFs98, kVors, "", kDirect, {2.0, 2.6}},
+    {"vor_route_fs2000", kFs2000, kVors, "", kDirect, {2.0, 2.6}},
+    {"crosswind_40kt_fs98", kFs98, kVors, kWind260, kDirect, {2.7, 3.0}},
     // FS2000 reads the wind from its module's words; without the module it flies uncorrected.
-    {"crosswind_40kt_fs2000",
-     kFs2000,
-     "VORS",
-     16000,
-     "300.00",
-     &kVorRoute,
-     "wind=260/40",
-     kDirect,
-     {2.7, 3.0}},
-    {"crosswind_40kt_fs2000_no_module",
-     kFs2000,
-     "VORS",
-     16000,
-     "300.00",
-     &kVorRoute,
-     "wind=260/40",
-     kDirect,
-     {3.4, 3.5},
-     false},
-    {"reversal_fs98", kFs98, "BACK", 12000, "280.00", &kReversalRoute, "", kDirect, {6.2, 6.9}},
+    {"crosswind_40kt_fs2000", kFs2000, kVors, kWind260, kDirect, {2.7, 3.0}},
+    {"crosswind_40kt_fs2000_no_module", kFs2000, kVors, kWind260, kDirect, {3.4, 3.5}, false},
+    {"reversal_fs98", kFs98, kBack, "", kDirect, {6.2, 6.9}},
     // The sample plan as the CDU saved it: SID, en-route waypoints, STAR, FL200.
-    {"sample_plan_fs2000", kFs2000, "KSEAKPDX", 20000, "", nullptr, "", kDirect, {3.2, 3.9}},
+    {"sample_plan_fs2000", kFs2000, kSample, "", kDirect, {3.2, 3.9}},
 
     // The same routes and two turns of 90 degrees, calm and in a 40 kt cross wind, both modes.
-    {"direct_sample_fs98", kFs98, "KSEAKPDX", 20000, "", nullptr, "", kDirect, {3.2, 3.9}},
-    {"direct_sample_fs98_wind",
-     kFs98,
-     "KSEAKPDX",
-     20000,
-     "",
-     nullptr,
-     kCrossWind,
-     kDirect,
-     {3.6, 4.0}},
-    {"direct_sample_fs2000_wind",
-     kFs2000,
-     "KSEAKPDX",
-     20000,
-     "",
-     nullptr,
-     kCrossWind,
-     kDirect,
-     {3.6, 4.0}},
-    {"direct_turns_fs98", kFs98, "TURNS", 12000, "280.00", &kTurnsRoute, "", kDirect, {3.0, 3.4}},
-    {"direct_turns_fs98_wind",
-     kFs98,
-     "TURNS",
-     12000,
-     "280.00",
-     &kTurnsRoute,
-     kCrossWind,
-     kDirect,
-     {2.8, 3.1}},
-    {"direct_turns_fs2000",
-     kFs2000,
-     "TURNS",
-     12000,
-     "280.00",
-     &kTurnsRoute,
-     "",
-     kDirect,
-     {3.0, 3.4}},
-    {"direct_turns_fs2000_wind",
-     kFs2000,
-     "TURNS",
-     12000,
-     "280.00",
-     &kTurnsRoute,
-     kCrossWind,
-     kDirect,
-     {2.8, 3.1}},
-    {"direct_reversal_fs98_wind",
-     kFs98,
-     "BACK",
-     12000,
-     "280.00",
-     &kReversalRoute,
-     kCrossWind,
-     kDirect,
-     {5.6, 6.4}},
-    {"direct_reversal_fs2000",
-     kFs2000,
-     "BACK",
-     12000,
-     "280.00",
-     &kReversalRoute,
-     "",
-     kDirect,
-     {6.2, 6.9}},
-    {"direct_reversal_fs2000_wind",
-     kFs2000,
-     "BACK",
-     12000,
-     "280.00",
-     &kReversalRoute,
-     kCrossWind,
-     kDirect,
-     {5.6, 6.4}},
+    {"direct_sample_fs98", kFs98, kSample, "", kDirect, {3.2, 3.9}},
+    {"direct_sample_fs98_wind", kFs98, kSample, kCrossWind, kDirect, {3.6, 4.0}},
+    {"direct_sample_fs2000_wind", kFs2000, kSample, kCrossWind, kDirect, {3.6, 4.0}},
+    {"direct_turns_fs98", kFs98, kTurns, "", kDirect, {3.0, 3.4}},
+    {"direct_turns_fs98_wind", kFs98, kTurns, kCrossWind, kDirect, {2.8, 3.1}},
+    {"direct_turns_fs2000", kFs2000, kTurns, "", kDirect, {3.0, 3.4}},
+    {"direct_turns_fs2000_wind", kFs2000, kTurns, kCrossWind, kDirect, {2.8, 3.1}},
+    {"direct_reversal_fs98_wind", kFs98, kBack, kCrossWind, kDirect, {5.6, 6.4}},
+    {"direct_reversal_fs2000", kFs2000, kBack, "", kDirect, {6.2, 6.9}},
+    {"direct_reversal_fs2000_wind", kFs2000, kBack, kCrossWind, kDirect, {5.6, 6.4}},
 
-    {"track_sample_fs98", kFs98, "KSEAKPDX", 20000, "", nullptr, "", kTrack, {0.1, 0.3}},
-    {"track_sample_fs98_wind",
-     kFs98,
-     "KSEAKPDX",
-     20000,
-     "",
-     nullptr,
-     kCrossWind,
-     kTrack,
-     {0.12, 0.45}},
-    {"track_sample_fs2000", kFs2000, "KSEAKPDX", 20000, "", nullptr, "", kTrack, {0.1, 0.3}},
-    {"track_sample_fs2000_wind",
-     kFs2000,
-     "KSEAKPDX",
-     20000,
-     "",
-     nullptr,
-     kCrossWind,
-     kTrack,
-     {0.12, 0.45}},
-    {"track_turns_fs98", kFs98, "TURNS", 12000, "280.00", &kTurnsRoute, "", kTrack, {0.1, 0.15}},
-    {"track_turns_fs98_wind",
-     kFs98,
-     "TURNS",
-     12000,
-     "280.00",
-     &kTurnsRoute,
-     kCrossWind,
-     kTrack,
-     {0.12, 0.25}},
-    {"track_turns_fs2000",
-     kFs2000,
-     "TURNS",
-     12000,
-     "280.00",
-     &kTurnsRoute,
-     "",
-     kTrack,
-     {0.1, 0.15}},
-    {"track_turns_fs2000_wind",
-     kFs2000,
-     "TURNS",
-     12000,
-     "280.00",
-     &kTurnsRoute,
-     kCrossWind,
-     kTrack,
-     {0.12, 0.25}},
-    {"track_reversal_fs98",
-     kFs98,
-     "BACK",
-     12000,
-     "280.00",
-     &kReversalRoute,
-     "",
-     kTrack,
-     {0.2, 0.75}},
-    {"track_reversal_fs98_wind",
-     kFs98,
-     "BACK",
-     12000,
-     "280.00",
-     &kReversalRoute,
-     kCrossWind,
-     kTrack,
-     {0.3, 0.7}},
-    {"track_reversal_fs2000",
-     kFs2000,
-     "BACK",
-     12000,
-     "280.00",
-     &kReversalRoute,
-     "",
-     kTrack,
-     {0.2, 0.75}},
-    {"track_reversal_fs2000_wind",
-     kFs2000,
-     "BACK",
-     12000,
-     "280.00",
-     &kReversalRoute,
-     kCrossWind,
-     kTrack,
-     {0.3, 0.7}},
+    {"track_sample_fs98", kFs98, kSample, "", kTrack, {0.1, 0.3}},
+    {"track_sample_fs98_wind", kFs98, kSample, kCrossWind, kTrack, {0.12, 0.45}},
+    {"track_sample_fs2000", kFs2000, kSample, "", kTrack, {0.1, 0.3}},
+    {"track_sample_fs2000_wind", kFs2000, kSample, kCrossWind, kTrack, {0.12, 0.45}},
+    {"track_turns_fs98", kFs98, kTurns, "", kTrack, {0.1, 0.15}},
+    {"track_turns_fs98_wind", kFs98, kTurns, kCrossWind, kTrack, {0.12, 0.25}},
+    {"track_turns_fs2000", kFs2000, kTurns, "", kTrack, {0.1, 0.15}},
+    {"track_turns_fs2000_wind", kFs2000, kTurns, kCrossWind, kTrack, {0.12, 0.25}},
+    {"track_reversal_fs98", kFs98, kBack, "", kTrack, {0.2, 0.75}},
+    {"track_reversal_fs98_wind", kFs98, kBack, kCrossWind, kTrack, {0.3, 0.7}},
+    {"track_reversal_fs2000", kFs2000, kBack, "", kTrack, {0.2, 0.75}},
+    {"track_reversal_fs2000_wind", kFs2000, kBack, kCrossWind, kTrack, {0.3, 0.7}},
 };
 
 // The console keeps the track flown in bounded memory: past the limit every other point goes

@@ -11,6 +11,18 @@ using stub::StubVersion;
 
 namespace {
 
+// LNAV direct to OLM (the plan by OLM alone), the stand-in at 47.3 N 122.4 W with more of its
+// state, and one refresh tick.
+::testing::AssertionResult DirectToOlmTick(GuidanceCore& g, const std::string& more = "") {
+    PlanByOlm(g.core.active);
+    g.core.guidance.lnav = LnavMode::Direct;
+    std::string reply;
+    if (!g.Simulator().Command("set lat=47.3 lon=-122.4" + more, reply))
+        return ::testing::AssertionFailure() << reply;
+    FireTimer(g.core, TimerId::Nd);
+    return ::testing::AssertionSuccess();
+}
+
 TEST(VerticalSpeedTick, AltitudeArcDistance) {
     struct Row {
         const char* name;
@@ -69,9 +81,7 @@ TEST(VerticalSpeedTick, Fs6FromTheAltitudeChange) {
 TEST(RefreshTick, ReadTimesDrawGuidanceInThisOrder) {
     GuidanceCore g(StubVersion::FS98);
     Core& c = g.core;
-    SetProfile(c.active);
-    MakePlan(c.active, 47.4638, -122.3078, {{"OLM", 46.9716, -122.9018, "DMV", "113.40"}}, 45.5952,
-             -122.6215);
+    PlanByOlm(c.active, {"OLM", 46.9716, -122.9018, "DMV", "113.40"});
     c.active.activeIndex = 0;
     c.guidance.lnav = LnavMode::Direct;
     c.guidance.waypointChanged = 1;
@@ -95,17 +105,13 @@ TEST(RefreshTick, ReadTimesDrawGuidanceInThisOrder) {
 TEST(RefreshTick, AFailedExchangeRunsOnTheLastValues) {
     GuidanceCore g(StubVersion::FS98);
     Core& c = g.core;
-    SetProfile(c.active);
-    MakePlan(c.active, 47.4638, -122.3078, {{"OLM", 46.9716, -122.9018}}, 45.5952, -122.6215);
-    c.guidance.lnav = LnavMode::Direct;
+    ASSERT_TRUE(DirectToOlmTick(g));
     std::string reply;
-    ASSERT_TRUE(g.Simulator().Command("set lat=47.3 lon=-122.4", reply));
-    FireTimer(c, TimerId::Nd);
     ASSERT_TRUE(g.Simulator().Command("fault silent", reply));
     c.active.activeRange = 0;
     FireTimer(c, TimerId::Nd);
     EXPECT_NEAR(c.aircraft.latitude, 47.3, 1e-4);
-    EXPECT_GT(c.active.activeRange, 0);
+    EXPECT_NEAR(c.active.activeRange, 28.421, 0.01);  // from the last position, as above
 }
 
 // A simulator that answers badly costs a tick one exchange, never two: the guidance, whose
@@ -115,15 +121,11 @@ TEST(RefreshTick, AFaultyExchangeIsTheOnlyOneOfItsTick) {
         SCOPED_TRACE(fault);
         GuidanceCore g(StubVersion::FS98);
         Core& c = g.core;
-        SetProfile(c.active);
-        MakePlan(c.active, 47.4638, -122.3078, {{"OLM", 46.9716, -122.9018}}, 45.5952, -122.6215);
-        c.guidance.lnav = LnavMode::Direct;
-        std::string reply;
-        ASSERT_TRUE(g.Simulator().Command("set lat=47.3 lon=-122.4 hdg=10", reply));
-        FireTimer(c, TimerId::Nd);
+        ASSERT_TRUE(DirectToOlmTick(g, " hdg=10"));
         ASSERT_EQ(ValuesOf(g.TakeWrites(), "apHeadingValue").size(), 1u);
 
         c.guidance.waypointChanged = 1;  // a heading write is due in the next tick
+        std::string reply;
         ASSERT_TRUE(g.Simulator().Command(std::string("fault ") + fault, reply));
         const int sent = g.System().MessagesSent();
         FireTimer(c, TimerId::Nd);
