@@ -414,6 +414,23 @@ Figures PathFigures(const Flight& f) {
     return FiguresOf(xt);
 }
 
+// The true course, whole degrees, set with the VOR of waypoint i, in reference formulas and with
+// the degree every course carries: for the first waypoint that of the leg from the departure;
+// else that of the leg to the waypoint whose navaid it is (itself or the next that has one of
+// its own), or the arrival ILS course after the last such waypoint.
+double VorCourse(const clsWaypoint& p, int i) {
+    auto legCourse = [&](double aLat, double aLon, double bLat, double bLon) {
+        double deg = std::fmod(RefCourse(aLat, aLon, bLat, bLon) * 180 / kRefPi + 360, 360) + 1;
+        if (deg > 360) deg -= 360;
+        return std::trunc(deg);
+    };
+    if (i == 0) return legCourse(p.depLat, p.depLon, p.wptLat[0], p.wptLon[0]);
+    for (int j = i; j < p.wptCount; ++j)
+        if (!p.wptFreq[j].empty() && p.wptKind[j] == p.wptSourceKind[j])
+            return legCourse(p.wptLat[j - 1], p.wptLon[j - 1], p.wptLat[j], p.wptLon[j]);
+    return p.arrIlsCourse;
+}
+
 std::string& Report() {
     static std::string report;
     return report;
@@ -492,10 +509,7 @@ void Check(const FlightCase& spec, const Flight& f) {
                 FrequencyToBcd(kind == "NDB" ? Left(p.wptFreq[i], 3) : p.wptFreq[i]);
             if (kind == "VOR" || kind == "DMV") {
                 ++vorTunings;
-                const double course =
-                    i > 0
-                        ? Truncate(p.legTrueCourse[i])
-                        : Truncate(GreatCircleCourse(p.depLat, p.depLon, p.wptLat[0], p.wptLon[0]));
+                const double course = VorCourse(p, i);
                 const int64_t obs =
                     Truncate(NormaliseAngle(Truncate(course + x.s.magHeading - x.s.trueHeading)));
                 const std::string radio = ils ? "nav2" : "nav1";
