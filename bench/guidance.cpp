@@ -71,14 +71,19 @@ struct Bench {
 };
 
 // The guidance step alone: with a changed waypoint every time, so that it writes the VNAV
-// targets, tunes the navaid and records the passage in one exchange.
-void BM_GuidanceStepChangedWaypoint(benchmark::State& state) {
+// targets, tunes the navaid and records the passage in one exchange; in the route mode that
+// flies to the waypoint or in the one that holds the leg ([FMS] LNAVMODE=TRACK).
+void GuidanceStepChangedWaypoint(benchmark::State& state, bool track) {
     Bench b;
+    b.core.guidance.track = track ? 1 : 0;
     for (auto _ : state) {
         b.core.active.activeIndex = 15;
         b.core.guidance.waypointChanged = 1;
         GuidanceStep(b.core);
     }
+}
+void BM_GuidanceStepChangedWaypoint(benchmark::State& state) {
+    GuidanceStepChangedWaypoint(state, false);
 }
 BENCHMARK(BM_GuidanceStepChangedWaypoint)->Unit(benchmark::kMicrosecond);
 
@@ -92,15 +97,8 @@ void BM_RefreshTick(benchmark::State& state) {
 }
 BENCHMARK(BM_RefreshTick)->Unit(benchmark::kMicrosecond);
 
-// The same step in the route mode that holds the leg ([FMS] LNAVMODE=TRACK).
 void BM_GuidanceStepTrackChangedWaypoint(benchmark::State& state) {
-    Bench b;
-    b.core.guidance.track = 1;
-    for (auto _ : state) {
-        b.core.active.activeIndex = 15;
-        b.core.guidance.waypointChanged = 1;
-        GuidanceStep(b.core);
-    }
+    GuidanceStepChangedWaypoint(state, true);
 }
 BENCHMARK(BM_GuidanceStepTrackChangedWaypoint)->Unit(benchmark::kMicrosecond);
 

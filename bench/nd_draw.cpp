@@ -11,6 +11,7 @@
 #include "display/nd_draw.h"
 #include "display/nd_projection.h"
 #include "navdata/format.h"
+#include "support/plans.h"
 
 namespace {
 
@@ -19,16 +20,8 @@ using namespace volmira;
 // A zig-zag route of 512 points southwards from Seattle, 2 NM apart.
 void FillPlan(clsWaypoint& p, double lonShift) {
     p.wptCount = kMaxWaypoints;
-    p.depLat = 47.46379733;
-    p.depLon = -122.30775222;
-    p.depRunwayHeading = 180;
-    p.depRunwayLength = 11901;
-    p.depRunway = "16L";
-    p.arrLat = 45.59515;
-    p.arrLon = -122.621472;
-    p.arrRunwayHeading = 118;
-    p.arrRunwayLength = 11000;
-    p.arrRunway = "10R";
+    test::SetDeparture(p, {"KSEA", 47.46379733, -122.30775222, "16L", 180, 11901});
+    test::SetArrival(p, {"KPDX", 45.59515, -122.621472, "10R", 118, 11000});
     for (int i = 0; i < kMaxWaypoints; ++i) {
         p.wptIdent[i] = Format("W%d", i);
         p.wptSegment[i] = "WPT";

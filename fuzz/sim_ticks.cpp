@@ -20,6 +20,7 @@
 #include "guidance/vertical_profile.h"
 #include "simlink/headless/headless_system.h"
 #include "simstub/headless/in_process_simulator.h"
+#include "support/plans.h"
 
 using namespace volmira;
 using namespace volmira::stub;
@@ -29,30 +30,9 @@ namespace {
 constexpr int kMaxTicks = 24;
 
 void MakeRoute(clsWaypoint& p, const AircraftState& a) {
-    p.model = "B737-800";
-    p.navData = "FUZZ";
-    p.climbSpeed = 280;
-    p.climbVs = 2500;
-    p.cruiseSpeed = 0.78;
-    p.cruiseAltitude = 31000;
-    p.descentSpeed = 280;
-    p.descentVs = -2000;
-    p.restrictionSpeed = 250;
-    p.restrictionAltitude = 10000;
-    p.depIdent = "KSEA";
-    p.depLat = 47.4638;
-    p.depLon = -122.3078;
-    p.depRunway = "16L";
-    p.depRunwayHeading = 163;
-    p.depRunwayLength = 11901;
-    p.arrIdent = "KPDX";
-    p.arrLat = 45.5952;
-    p.arrLon = -122.6215;
-    p.arrRunway = "28L";
-    p.arrRunwayHeading = 283;
-    p.arrRunwayLength = 9825;
-    p.arrIlsFreq = "111.30";
-    p.arrIlsCourse = 283;
+    test::SetProfile(p, {.navData = "FUZZ"});
+    test::SetDeparture(p, {"KSEA", 47.4638, -122.3078, "16L", 163, 11901});
+    test::SetArrival(p, {"KPDX", 45.5952, -122.6215, "28L", 283, 9825, "111.30", 283});
     const WaypointArgs points[] = {
         {"SEA", "SEATTLE", "DMV", 47.4353, -122.3096, 250, 5000, "116.80", "SID"},
         {"OLM", "OLYMPIA", "DMV", 46.9716, -122.9018, -1, -1, "113.40", "WPT"},

@@ -2,20 +2,11 @@
 // else.
 #include <cstddef>
 #include <cstdint>
-#include <string>
-#include <string_view>
 
-#include "volnav/imported_plan.h"
+#include "volnav_reader.h"
 
 using namespace volmira::volnav;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::string_view text(reinterpret_cast<const char*>(data), size);
-    try {
-        MemorySource source(text);
-        LineReader lines(source);
-        ReadXPlaneFms(lines);
-    } catch (const PlanFormatError&) {
-    }
-    return 0;
+    return FuzzPlanReader(data, size, ReadXPlaneFms);
 }

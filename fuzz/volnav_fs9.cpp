@@ -1,20 +1,11 @@
 // The reader of FS9 .PLN on any bytes: a plan or PlanFormatError, nothing else.
 #include <cstddef>
 #include <cstdint>
-#include <string>
-#include <string_view>
 
-#include "volnav/imported_plan.h"
+#include "volnav_reader.h"
 
 using namespace volmira::volnav;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::string_view text(reinterpret_cast<const char*>(data), size);
-    try {
-        MemorySource source(text);
-        LineReader lines(source);
-        ReadFs9Plan(lines);
-    } catch (const PlanFormatError&) {
-    }
-    return 0;
+    return FuzzPlanReader(data, size, ReadFs9Plan);
 }

@@ -1,5 +1,5 @@
 // One X-Plane reader and the database builder on any bytes: the body the three data-file fuzz
-// targets share.
+// targets share; and the body of the two line-based plan readers' targets.
 #pragma once
 
 #include <cstddef>
@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "volnav/database_builder.h"
+#include "volnav/imported_plan.h"
 
 namespace volmira::volnav {
 
@@ -25,6 +26,17 @@ int FuzzXPlaneReader(const uint8_t* data, size_t size, Reader read) {
     AddRunwayEnds(d.airports, d.localisers, db.apt);
     AddNavaids(d.stations, db.nav);
     AddFixes(d.fixes, db.fix);
+    return 0;
+}
+
+// A plan reader on any bytes: a plan or PlanFormatError, nothing else.
+inline int FuzzPlanReader(const uint8_t* data, size_t size, ImportedPlan (*read)(LineReader&)) {
+    try {
+        MemorySource source(std::string_view(reinterpret_cast<const char*>(data), size));
+        LineReader lines(source);
+        read(lines);
+    } catch (const PlanFormatError&) {
+    }
     return 0;
 }
 

@@ -1,6 +1,8 @@
 // A CDU as the program has it after its start: a copy of the sample program directory, the
-// FMS window created, both plans reset, the MENU page shown.
+// FMS window created, both plans reset, the MENU page shown; and the sample plan loaded.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
@@ -13,6 +15,7 @@
 #include "cdu/screen.h"
 #include "display/nd_controls.h"
 #include "flightplan/plan.h"
+#include "flightplan/plan_file.h"
 #include "support/test_files.h"
 
 namespace volmira::test {
@@ -41,5 +44,15 @@ struct CduCore {
     }
     const std::string& Row(int r) const { return core.screen.rows[r]; }
 };
+
+// The sample plan (8 waypoints) loaded into the modified plan, the lamp lit.
+inline void LoadSample(CduCore& t) {
+    PagedList pages;
+    ASSERT_EQ(LoadPlan(t.core.PlanDir(), "KSEAKPDX.VRT", t.core.modified,
+                       ReadAircraftProfile(t.core.settings), t.core.page.legCounts, t.core.aircraft,
+                       pages),
+              kLoadOk);
+    ExecLampOn(t.core);
+}
 
 }  // namespace volmira::test

@@ -16,15 +16,6 @@ using namespace volmira::test;
 
 namespace {
 
-void LoadSample(CduCore& t) {
-    PagedList pages;
-    ASSERT_EQ(LoadPlan(t.core.PlanDir(), "KSEAKPDX.VRT", t.core.modified,
-                       ReadAircraftProfile(t.core.settings), t.core.page.legCounts, t.core.aircraft,
-                       pages),
-              kLoadOk);
-    ExecLampOn(t.core);
-}
-
 TEST(GoldenCdu, MenuPage) {
     CduCore t;
     ExpectGolden("cdu-page-menu", t.core.assets.cdu);

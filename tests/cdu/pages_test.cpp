@@ -17,16 +17,6 @@ using namespace volmira;
 
 namespace {
 
-// The sample plan (8 waypoints) loaded into the modified plan, the lamp lit.
-void LoadSample(test::CduCore& t) {
-    PagedList pages;
-    ASSERT_EQ(LoadPlan(t.core.PlanDir(), "KSEAKPDX.VRT", t.core.modified,
-                       ReadAircraftProfile(t.core.settings), t.core.page.legCounts, t.core.aircraft,
-                       pages),
-              kLoadOk);
-    ExecLampOn(t.core);
-}
-
 TEST(ExecutePlan, KeepsTheActiveIndexOfAPlanOfTheSameName) {
     test::CduCore t;
     LoadSample(t);

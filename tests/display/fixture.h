@@ -11,6 +11,7 @@
 #include "display/nd_controls.h"
 #include "flightplan/waypoint.h"
 #include "navdata/geo.h"
+#include "support/plans.h"
 
 namespace volmira::test {
 
@@ -47,20 +48,14 @@ inline void AddWaypoint(clsWaypoint& p, const Place& w) {
 
 // Departure KSEA 16L and arrival KPDX 10R from the X-Plane runway records.
 inline void SetRunways(clsWaypoint& p) {
-    p.depIdent = "KSEA";
-    p.depRunway = "16L";
-    p.depLat = 47.46379733;
-    p.depLon = -122.30775222;
-    p.depRunwayHeading =
-        static_cast<int>(GreatCircleCourse(47.46379733, -122.30775222, 47.43117533, -122.30804122));
-    p.depRunwayLength = 11901;
-    p.arrIdent = "KPDX";
-    p.arrRunway = "10R";
-    p.arrLat = 45.59515000;
-    p.arrLon = -122.62147200;
-    p.arrRunwayHeading =
-        static_cast<int>(GreatCircleCourse(45.59515000, -122.62147200, 45.58051400, -122.58390300));
-    p.arrRunwayLength = 11000;
+    SetDeparture(p, {"KSEA", 47.46379733, -122.30775222, "16L",
+                     static_cast<int>(
+                         GreatCircleCourse(47.46379733, -122.30775222, 47.43117533, -122.30804122)),
+                     11901});
+    SetArrival(p, {"KPDX", 45.59515000, -122.62147200, "10R",
+                   static_cast<int>(
+                       GreatCircleCourse(45.59515000, -122.62147200, 45.58051400, -122.58390300)),
+                   11000});
 }
 
 inline void MakeSeaToPdx(clsWaypoint& p) {

@@ -8,6 +8,7 @@
 #include <csignal>
 #endif
 
+#include "../support/plans.h"
 #include "../support/test_files.h"
 #include "flightplan/plan.h"
 #include "flightplan/plan_file.h"
@@ -15,6 +16,9 @@
 #include "navdata/files.h"
 
 using namespace volmira;
+using volmira::test::SetArrival;
+using volmira::test::SetDeparture;
+using volmira::test::SetProfile;
 using volmira::testing::JoinLines;
 using volmira::testing::ReadFile;
 using volmira::testing::TempDir;
@@ -35,34 +39,16 @@ const std::vector<std::string> kLines = {
 
 clsWaypoint SamplePlan() {
     clsWaypoint p;
-    p.navData = "KSEAKPDX";
-    p.model = "B737-800";
-    p.climbVs = 2500;
-    p.climbSpeed = 0.78;
-    p.cruiseAltitude = 35000;
-    p.cruiseSpeed = 0.8;
-    p.descentVs = -1800;
-    p.descentSpeed = 280;
-    p.restrictionSpeed = 250;
-    p.restrictionAltitude = 10000;
-    p.depIdent = "KSEA";
-    p.depName = "Seattle Tacoma Intl";
-    p.depRunway = "16L";
-    p.depLat = 47.463797;
-    p.depLon = -122.307752;
-    p.depRunwayHeading = 180;
-    p.depRunwayLength = 11901;
-    p.depIlsFreq = "110.30";
-    p.depIlsCourse = 180;
+    SetProfile(p, {.navData = "KSEAKPDX",
+                   .climbSpeed = 0.78,
+                   .cruiseSpeed = 0.8,
+                   .cruiseAltitude = 35000,
+                   .descentVs = -1800});
+    SetDeparture(p, {"KSEA", 47.463797, -122.307752, "16L", 180, 11901, "110.30", 180,
+                     "Seattle Tacoma Intl"});
     p.sidName = "ALPHA1";
-    p.arrIdent = "KPDX";
-    p.arrName = "Portland Intl";
-    p.arrRunway = "10R";
-    p.arrLat = 45.593;
-    p.arrLon = -122.595;
-    p.arrRunwayHeading = 100;
-    p.arrRunwayLength = 11000;
-    p.arrIlsCourse = 99;  // not written: the arrival has no ILS frequency
+    // The arrival has no ILS frequency: its course is not written.
+    SetArrival(p, {"KPDX", 45.593, -122.595, "10R", 100, 11000, "", 99, "Portland Intl"});
     AircraftState a;
     AppendWaypoint(p, "SEA", "SEATTLE VORTAC", "DMV", 47.435361, -122.309611, 250, 5000, "116.80",
                    "SID", a);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -65,6 +66,22 @@ inline std::vector<int64_t> ValuesOf(const Writes& writes, const std::string& en
     for (const Written& w : writes)
         if (w.entry == entry) v.push_back(w.value);
     return v;
+}
+
+// The profile of the sample settings and a plan from Seattle to Portland by OLM alone.
+inline void PlanByOlm(clsWaypoint& p, const RoutePoint& olm = {"OLM", 46.9716, -122.9018}) {
+    SetProfile(p);
+    MakePlan(p, 47.4638, -122.3078, {olm}, 45.5952, -122.6215);
+}
+
+// The writes hold one heading, within 0.01 degrees of `degrees` (sent in 65536ths of a turn).
+inline ::testing::AssertionResult OneHeadingWrite(const Writes& writes, double degrees) {
+    const std::vector<int64_t> v = ValuesOf(writes, "apHeadingValue");
+    if (v.size() != 1) return ::testing::AssertionFailure() << v.size() << " heading writes";
+    const double written = v[0] * 360.0 / 65536;
+    if (std::fabs(written - degrees) > 0.01)
+        return ::testing::AssertionFailure() << "heading " << written << ", not " << degrees;
+    return ::testing::AssertionSuccess();
 }
 
 class GuidanceCore {

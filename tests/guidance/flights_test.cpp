@@ -85,22 +85,32 @@ struct Limits {
     double p95, max;
 };
 
+// A plan flown: the file FLPN/<file>.VRT, written with the cruise and the route, or the sample
+// plan file as it stands (no route).
+struct FlownPlan {
+    const char* file;
+    int cruiseFt;
+    const char* cruiseSpeed;
+    const std::vector<PlanPoint>* route;
+};
+const FlownPlan kVors{"VORS", 16000, "300.00", &kVorRoute};
+const FlownPlan kBack{"BACK", 12000, "280.00", &kReversalRoute};
+const FlownPlan kTurns{"TURNS", 12000, "280.00", &kTurnsRoute};
+const FlownPlan kSample{"KSEAKPDX", 20000, "", nullptr};
+
 struct FlightCase {
     const char* name;
     StubVersion version;
-    const char* plan;  // file FLPN/<plan>.VRT
-    int cruiseFt;
-    const char* cruiseSpeed;
-    const std::vector<PlanPoint>* route;  // none: the sample plan file
-    const char* simSet;                   // extra state of the stand-in
+    FlownPlan plan;
+    const char* simSet;  // extra state of the stand-in
     Mode mode;
     Limits limits;
     bool windModule = true;    // FS2000: its module copies the wind into the block
     bool holdsProfile = true;  // cruise altitude and constraints are checked, else only shown
 };
 
-void PrintTo(const FlightCase& spec, std::ostream* os) {
-    *os << spec.name;
+void PrintTo(const FlightCase& flight, std::ostream* os) {
+    *os << flight.name;
 }
 
 struct Sample {
@@ -112,15 +122,16 @@ struct Sample {
     Writes writes;
 };
 
-stub::InProcessSimulator::Options OptionsOf(const FlightCase& spec) {
+stub::InProcessSimulator::Options OptionsOf(const FlightCase& flight) {
     stub::InProcessSimulator::Options o;
-    o.windModule = spec.windModule;
+    o.windModule = flight.windModule;
     return o;
 }
 
 class FlightWorld : public ConsoleWorld {
   public:
-    explicit FlightWorld(const FlightCase& spec) : sim_(system_, spec.version, OptionsOf(spec)) {}
+    explicit FlightWorld(const FlightCase& flight)
+        : sim_(system_, flight.version, OptionsOf(flight)) {}
     IpcPrimitives& Ipc() override { return system_; }
     DetectionPlatform& Detection() override { return system_; }
     bool Command(const std::string& text, std::string& reply) override {
@@ -144,32 +155,33 @@ struct Flight {
 
 constexpr int kMaxTicks = 4 * 3600 * 2;  // four hours of 500 ms ticks
 
-void FlyPlan(const FlightCase& spec, Flight& f) {
+void FlyPlan(const FlightCase& flight, Flight& f) {
     const fs::path source = VOLMIRA_SOURCE_DIR;
-    const fs::path dir = fs::temp_directory_path() / ("volmira-flight-" + std::string(spec.name));
+    const fs::path dir = fs::temp_directory_path() / ("volmira-flight-" + std::string(flight.name));
     fs::remove_all(dir);
     fs::copy(source / "sample", dir, fs::copy_options::recursive);
-    if (spec.route)
-        std::ofstream(dir / "FLPN" / (std::string(spec.plan) + ".VRT"), std::ios::binary)
-            << PlanText(spec.plan, spec.cruiseFt, spec.cruiseSpeed, *spec.route);
-    if (spec.mode == kTrack) {
+    const FlownPlan& plan = flight.plan;
+    if (plan.route)
+        std::ofstream(dir / "FLPN" / (std::string(plan.file) + ".VRT"), std::ios::binary)
+            << PlanText(plan.file, plan.cruiseFt, plan.cruiseSpeed, *plan.route);
+    if (flight.mode == kTrack) {
         ASSERT_TRUE(
             Settings((dir / "Volmira.ini").string()).WriteString("FMS", "LNAVMODE", "TRACK"));
     }
 
-    FlightWorld world(spec);
+    FlightWorld world(flight);
     {
         FlightSession session(world, dir);
         Core& core = session.core;
         ASSERT_TRUE(session.Start());
         auto exec = [&](const std::string& line) { ASSERT_TRUE(session.Exec(line)); };
-        ASSERT_TRUE(session.LoadAndExecute(std::string(spec.plan) + ".VRT"));
-        ASSERT_EQ(core.active.wptCount, spec.route ? static_cast<int>(spec.route->size()) : 8)
+        ASSERT_TRUE(session.LoadAndExecute(std::string(plan.file) + ".VRT"));
+        ASSERT_EQ(core.active.wptCount, plan.route ? static_cast<int>(plan.route->size()) : 8)
             << session.out.str();
         exec(
             "sim set lat=47.463797 lon=-122.307752 alt=433 hdg=180 tas=160 vs=0 magvar=16 "
             "clock=10:00:00 " +
-            std::string(spec.simSet));
+            std::string(flight.simSet));
         exec("tick");
         f.plan = core.active;
         f.originLat = core.aircraft.latitude;  // the first leg starts where route mode is engaged
@@ -187,7 +199,7 @@ void FlyPlan(const FlightCase& spec, Flight& f) {
             x.lnav = core.guidance.lnav;
             x.runwayLeg = core.guidance.runwayLeg != 0;
             x.routeDistance = core.active.routeDistance;
-            x.writes = Decode(spec.version, world.Stub().TakeWrites());
+            x.writes = Decode(flight.version, world.Stub().TakeWrites());
             f.samples.push_back(std::move(x));
         }
         exec("mini");
@@ -403,15 +415,32 @@ Figures PathFigures(const Flight& f) {
     return FiguresOf(xt);
 }
 
+// The true course, whole degrees, set with the VOR of waypoint i, in reference formulas and with
+// the degree every course carries: for the first waypoint that of the leg from the departure;
+// else that of the leg to the waypoint whose navaid it is (itself or the next that has one of
+// its own), or the arrival ILS course after the last such waypoint.
+double VorCourse(const clsWaypoint& p, int i) {
+    auto legCourse = [&](double aLat, double aLon, double bLat, double bLon) {
+        double deg = std::fmod(RefCourse(aLat, aLon, bLat, bLon) * 180 / kRefPi + 360, 360) + 1;
+        if (deg > 360) deg -= 360;
+        return std::trunc(deg);
+    };
+    if (i == 0) return legCourse(p.depLat, p.depLon, p.wptLat[0], p.wptLon[0]);
+    for (int j = i; j < p.wptCount; ++j)
+        if (!p.wptFreq[j].empty() && p.wptKind[j] == p.wptSourceKind[j])
+            return legCourse(p.wptLat[j - 1], p.wptLon[j - 1], p.wptLat[j], p.wptLon[j]);
+    return p.arrIlsCourse;
+}
+
 std::string& Report() {
     static std::string report;
     return report;
 }
 
-void Check(const FlightCase& spec, const Flight& f) {
+void Check(const FlightCase& flight, const Flight& f) {
     const clsWaypoint& p = f.plan;
     const int n = p.wptCount;
-    const bool fs6 = spec.version == StubVersion::FS6;
+    const bool fs6 = flight.version == StubVersion::FS6;
     ASSERT_FALSE(f.samples.empty());
     EXPECT_EQ(f.output.find("error:"), std::string::npos) << f.output;
     EXPECT_EQ(f.output.find("message:"), std::string::npos) << f.output;
@@ -430,7 +459,7 @@ void Check(const FlightCase& spec, const Flight& f) {
     double top = 0;
     for (const Sample& x : f.samples)
         top = std::max(top, x.s.altitude);
-    if (spec.holdsProfile) EXPECT_NEAR(top, spec.cruiseFt, 100);
+    if (flight.holdsProfile) EXPECT_NEAR(top, flight.plan.cruiseFt, 100);
 
     // Altitude constraints held at their passage.
     std::string constraints;
@@ -438,7 +467,7 @@ void Check(const FlightCase& spec, const Flight& f) {
         if (p.wptPredicted[i] || p.wptAltitude[i] <= 0) continue;
         for (const Sample& x : f.samples) {
             if (x.active > i || x.runwayLeg) {
-                if (spec.holdsProfile)
+                if (flight.holdsProfile)
                     EXPECT_NEAR(x.s.altitude, p.wptAltitude[i], 150) << p.wptIdent[i];
                 constraints +=
                     Format(" %s %d/%d", p.wptIdent[i].c_str(), static_cast<int>(p.wptAltitude[i]),
@@ -481,10 +510,7 @@ void Check(const FlightCase& spec, const Flight& f) {
                 FrequencyToBcd(kind == "NDB" ? Left(p.wptFreq[i], 3) : p.wptFreq[i]);
             if (kind == "VOR" || kind == "DMV") {
                 ++vorTunings;
-                const double course =
-                    i > 0
-                        ? Truncate(p.legTrueCourse[i])
-                        : Truncate(GreatCircleCourse(p.depLat, p.depLon, p.wptLat[0], p.wptLon[0]));
+                const double course = VorCourse(p, i);
                 const int64_t obs =
                     Truncate(NormaliseAngle(Truncate(course + x.s.magHeading - x.s.trueHeading)));
                 const std::string radio = ils ? "nav2" : "nav1";
@@ -521,7 +547,7 @@ void Check(const FlightCase& spec, const Flight& f) {
     EXPECT_EQ(ilsTunings, within ? 1 : 0);
 
     if (const char* traceDir = std::getenv("VOLMIRA_FLIGHT_TRACE")) {
-        std::ofstream csv(fs::path(traceDir) / (std::string(spec.name) + ".csv"));
+        std::ofstream csv(fs::path(traceDir) / (std::string(flight.name) + ".csv"));
         csv << "seconds,active,lnav,lat,lon,altitude,tas,trueHeading,trueTrack,apAltitude,"
                "routeDistance\n";
         for (size_t k = 0; k < f.samples.size(); ++k) {
@@ -538,14 +564,14 @@ void Check(const FlightCase& spec, const Flight& f) {
 
     const Figures xt = CrossTrackFigures(f);
     const Figures path = PathFigures(f);
-    const Figures& held = spec.mode == kTrack ? path : xt;
-    EXPECT_LE(held.p95, spec.limits.p95) << "cross-track p95";
-    EXPECT_LE(held.max, spec.limits.max) << "cross-track max";
+    const Figures& held = flight.mode == kTrack ? path : xt;
+    EXPECT_LE(held.p95, flight.limits.p95) << "cross-track p95";
+    EXPECT_LE(held.max, flight.limits.max) << "cross-track max";
     const double minutes = f.samples.size() * 0.5 / 60;
     Report() += Format(
         "%-36s %-6s %-6s %5.1f min  legs p95 %5.2f max %5.2f NM  path p95 %5.2f max %5.2f NM"
         "  top %d ft  VOR %d NDB %d ILS %d  constraints%s\n",
-        spec.name, stub::VersionName(spec.version), spec.mode == kTrack ? "TRACK" : "DIRECT",
+        flight.name, stub::VersionName(flight.version), flight.mode == kTrack ? "TRACK" : "DIRECT",
         minutes, xt.p95, xt.max, path.p95, path.max, static_cast<int>(top), vorTunings, adfTunings,
         ilsTunings, constraints.c_str());
 }
@@ -556,224 +582,57 @@ class Flights : public ::testing::TestWithParam<FlightCase> {
 };
 
 TEST_P(Flights, FromTakeOffToTheRunwayLeg) {
-    const FlightCase& spec = GetParam();
+    const FlightCase& flight = GetParam();
     Flight f;
-    FlyPlan(spec, f);
+    FlyPlan(flight, f);
     if (HasFatalFailure()) return;
-    Check(spec, f);
+    Check(flight, f);
 }
 
-constexpr StubVersion kFs98 = StubVersion::FS98, kFs2000 = StubVersion::FS2000;
+constexpr StubVersion kFs6 = StubVersion::FS6, kFs98 = StubVersion::FS98,
+                      kFs2000 = StubVersion::FS2000;
+constexpr const char* kWind260 = "wind=260/40";
 constexpr const char* kCrossWind = "wind=270/40";
 
 // Direct-mode limits a little above the figures the flights give, so that a change of the
 // drift correction or of the turn anticipation shows; track-mode limits a little above their
 // figures too, and never above 0.3 NM (p95) and 1.0 NM (max) from the planned path.
 const FlightCase kFlightCases[] = {
-    {"vor_route_fs6",
-     StubVersion::FS6,
-     "VORS",
-     16000,
-     "300.00",
-     &kVorRoute,
-     "",
-     kDirect,
-     {0.9, 1.2}},
-    {"vor_route_fs98", kFs98, "VORS", 16000, "300.00", &kVorRoute, "", kDirect, {2.0, 2.6}},
-    {"vor_route_fs2000", kFs2000, "VORS", 16000, "300.00", &kVorRoute, "", kDirect, {2.0, 2.6}},
-    {"crosswind_40kt_fs98",
-     kFs98,
-     "VORS",
-     16000,
-     "300.00",
-     &kVorRoute,
-     "wind=260/40",
-     kDirect,
-     {2.7, 3.0}},
+    {"vor_route_fs6", kFs6, kVors, "", kDirect, {0.9, 1.2}},
+    {"vor_route_fs98", kFs98, kVors, "", kDirect, {2.0, 2.6}},
+    {"vor_route_fs2000", kFs2000, kVors, "", kDirect, {2.0, 2.6}},
+    {"crosswind_40kt_fs98", kFs98, kVors, kWind260, kDirect, {2.7, 3.0}},
     // FS2000 reads the wind from its module's words; without the module it flies uncorrected.
-    {"crosswind_40kt_fs2000",
-     kFs2000,
-     "VORS",
-     16000,
-     "300.00",
-     &kVorRoute,
-     "wind=260/40",
-     kDirect,
-     {2.7, 3.0}},
-    {"crosswind_40kt_fs2000_no_module",
-     kFs2000,
-     "VORS",
-     16000,
-     "300.00",
-     &kVorRoute,
-     "wind=260/40",
-     kDirect,
-     {3.4, 3.5},
-     false},
-    {"reversal_fs98", kFs98, "BACK", 12000, "280.00", &kReversalRoute, "", kDirect, {6.2, 6.9}},
+    {"crosswind_40kt_fs2000", kFs2000, kVors, kWind260, kDirect, {2.7, 3.0}},
+    {"crosswind_40kt_fs2000_no_module", kFs2000, kVors, kWind260, kDirect, {3.4, 3.5}, false},
+    {"reversal_fs98", kFs98, kBack, "", kDirect, {6.2, 6.9}},
     // The sample plan as the CDU saved it: SID, en-route waypoints, STAR, FL200.
-    {"sample_plan_fs2000", kFs2000, "KSEAKPDX", 20000, "", nullptr, "", kDirect, {3.2, 3.9}},
+    {"sample_plan_fs2000", kFs2000, kSample, "", kDirect, {3.2, 3.9}},
 
     // The same routes and two turns of 90 degrees, calm and in a 40 kt cross wind, both modes.
-    {"direct_sample_fs98", kFs98, "KSEAKPDX", 20000, "", nullptr, "", kDirect, {3.2, 3.9}},
-    {"direct_sample_fs98_wind",
-     kFs98,
-     "KSEAKPDX",
-     20000,
-     "",
-     nullptr,
-     kCrossWind,
-     kDirect,
-     {3.6, 4.0}},
-    {"direct_sample_fs2000_wind",
-     kFs2000,
-     "KSEAKPDX",
-     20000,
-     "",
-     nullptr,
-     kCrossWind,
-     kDirect,
-     {3.6, 4.0}},
-    {"direct_turns_fs98", kFs98, "TURNS", 12000, "280.00", &kTurnsRoute, "", kDirect, {3.0, 3.4}},
-    {"direct_turns_fs98_wind",
-     kFs98,
-     "TURNS",
-     12000,
-     "280.00",
-     &kTurnsRoute,
-     kCrossWind,
-     kDirect,
-     {2.8, 3.1}},
-    {"direct_turns_fs2000",
-     kFs2000,
-     "TURNS",
-     12000,
-     "280.00",
-     &kTurnsRoute,
-     "",
-     kDirect,
-     {3.0, 3.4}},
-    {"direct_turns_fs2000_wind",
-     kFs2000,
-     "TURNS",
-     12000,
-     "280.00",
-     &kTurnsRoute,
-     kCrossWind,
-     kDirect,
-     {2.8, 3.1}},
-    {"direct_reversal_fs98_wind",
-     kFs98,
-     "BACK",
-     12000,
-     "280.00",
-     &kReversalRoute,
-     kCrossWind,
-     kDirect,
-     {5.6, 6.4}},
-    {"direct_reversal_fs2000",
-     kFs2000,
-     "BACK",
-     12000,
-     "280.00",
-     &kReversalRoute,
-     "",
-     kDirect,
-     {6.2, 6.9}},
-    {"direct_reversal_fs2000_wind",
-     kFs2000,
-     "BACK",
-     12000,
-     "280.00",
-     &kReversalRoute,
-     kCrossWind,
-     kDirect,
-     {5.6, 6.4}},
+    {"direct_sample_fs98", kFs98, kSample, "", kDirect, {3.2, 3.9}},
+    {"direct_sample_fs98_wind", kFs98, kSample, kCrossWind, kDirect, {3.6, 4.0}},
+    {"direct_sample_fs2000_wind", kFs2000, kSample, kCrossWind, kDirect, {3.6, 4.0}},
+    {"direct_turns_fs98", kFs98, kTurns, "", kDirect, {3.0, 3.4}},
+    {"direct_turns_fs98_wind", kFs98, kTurns, kCrossWind, kDirect, {2.8, 3.1}},
+    {"direct_turns_fs2000", kFs2000, kTurns, "", kDirect, {3.0, 3.4}},
+    {"direct_turns_fs2000_wind", kFs2000, kTurns, kCrossWind, kDirect, {2.8, 3.1}},
+    {"direct_reversal_fs98_wind", kFs98, kBack, kCrossWind, kDirect, {5.6, 6.4}},
+    {"direct_reversal_fs2000", kFs2000, kBack, "", kDirect, {6.2, 6.9}},
+    {"direct_reversal_fs2000_wind", kFs2000, kBack, kCrossWind, kDirect, {5.6, 6.4}},
 
-    {"track_sample_fs98", kFs98, "KSEAKPDX", 20000, "", nullptr, "", kTrack, {0.1, 0.3}},
-    {"track_sample_fs98_wind",
-     kFs98,
-     "KSEAKPDX",
-     20000,
-     "",
-     nullptr,
-     kCrossWind,
-     kTrack,
-     {0.12, 0.45}},
-    {"track_sample_fs2000", kFs2000, "KSEAKPDX", 20000, "", nullptr, "", kTrack, {0.1, 0.3}},
-    {"track_sample_fs2000_wind",
-     kFs2000,
-     "KSEAKPDX",
-     20000,
-     "",
-     nullptr,
-     kCrossWind,
-     kTrack,
-     {0.12, 0.45}},
-    {"track_turns_fs98", kFs98, "TURNS", 12000, "280.00", &kTurnsRoute, "", kTrack, {0.1, 0.15}},
-    {"track_turns_fs98_wind",
-     kFs98,
-     "TURNS",
-     12000,
-     "280.00",
-     &kTurnsRoute,
-     kCrossWind,
-     kTrack,
-     {0.12, 0.25}},
-    {"track_turns_fs2000",
-     kFs2000,
-     "TURNS",
-     12000,
-     "280.00",
-     &kTurnsRoute,
-     "",
-     kTrack,
-     {0.1, 0.15}},
-    {"track_turns_fs2000_wind",
-     kFs2000,
-     "TURNS",
-     12000,
-     "280.00",
-     &kTurnsRoute,
-     kCrossWind,
-     kTrack,
-     {0.12, 0.25}},
-    {"track_reversal_fs98",
-     kFs98,
-     "BACK",
-     12000,
-     "280.00",
-     &kReversalRoute,
-     "",
-     kTrack,
-     {0.2, 0.75}},
-    {"track_reversal_fs98_wind",
-     kFs98,
-     "BACK",
-     12000,
-     "280.00",
-     &kReversalRoute,
-     kCrossWind,
-     kTrack,
-     {0.3, 0.7}},
-    {"track_reversal_fs2000",
-     kFs2000,
-     "BACK",
-     12000,
-     "280.00",
-     &kReversalRoute,
-     "",
-     kTrack,
-     {0.2, 0.75}},
-    {"track_reversal_fs2000_wind",
-     kFs2000,
-     "BACK",
-     12000,
-     "280.00",
-     &kReversalRoute,
-     kCrossWind,
-     kTrack,
-     {0.3, 0.7}},
+    {"track_sample_fs98", kFs98, kSample, "", kTrack, {0.1, 0.3}},
+    {"track_sample_fs98_wind", kFs98, kSample, kCrossWind, kTrack, {0.12, 0.45}},
+    {"track_sample_fs2000", kFs2000, kSample, "", kTrack, {0.1, 0.3}},
+    {"track_sample_fs2000_wind", kFs2000, kSample, kCrossWind, kTrack, {0.12, 0.45}},
+    {"track_turns_fs98", kFs98, kTurns, "", kTrack, {0.1, 0.15}},
+    {"track_turns_fs98_wind", kFs98, kTurns, kCrossWind, kTrack, {0.12, 0.25}},
+    {"track_turns_fs2000", kFs2000, kTurns, "", kTrack, {0.1, 0.15}},
+    {"track_turns_fs2000_wind", kFs2000, kTurns, kCrossWind, kTrack, {0.12, 0.25}},
+    {"track_reversal_fs98", kFs98, kBack, "", kTrack, {0.2, 0.75}},
+    {"track_reversal_fs98_wind", kFs98, kBack, kCrossWind, kTrack, {0.3, 0.7}},
+    {"track_reversal_fs2000", kFs2000, kBack, "", kTrack, {0.2, 0.75}},
+    {"track_reversal_fs2000_wind", kFs2000, kBack, kCrossWind, kTrack, {0.3, 0.7}},
 };
 
 // The console keeps the track flown in bounded memory: past the limit every other point goes

@@ -7,7 +7,6 @@
 #include "guidance/guidance.h"
 #include "guidance/vertical_profile.h"
 #include "navdata/geo.h"
-#include "navdata/text.h"
 
 using namespace volmira;
 using namespace volmira::test;
@@ -66,21 +65,21 @@ void Project(Core& c) {
 }
 
 TEST(Turn, RadiusAndLeadDistance) {
+    // (250 / 100)^2 x 0.3375 + 1.5 NM; the lead of a turn by d degrees is R tan(d / 2).
     const double r = TurnRadiusNm(250);
-    EXPECT_NEAR(r, 6.25 * 0.3375 + 1.5, 1e-12);
+    EXPECT_NEAR(r, 3.609375, 1e-12);
     struct Row {
         const char* name;
         double course, next, lead;
     } rows[] = {
-        {"90 degrees right", 100, 190, r},
-        {"90 degrees left across north", 40, 310, r},
-        {"30 degrees", 200, 230, r * std::tan(15 * kDegToRad)},
-        {"10 degrees across north", 355, 5, r * std::tan(5 * kDegToRad)},
+        {"90 degrees right", 100, 190, 3.609375},
+        {"90 degrees left across north", 40, 310, 3.609375},
+        {"30 degrees", 200, 230, 0.967129},             // R tan 15
+        {"10 degrees across north", 355, 5, 0.315779},  // R tan 5
         {"straight on", 120, 120, 0.0},
     };
     for (const Row& row : rows)
         EXPECT_NEAR(TurnLeadNm(r, row.course, row.next), row.lead, 1e-5) << row.name;
-    EXPECT_NEAR(TurnLeadNm(r, 200, 230), 0.97, 0.005);
     EXPECT_GT(TurnLeadNm(r, 90, 270), 1e40);  // a reversal is sequenced at once
     EXPECT_TRUE(std::isfinite(TurnLeadNm(r, 90, 270)));
 }
@@ -149,7 +148,7 @@ TEST(VnavSwitch, EngagesWithLnavOnlyAndSendsTheTargets) {
         EXPECT_EQ(c.guidance.vnav, VnavMode::On);
         EXPECT_EQ(c.guidance.waypointChanged, 1);
         EXPECT_EQ(c.guidance.aboveRestriction + c.guidance.belowRestriction, 0);
-        const int64_t altitude = Truncate(16000 * 19975.3728);
+        const int64_t altitude = 319605964;  // 16000 ft = 4876.8 m, in 65536ths of a metre
         Writes expected;
         if (v == StubVersion::FS6) {
             expected = {{"apMaster", 1}, {"apAltitudeHold", 1}, {"apAltitudeValue", altitude}};
@@ -223,9 +222,19 @@ TEST(VnavCommand, NoAltitudeTargetBelowZero) {
 
 // Mach mode from 22200 ft: a speed in knots is sent as a Mach number, a Mach number as itself.
 TEST(VnavCommand, MachModeAt22200Feet) {
-    for (auto [version, cruise] :
-         {std::pair{StubVersion::FS2000, 280.0}, std::pair{StubVersion::FS2000, 0.78},
-          std::pair{StubVersion::FS98, 0.78}}) {
+    // 280 kt at 31000 ft and -21.6 C is 280 x 1.015^31 / (38.9793 sqrt 251.55) = Mach 0.71855;
+    // Mach 0.78 at 22200 ft and -13 C is 0.78 x 38.9793 sqrt 260.15 / 1.015^22 = 353.417 kt.
+    struct Row {
+        StubVersion version;
+        double cruise;
+        int64_t mach;  // x 65535
+        int64_t back;  // the speed sent below 22200 ft
+    } rows[] = {
+        {StubVersion::FS2000, 280.0, 47090, 280 * 65536},
+        {StubVersion::FS2000, 0.78, 51117, 23161546},
+        {StubVersion::FS98, 0.78, 51117, 353},
+    };
+    for (const auto& [version, cruise, mach, back] : rows) {
         GuidanceCore g(version);
         Core& c = g.core;
         SeattlePortland(c, 31000, cruise);
@@ -243,9 +252,6 @@ TEST(VnavCommand, MachModeAt22200Feet) {
         GuidanceStep(c);
         EXPECT_EQ(c.guidance.machMode, 1);
         const Writes w = g.TakeWrites();
-        const int64_t mach =
-            cruise < 1 ? Truncate(0.78 * 65535)
-                       : Truncate(IasToMach(280, 31000, (13000 - 31000) * 0.0012) * 65535);
         EXPECT_EQ(ValuesOf(w, "apMachValue"), std::vector<int64_t>{mach}) << cruise;
         EXPECT_EQ(ValuesOf(w, "apMachHold"), std::vector<int64_t>{1});
         EXPECT_EQ(ValuesOf(w, "apSpeedHold"), std::vector<int64_t>{0});
@@ -256,12 +262,8 @@ TEST(VnavCommand, MachModeAt22200Feet) {
         GuidanceStep(c);
         GuidanceStep(c);
         EXPECT_EQ(c.guidance.machMode, 0);
-        const Writes back = g.TakeWrites();
-        EXPECT_EQ(ValuesOf(back, "apSpeedValue").size(), 1u);
         // Climbing to above 22200 ft: a Mach number is converted at 22200 ft and -13 C.
-        const double knots = cruise < 1 ? MachToIas(0.78, 22200, -13) : 280;
-        EXPECT_EQ(ValuesOf(back, "apSpeedValue")[0],
-                  version == StubVersion::FS98 ? Truncate(knots) : Truncate(knots * 65536));
+        EXPECT_EQ(ValuesOf(g.TakeWrites(), "apSpeedValue"), std::vector<int64_t>{back}) << cruise;
     }
     // On FS6 there is no Mach mode.
     GuidanceCore g(StubVersion::FS6);
@@ -330,9 +332,10 @@ TEST(GuidanceStep, HeadingDeadBandAndTheLastTwoMiles) {
     Project(c);
     c.guidance.lnav = LnavMode::Direct;
     GuidanceStep(c);
-    const double h = NormaliseAngle(c.active.wptBearing[2] - 3 - 4);
-    EXPECT_EQ(ValuesOf(g.TakeWrites(), "apHeadingValue"),
-              std::vector<int64_t>{Truncate(h * 182.044444)});
+    // BTG lies 169.050 degrees true from the aircraft, 170.050 with the degree every course
+    // carries; 3 degrees less magnetic, 4 less for the drift.
+    const double h = 163.050;
+    EXPECT_TRUE(OneHeadingWrite(g.TakeWrites(), h));
     for (double selected : {h + 1.9, h - 1.9, h + 0.5}) {
         c.aircraft.apHeading = selected;
         GuidanceStep(c);
@@ -367,11 +370,12 @@ TEST(GuidanceStep, RouteModeSequencesAtTheLeadDistance) {
     GuidanceCore g(StubVersion::FS98);
     Core& c = g.core;
     SeattlePortland(c);
-    // 3 NM before OLM on the leg from SEA, at 250 kt: the turn of about 48 degrees needs a lead
-    // of R tan(24) = 1.6 NM.
+    // 3 NM before OLM on the leg from SEA (221.165 degrees true), at 250 kt: OLM lies 218.188
+    // magnetic ahead, the leg to BTG 166.962 magnetic (the degree every course carries left out
+    // of both); the turn of 51.23 degrees needs a lead of R tan(25.61) = 1.730 NM.
     c.aircraft = {};
     Cruising(c.aircraft);
-    const double inbound = GreatCircleCourse(47.4353, -122.3096, 46.9716, -122.9018);
+    const double inbound = 221.165;
     c.aircraft.latitude = 46.9716 - 3.0 / 60 * std::cos(inbound * kDegToRad);
     c.aircraft.longitude =
         -122.9018 - 3.0 / 60 * std::sin(inbound * kDegToRad) / std::cos(47 * kDegToRad);
@@ -384,15 +388,11 @@ TEST(GuidanceStep, RouteModeSequencesAtTheLeadDistance) {
     GuidanceStep(c);
     EXPECT_EQ(c.active.activeIndex, 1);
     g.TakeWrites();
-    const double lead =
-        TurnLeadNm(TurnRadiusNm(250), NormaliseAngle(c.active.wptBearing[1] - 3),
-                   NormaliseAngle(GreatCircleCourse(46.9716, -122.9018, 45.7478, -122.5915) - 3));
-    EXPECT_NEAR(lead, 1.6, 0.2);
-    c.active.wptRange[1] = lead + 0.01;
+    c.active.wptRange[1] = 1.730 + 0.01;
     GuidanceStep(c);
     EXPECT_EQ(c.active.activeIndex, 1);
     g.TakeWrites();
-    c.active.wptRange[1] = lead;
+    c.active.wptRange[1] = 1.730 - 0.01;
     GuidanceStep(c);
     EXPECT_EQ(c.active.activeIndex, 2);
     EXPECT_EQ(c.guidance.waypointChanged, 0);  // consumed by the heading write
@@ -401,8 +401,8 @@ TEST(GuidanceStep, RouteModeSequencesAtTheLeadDistance) {
     EXPECT_EQ(c.active.lastAltitudeText, "15999");
     const Writes w = g.TakeWrites();
     EXPECT_EQ(ValuesOf(w, "nav1Freq"), std::vector<int64_t>{0x1660});  // BTG 116.60
-    const double h = NormaliseAngle(c.active.wptBearing[2] - 3);
-    EXPECT_EQ(ValuesOf(w, "apHeadingValue"), std::vector<int64_t>{Truncate(h * 182.044444)});
+    // BTG, 171.749 degrees true from the aircraft: 169.749 magnetic with the added degree.
+    EXPECT_TRUE(OneHeadingWrite(w, 169.749));
     // Direct mode does not sequence.
     c.active.activeIndex = 1;
     c.guidance.lnav = LnavMode::Direct;
@@ -471,8 +471,8 @@ TEST(GuidanceStep, DescentWaitsForTheTopOfDescent) {
     GuidanceStep(c);
     EXPECT_EQ(c.guidance.descentArmed, 0);
     const Writes w = g.TakeWrites();
-    EXPECT_EQ(ValuesOf(w, "apAltitudeValue"),
-              std::vector<int64_t>{Truncate(c.active.wptAltitude[2] * 19975.3728)});
+    // BTG, the last waypoint, after the T/D: the end-of-descent altitude, 500 ft.
+    EXPECT_EQ(ValuesOf(w, "apAltitudeValue"), std::vector<int64_t>{9987686});
     EXPECT_EQ(ValuesOf(w, "apVsValue"), std::vector<int64_t>{-2000});
 }
 
@@ -495,8 +495,8 @@ TEST(GuidanceStep, ClimbToCruiseAfterTheTopOfClimb) {
     GuidanceStep(c);
     EXPECT_EQ(c.guidance.climbToCruise, 1);
     const Writes w = g.TakeWrites();
-    EXPECT_EQ(ValuesOf(w, "apAltitudeValue"), std::vector<int64_t>{Truncate(16000 * 19975.3728)});
-    EXPECT_EQ(ValuesOf(w, "apSpeedValue"), std::vector<int64_t>{250});  // below 10000 ft
+    EXPECT_EQ(ValuesOf(w, "apAltitudeValue"), std::vector<int64_t>{319605964});  // 16000 ft
+    EXPECT_EQ(ValuesOf(w, "apSpeedValue"), std::vector<int64_t>{250});           // below 10000 ft
 }
 
 }  // namespace

@@ -24,8 +24,7 @@ class HotKeys : public ::testing::Test {
         c.aircraft.trueAirspeed = tasKt;
         g->shell.SetPanelVisible(PanelId::Nd, true);
         g->shell.SetPanelVisible(PanelId::Fms, true);
-        SetProfile(c.active);
-        MakePlan(c.active, 47.4638, -122.3078, {{"OLM", 46.9716, -122.9018}}, 45.5952, -122.6215);
+        PlanByOlm(c.active);
     }
     Core& C() { return g->core; }
     bool Visible(PanelId p) { return g->shell.PanelVisible(p); }

@@ -39,11 +39,12 @@ TEST(ProfileTas, MachBelowOneIndicatedOtherwise) {
         const char* name;
         double speed, altitudeFt, tas;
     } rows[] = {
-        {"Mach 0.78 at 31000 ft, -21.6 C", 0.78, 31000, 0.78 * 38.9793 * std::sqrt(251.55)},
-        {"Mach 0.5 at sea level, 15.6 C", 0.5, 0, 0.5 * 38.9793 * std::sqrt(288.75)},
-        {"1 is a speed in knots", 1.0, 5000, 1.0 * std::pow(1.015, 5)},
-        {"250 kt at 10000 ft", 250, 10000, 250 * std::pow(1.015, 10)},
-        {"250 kt at 9999 ft counts 9 thousands", 250, 9999, 250 * std::pow(1.015, 9)},
+        // The speed of sound 38.9793 sqrt(T) kt, T in kelvin; 1.5 % a whole thousand feet.
+        {"Mach 0.78 at 31000 ft, -21.6 C", 0.78, 31000, 482.2151},
+        {"Mach 0.5 at sea level, 15.6 C", 0.5, 0, 331.1807},
+        {"1 is a speed in knots", 1.0, 5000, 1.0773},
+        {"250 kt at 10000 ft", 250, 10000, 290.1352},
+        {"250 kt at 9999 ft counts 9 thousands", 250, 9999, 285.8475},
     };
     for (const Row& r : rows)
         EXPECT_NEAR(ProfileTas(r.speed, r.altitudeFt), r.tas, 1e-3) << r.name;
@@ -57,12 +58,11 @@ TEST(VerticalProfile, ShortRouteClimbAndDescentDistances) {
     clsWaypoint p = Equator({At("A", 0.5), At("B", 1.0)}, 100.0 / 60);
     Profile(p, 10000, 250, 2000, 250, 250, -2000);
     ComputeVerticalProfile(p, 500);
-    const double expected = 5 * ((250 + 250 * std::pow(1.015, 10)) / 2) / 60 * 1.15;
-    EXPECT_NEAR(expected, 25.9, 0.05);
+    // 5 min x (250 + 290.135) / 2 kt x 1.15 = 25.8815 NM.
     EXPECT_EQ(p.tcLegIndex, -1);  // within the 30 NM from the departure to A
-    EXPECT_NEAR(p.tcDistance, expected, 1e-6);
+    EXPECT_NEAR(p.tcDistance, 25.8815, 1e-4);
     EXPECT_EQ(p.tdLegIndex, 2);  // within the 40 NM from B to the arrival
-    EXPECT_NEAR(p.tdDistance, expected, 1e-6);
+    EXPECT_NEAR(p.tdDistance, 25.8815, 1e-4);
     // Both waypoints lie between the marks: cruise altitude and speed, predicted.
     for (int i : {0, 1}) {
         EXPECT_EQ(p.wptAltitude[i], 10000) << i;
@@ -75,10 +75,10 @@ TEST(VerticalProfile, ClimbTimeFromSeaLevelIsInWholeMinutes) {
     clsWaypoint p = Equator({At("A", 2.0), At("B", 4.0)}, 6.0);
     Profile(p, 9999, 250, 2000, 250, 250, -2000);
     ComputeVerticalProfile(p, 500);
-    const double fourMinutes = 4 * ((250 + 250 * std::pow(1.015, 9)) / 2) / 60 * 1.15;
+    // 9999 ft at 2000 ft/min: 4 whole minutes at (250 + 285.847) / 2 kt, x 1.15: 20.5408 NM.
     EXPECT_EQ(p.tcLegIndex, -1);
-    EXPECT_NEAR(p.tcDistance, fourMinutes, 1e-6);
-    EXPECT_NEAR(p.tdDistance, fourMinutes, 1e-6);
+    EXPECT_NEAR(p.tcDistance, 20.5408, 1e-4);
+    EXPECT_NEAR(p.tdDistance, 20.5408, 1e-4);
 }
 
 // A 5000 ft constraint at waypoint 2 with cruise at 30000 ft: the waypoints before it climb
@@ -96,11 +96,10 @@ TEST(VerticalProfile, ClimbConstraintStartsTheClimbToCruise) {
     }
     EXPECT_EQ(p.wptAltitude[2], 5000);
     EXPECT_EQ(p.wptPredicted[2], 0);
-    const double climbNm = 12.5 * ((ProfileTas(250, 5000) + ProfileTas(0.78, 30000)) / 2) / 60 *
-                           1.15;  // about 90.2 NM from C, 20 NM a leg
-    const int legs = static_cast<int>(climbNm / 20);
-    EXPECT_EQ(p.tcLegIndex, 2 + legs);
-    EXPECT_NEAR(p.tcDistance, climbNm - 20 * legs, 1e-4);
+    // 25000 ft at 2000 ft/min: 12.5 min at (250 x 1.015^5 + 0.78 x 38.9793 sqrt 252.75) / 2
+    // = (269.32 + 483.36) / 2 kt, x 1.15: 90.165 NM from C, 20 NM a leg: 10.165 NM after G.
+    EXPECT_EQ(p.tcLegIndex, 6);
+    EXPECT_NEAR(p.tcDistance, 10.1654, 1e-4);
 }
 
 // The climb must end by the half-way point: from there back to the last waypoint with an
@@ -193,9 +192,10 @@ TEST(VerticalProfile, DescentAltitudesFromConstraintsAndEdalt) {
     EXPECT_EQ(p.wptAltitude[7], 1500);
     EXPECT_EQ(p.wptSpeed[7], 250);  // the descent speed
     // The T/D is counted from F (the first descent constraint): 6 minutes from 20000 ft.
-    const double descentNm = 6 * ((ProfileTas(250, 8000) + ProfileTas(300, 20000)) / 2) / 60 * 1.15;
+    // (250 x 1.015^8 + 300 x 1.015^20) / 2 = (281.62 + 404.06) / 2 kt for 6 min, x 1.15:
+    // 39.4266 NM before F.
     EXPECT_EQ(p.tdLegIndex, 4);  // F is 30 NM after E, E 60 NM after D
-    EXPECT_NEAR(p.tdDistance, descentNm - 30, 1e-6);
+    EXPECT_NEAR(p.tdDistance, 39.4266 - 30, 1e-4);
     EXPECT_EQ(p.wptAltitude[4], 8000);  // E: before F, after the T/D
 
     settings.WriteString("FMS", "EDALT", "2500");

@@ -4,14 +4,24 @@
 #include "app/ticks.h"
 #include "fixture.h"
 #include "guidance/guidance.h"
-#include "navdata/geo.h"
-#include "navdata/text.h"
 
 using namespace volmira;
 using namespace volmira::test;
 using stub::StubVersion;
 
 namespace {
+
+// LNAV direct to OLM (the plan by OLM alone), the stand-in at 47.3 N 122.4 W with more of its
+// state, and one refresh tick.
+::testing::AssertionResult DirectToOlmTick(GuidanceCore& g, const std::string& more = "") {
+    PlanByOlm(g.core.active);
+    g.core.guidance.lnav = LnavMode::Direct;
+    std::string reply;
+    if (!g.Simulator().Command("set lat=47.3 lon=-122.4" + more, reply))
+        return ::testing::AssertionFailure() << reply;
+    FireTimer(g.core, TimerId::Nd);
+    return ::testing::AssertionSuccess();
+}
 
 TEST(VerticalSpeedTick, AltitudeArcDistance) {
     struct Row {
@@ -59,11 +69,11 @@ TEST(VerticalSpeedTick, Fs6FromTheAltitudeChange) {
     EXPECT_EQ(c.previousAltitude, 10000);
     c.aircraft.altitude = 10050;  // 50 ft in 2 s: 1500 ft/min
     tmrVSTimer(c);
-    EXPECT_EQ(c.altitudeArcDistance, Truncate(2950 * 300 / (1500 * 60.0)));
+    EXPECT_EQ(c.altitudeArcDistance, 9);  // 2950 ft at 1500 ft/min: 1.97 min at 300 kt, 9.8 NM
     g.shell.SetTimerInterval(TimerId::Vs, 1000);  // the interval of now counts
     c.aircraft.altitude = 10100;
     tmrVSTimer(c);
-    EXPECT_EQ(c.altitudeArcDistance, Truncate(2900 * 300 / (3000 * 60.0)));
+    EXPECT_EQ(c.altitudeArcDistance, 4);  // 2900 ft at 3000 ft/min: 0.97 min, 4.8 NM
 }
 
 // One refresh tick: the simulator is read, the times updated from the new position, the ND
@@ -71,9 +81,7 @@ TEST(VerticalSpeedTick, Fs6FromTheAltitudeChange) {
 TEST(RefreshTick, ReadTimesDrawGuidanceInThisOrder) {
     GuidanceCore g(StubVersion::FS98);
     Core& c = g.core;
-    SetProfile(c.active);
-    MakePlan(c.active, 47.4638, -122.3078, {{"OLM", 46.9716, -122.9018, "DMV", "113.40"}}, 45.5952,
-             -122.6215);
+    PlanByOlm(c.active, {"OLM", 46.9716, -122.9018, "DMV", "113.40"});
     c.active.activeIndex = 0;
     c.guidance.lnav = LnavMode::Direct;
     c.guidance.waypointChanged = 1;
@@ -82,16 +90,13 @@ TEST(RefreshTick, ReadTimesDrawGuidanceInThisOrder) {
     g.shell.SetTimerInterval(TimerId::Nd, 500);
     FireTimer(c, TimerId::Nd);
     EXPECT_NEAR(c.aircraft.latitude, 47.3, 1e-4);
-    const double range =
-        GreatCircleDistance(c.aircraft.latitude, c.aircraft.longitude, 46.9716, -122.9018);
-    EXPECT_NEAR(c.active.activeRange, range, 1e-9);
-    EXPECT_NEAR(c.active.wptRange[0], range, 1e-9);
-    const double bearing =
-        GreatCircleCourse(c.aircraft.latitude, c.aircraft.longitude, 46.9716, -122.9018);
-    EXPECT_NEAR(c.active.wptBearing[0], bearing, 1e-9);
-    const double heading = NormaliseAngle(bearing + c.aircraft.magHeading - c.aircraft.trueHeading);
+    // OLM lies 28.421 NM away, 226.292 degrees true, 227.292 with the degree every course
+    // carries: 211.292 magnetic with 16 degrees east.
+    EXPECT_NEAR(c.active.activeRange, 28.421, 0.01);
+    EXPECT_EQ(c.active.wptRange[0], c.active.activeRange);
+    EXPECT_NEAR(c.active.wptBearing[0], 227.292, 0.01);
     const Writes w = g.TakeWrites();
-    EXPECT_EQ(ValuesOf(w, "apHeadingValue"), std::vector<int64_t>{Truncate(heading * 182.044444)});
+    EXPECT_TRUE(OneHeadingWrite(w, 211.292));
     EXPECT_EQ(ValuesOf(w, "nav1Freq"), std::vector<int64_t>{0x1340});
     EXPECT_FALSE(c.active.toEtaText.empty());
 }
@@ -100,17 +105,13 @@ TEST(RefreshTick, ReadTimesDrawGuidanceInThisOrder) {
 TEST(RefreshTick, AFailedExchangeRunsOnTheLastValues) {
     GuidanceCore g(StubVersion::FS98);
     Core& c = g.core;
-    SetProfile(c.active);
-    MakePlan(c.active, 47.4638, -122.3078, {{"OLM", 46.9716, -122.9018}}, 45.5952, -122.6215);
-    c.guidance.lnav = LnavMode::Direct;
+    ASSERT_TRUE(DirectToOlmTick(g));
     std::string reply;
-    ASSERT_TRUE(g.Simulator().Command("set lat=47.3 lon=-122.4", reply));
-    FireTimer(c, TimerId::Nd);
     ASSERT_TRUE(g.Simulator().Command("fault silent", reply));
     c.active.activeRange = 0;
     FireTimer(c, TimerId::Nd);
     EXPECT_NEAR(c.aircraft.latitude, 47.3, 1e-4);
-    EXPECT_GT(c.active.activeRange, 0);
+    EXPECT_NEAR(c.active.activeRange, 28.421, 0.01);  // from the last position, as above
 }
 
 // A simulator that answers badly costs a tick one exchange, never two: the guidance, whose
@@ -120,15 +121,11 @@ TEST(RefreshTick, AFaultyExchangeIsTheOnlyOneOfItsTick) {
         SCOPED_TRACE(fault);
         GuidanceCore g(StubVersion::FS98);
         Core& c = g.core;
-        SetProfile(c.active);
-        MakePlan(c.active, 47.4638, -122.3078, {{"OLM", 46.9716, -122.9018}}, 45.5952, -122.6215);
-        c.guidance.lnav = LnavMode::Direct;
-        std::string reply;
-        ASSERT_TRUE(g.Simulator().Command("set lat=47.3 lon=-122.4 hdg=10", reply));
-        FireTimer(c, TimerId::Nd);
+        ASSERT_TRUE(DirectToOlmTick(g, " hdg=10"));
         ASSERT_EQ(ValuesOf(g.TakeWrites(), "apHeadingValue").size(), 1u);
 
         c.guidance.waypointChanged = 1;  // a heading write is due in the next tick
+        std::string reply;
         ASSERT_TRUE(g.Simulator().Command(std::string("fault ") + fault, reply));
         const int sent = g.System().MessagesSent();
         FireTimer(c, TimerId::Nd);

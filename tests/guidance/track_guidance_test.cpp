@@ -36,7 +36,8 @@ TrackInputs Inputs(GeoPoint position, double track = 180) {
 }
 
 TEST(TrackStep, RadiusOfAStandardRateTurn) {
-    EXPECT_NEAR(StandardRateRadiusNm(300), 300 / 3600.0 / (kPi / 60), 1e-12);  // 1.59 NM
+    // 3 degrees a second: a whole circle in 120 s, at 300 kt 10 NM round, 10 / (2 pi) across.
+    EXPECT_NEAR(StandardRateRadiusNm(300), 1.591549, 1e-6);
     EXPECT_NEAR(StandardRateRadiusNm(180), 0.955, 1e-3);
 }
 
@@ -167,8 +168,8 @@ TEST(TrackPathPoints, LegsAndArcsWithoutGaps) {
         closest = std::min(closest, std::hypot((path[k].lat - 46.0) * 60,
                                                (path[k].lon + 122.0) * 60 * std::cos(0.8)));
     }
-    // The corner is cut by R (sqrt 2 - 1).
-    EXPECT_NEAR(closest, StandardRateRadiusNm(300) * (std::sqrt(2.0) - 1), 0.05);
+    // The corner is cut by R (sqrt 2 - 1) = 0.659 NM.
+    EXPECT_NEAR(closest, 0.659, 0.05);
 }
 
 TEST(LnavTrackMode, OnlyTrackInAnyCase) {

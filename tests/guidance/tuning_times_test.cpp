@@ -33,19 +33,18 @@ TEST(TuneNavaids, VorIntoNav1WithTheMagneticCourse) {
     Plan(c);
     c.active.activeIndex = 2;
     TuneNavaids(c);
-    const int64_t course = static_cast<int64_t>(c.active.legTrueCourse[2]) - 3;
+    // The leg PND - BTG runs 69.52 degrees true, 70.52 with the degree every course carries:
+    // 70, then 67 magnetic.
     EXPECT_EQ(
         g.TakeWrites(),
-        (Writes{
-            {"navSelect", 256}, {"nav1Freq", 0x1660}, {"nav1Obs", course}, {"radioSelect", 2}}));
-    // Waypoint 0: the course from the departure runway, truncated, then magnetic.
+        (Writes{{"navSelect", 256}, {"nav1Freq", 0x1660}, {"nav1Obs", 67}, {"radioSelect", 2}}));
+    // Waypoint 0: the course from the departure runway (219.56 degrees true, 220.56 with the
+    // added degree), truncated, then magnetic.
     c.active.activeIndex = 0;
     TuneNavaids(c);
-    const int64_t first =
-        static_cast<int64_t>(GreatCircleCourse(47.4638, -122.3078, 46.9716, -122.9018)) - 3;
     EXPECT_EQ(
         g.TakeWrites(),
-        (Writes{{"navSelect", 256}, {"nav1Freq", 0x1390}, {"nav1Obs", first}, {"radioSelect", 2}}));
+        (Writes{{"navSelect", 256}, {"nav1Freq", 0x1390}, {"nav1Obs", 217}, {"radioSelect", 2}}));
 }
 
 TEST(TuneNavaids, NdbIntoTheAdfByItsFirstThreeCharacters) {
@@ -79,11 +78,9 @@ TEST(TuneNavaids, TheIlsIsTunedOnceAndKeptInNav1) {
         g.TakeWrites(),
         (Writes{{"navSelect", 256}, {"nav1Obs", 242}, {"nav1Freq", 0x1030}, {"radioSelect", 2}}));
     TuneNavaids(c);
-    const int64_t course = static_cast<int64_t>(c.active.legTrueCourse[2]) - 3;
     EXPECT_EQ(
         g.TakeWrites(),
-        (Writes{
-            {"navSelect", 512}, {"nav2Freq", 0x1660}, {"nav2Obs", course}, {"radioSelect", 2}}));
+        (Writes{{"navSelect", 512}, {"nav2Freq", 0x1660}, {"nav2Obs", 67}, {"radioSelect", 2}}));
 }
 
 TEST(TuneNavaids, Fs6WritesOnlyTheFrequencies) {
@@ -161,35 +158,34 @@ TEST(UpdateTimes, RangesAlongTheRouteAndOnTheRunwayLeg) {
     c.aircraft.trueAirspeed = 300;
     c.aircraft.clockHour = 15;
     clsWaypoint& a = c.active;
-    const double toRunway = GreatCircleDistance(45.70, -122.60, 45.5952, -122.6215);
+    // From the aircraft: PND 23.005 NM; the legs PND - BTG 20.304, BTG - FIX1 2.890 and FIX1 to
+    // the runway 6.352 NM. At 300 kt from 15:00:00, 23.0 NM take 4.6 min and 52.6 NM 10.5 min.
     a.activeIndex = 1;
     UpdateTimes(c);
-    const double d0 = GreatCircleDistance(46.0, -122.9, 45.6303, -123.0458);
-    EXPECT_NEAR(a.toRange, d0, 1e-9);
+    EXPECT_NEAR(a.toRange, 23.005, 1e-3);
     EXPECT_EQ(a.activeRange, a.toRange);
-    EXPECT_NEAR(a.nextRange, d0 + a.legDistance[2], 1e-9);
-    EXPECT_NEAR(a.routeDistance, d0 + a.legDistance[2] + a.legDistance[3] + toRunway, 1e-9);
-    EXPECT_EQ(a.toEtaText, EtaText(c.aircraft, d0));
-    EXPECT_EQ(a.destEtaText, EtaText(c.aircraft, a.routeDistance));
+    EXPECT_NEAR(a.nextRange, 23.005 + 20.304, 1e-3);
+    EXPECT_NEAR(a.routeDistance, 23.005 + 20.304 + 2.890 + 6.352, 1e-3);
+    EXPECT_EQ(a.toEtaText, "1504");
+    EXPECT_EQ(a.destEtaText, "1510");
 
-    a.activeIndex = 3;  // the last waypoint
+    a.activeIndex = 3;  // the last waypoint, 21.936 NM away
     UpdateTimes(c);
-    const double d3 = GreatCircleDistance(46.0, -122.9, 45.70, -122.60);
     EXPECT_EQ(a.nextRange, -1);
     EXPECT_EQ(a.nextEtaText, "");
-    EXPECT_NEAR(a.routeDistance, d3 + toRunway, 1e-9);
+    EXPECT_NEAR(a.routeDistance, 21.936 + 6.352, 1e-3);
 
-    c.guidance.runwayLeg = 1;
+    c.guidance.runwayLeg = 1;  // straight to the runway, 26.938 NM: 5.4 min
     UpdateTimes(c);
-    const double dr = GreatCircleDistance(46.0, -122.9, 45.5952, -122.6215);
-    EXPECT_NEAR(a.toRange, dr, 1e-9);
-    EXPECT_NEAR(a.routeDistance, dr, 1e-9);
-    EXPECT_EQ(a.toEtaText, a.destEtaText);
+    EXPECT_NEAR(a.toRange, 26.938, 1e-3);
+    EXPECT_NEAR(a.routeDistance, 26.938, 1e-3);
+    EXPECT_EQ(a.toEtaText, "1505");
+    EXPECT_EQ(a.destEtaText, "1505");
 
     a.activeIndex = -1;  // no active waypoint: the values stay
     c.aircraft.latitude = 10;
     UpdateTimes(c);
-    EXPECT_NEAR(a.routeDistance, dr, 1e-9);
+    EXPECT_NEAR(a.routeDistance, 26.938, 1e-3);
 }
 
 TEST(RecordPassage, TheWaypointBeforeTheActiveOne) {

@@ -81,19 +81,19 @@ TEST(Geo, AirDataStepsAtEachThousandFeet) {
     EXPECT_DOUBLE_EQ(IasToTas(250, 999), 250);
     EXPECT_DOUBLE_EQ(IasToTas(250, 1000), 253.75);
     EXPECT_DOUBLE_EQ(IasToTas(250, 1999), 253.75);
-    EXPECT_DOUBLE_EQ(IasToTas(250, 35999), 250 * std::pow(1.015, 35));
+    EXPECT_NEAR(IasToTas(250, 35999), 420.97033, 1e-5);  // 250 x 1.015^35
     EXPECT_DOUBLE_EQ(IasToTas(250, -1999), 250);
     EXPECT_DOUBLE_EQ(IasToTas(250, -2000), 249);  // below 1000 ft: IAS + altitude div 2000
     EXPECT_DOUBLE_EQ(IasToTas(250, 0), 250);
 
-    double a15 = 38.9793 * std::sqrt(15 + 273.15);
-    EXPECT_NEAR(SpeedOfSound(15), 661.7, 0.1);
-    EXPECT_DOUBLE_EQ(MachToTas(0.78, 15), 0.78 * a15);
-    EXPECT_DOUBLE_EQ(IasToMach(250, 999, 15), 250 / a15);
-    EXPECT_DOUBLE_EQ(MachToIas(0.5, 500, 15), 0.5 * a15);  // 500 div 2000 = 0: nothing taken
-    EXPECT_DOUBLE_EQ(MachToIas(0.5, -4000, 15), 0.5 * a15 + 2);
-    EXPECT_DOUBLE_EQ(MachToIas(0.78, 35000, -54.3),
-                     0.78 * 38.9793 * std::sqrt(-54.3 + 273.15) / std::pow(1.015, 35));
+    // The speed of sound at 15 C: 38.9793 sqrt(288.15) = 661.67290 kt.
+    EXPECT_NEAR(SpeedOfSound(15), 661.67290, 1e-5);
+    EXPECT_NEAR(MachToTas(0.78, 15), 516.10486, 1e-5);
+    EXPECT_NEAR(IasToMach(250, 999, 15), 0.3778302, 1e-7);
+    EXPECT_NEAR(MachToIas(0.5, 500, 15), 330.83645, 1e-5);  // 500 div 2000 = 0: nothing taken
+    EXPECT_NEAR(MachToIas(0.5, -4000, 15), 332.83645, 1e-5);
+    // 0.78 x 38.9793 sqrt(218.85) / 1.015^35
+    EXPECT_NEAR(MachToIas(0.78, 35000, -54.3), 267.11018, 1e-5);
     // IAS to Mach and back at a whole thousand feet is the identity.
     EXPECT_NEAR(MachToIas(IasToMach(280, 24000, -32.5), 24000, -32.5), 280, 1e-9);
 }

@@ -1,6 +1,6 @@
-// Plans for the tests and benchmarks: the aircraft profile of the sample settings, and a plan
-// from a departure position through route points to an arrival position, built with the route
-// operations.
+// Plans for the tests, benchmarks and fuzz targets: an aircraft profile (by default that of the
+// sample settings), the departure and arrival runways, and a plan from a departure position
+// through route points to an arrival position, built with the route operations.
 #pragma once
 
 #include <cstdint>
@@ -12,18 +12,72 @@
 
 namespace volmira::test {
 
-// The aircraft profile of the sample settings.
+// An aircraft profile as a plan holds it; by default that of the sample settings.
+struct ProfileValues {
+    const char* model = "B737-800";
+    const char* navData = "TEST";
+    double climbSpeed = 280;
+    int32_t climbVs = 2500;
+    double cruiseSpeed = 0.78;
+    int32_t cruiseAltitude = 31000;
+    double descentSpeed = 280;
+    int32_t descentVs = -2000;
+    double restrictionSpeed = 250;
+    int32_t restrictionAltitude = 10000;
+};
+
+inline void SetProfile(clsWaypoint& p, const ProfileValues& v) {
+    p.model = v.model;
+    p.navData = v.navData;
+    p.climbSpeed = v.climbSpeed;
+    p.climbVs = v.climbVs;
+    p.cruiseSpeed = v.cruiseSpeed;
+    p.cruiseAltitude = v.cruiseAltitude;
+    p.descentSpeed = v.descentSpeed;
+    p.descentVs = v.descentVs;
+    p.restrictionSpeed = v.restrictionSpeed;
+    p.restrictionAltitude = v.restrictionAltitude;
+}
+
+// The aircraft profile of the sample settings, with another cruise.
 inline void SetProfile(clsWaypoint& p, int32_t cruiseFt = 31000, double cruiseSpeed = 0.78) {
-    p.model = "B737-800";
-    p.navData = "TEST";
-    p.climbSpeed = 280;
-    p.climbVs = 2500;
-    p.cruiseSpeed = cruiseSpeed;
-    p.cruiseAltitude = cruiseFt;
-    p.descentSpeed = 280;
-    p.descentVs = -2000;
-    p.restrictionSpeed = 250;
-    p.restrictionAltitude = 10000;
+    SetProfile(p, ProfileValues{.cruiseSpeed = cruiseSpeed, .cruiseAltitude = cruiseFt});
+}
+
+// A plan's departure or arrival: the airport and the runway end.
+struct RunwayEnd {
+    const char* ident;
+    double lat, lon;
+    const char* runway;
+    int32_t heading;
+    int32_t lengthFt;
+    const char* ilsFreq = "";
+    int32_t ilsCourse = 0;
+    const char* name = "";
+};
+
+inline void SetDeparture(clsWaypoint& p, const RunwayEnd& r) {
+    p.depIdent = r.ident;
+    p.depName = r.name;
+    p.depLat = r.lat;
+    p.depLon = r.lon;
+    p.depRunway = r.runway;
+    p.depRunwayHeading = r.heading;
+    p.depRunwayLength = r.lengthFt;
+    p.depIlsFreq = r.ilsFreq;
+    p.depIlsCourse = r.ilsCourse;
+}
+
+inline void SetArrival(clsWaypoint& p, const RunwayEnd& r) {
+    p.arrIdent = r.ident;
+    p.arrName = r.name;
+    p.arrLat = r.lat;
+    p.arrLon = r.lon;
+    p.arrRunway = r.runway;
+    p.arrRunwayHeading = r.heading;
+    p.arrRunwayLength = r.lengthFt;
+    p.arrIlsFreq = r.ilsFreq;
+    p.arrIlsCourse = static_cast<int16_t>(r.ilsCourse);
 }
 
 struct RoutePoint {
