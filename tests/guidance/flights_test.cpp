@@ -459,7 +459,9 @@ void Check(const FlightCase& flight, const Flight& f) {
     double top = 0;
     for (const Sample& x : f.samples)
         top = std::max(top, x.s.altitude);
-    if (flight.holdsProfile) EXPECT_NEAR(top, flight.plan.cruiseFt, 100);
+    if (flight.holdsProfile) {
+        EXPECT_NEAR(top, flight.plan.cruiseFt, 100);
+    }
 
     // Altitude constraints held at their passage.
     std::string constraints;
@@ -467,8 +469,9 @@ void Check(const FlightCase& flight, const Flight& f) {
         if (p.wptPredicted[i] || p.wptAltitude[i] <= 0) continue;
         for (const Sample& x : f.samples) {
             if (x.active > i || x.runwayLeg) {
-                if (flight.holdsProfile)
+                if (flight.holdsProfile) {
                     EXPECT_NEAR(x.s.altitude, p.wptAltitude[i], 150) << p.wptIdent[i];
+                }
                 constraints +=
                     Format(" %s %d/%d", p.wptIdent[i].c_str(), static_cast<int>(p.wptAltitude[i]),
                            static_cast<int>(Truncate(x.s.altitude)));

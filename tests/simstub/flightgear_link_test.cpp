@@ -185,7 +185,9 @@ TEST(FlightGearWorld, TheProgramReadsFlightGearsState) {
             EXPECT_EQ(a.windSpeed, 20);
             EXPECT_NEAR(a.windDirection, 270, 0.01);
         }
-        if (v != StubVersion::FS6) EXPECT_NEAR(a.verticalSpeed, -510, 3);
+        if (v != StubVersion::FS6) {
+            EXPECT_NEAR(a.verticalSpeed, -510, 3);
+        }
         EXPECT_EQ(s.sim.Stub().State().timeFactor, 4);
         EXPECT_NEAR(s.world->GroundSpeedKt(), 90.1, 1e-9);
     }
