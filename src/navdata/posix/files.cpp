@@ -38,8 +38,9 @@ bool Match(const char* p, const char* n) {
 std::vector<std::string> PlatformFindFiles(const std::string& pattern) {
     std::vector<std::string> names;
     size_t slash = pattern.find_last_of('/');
-    std::string dir = slash == std::string::npos ? "." : pattern.substr(0, slash);
-    if (dir.empty()) dir = "/";
+    std::string dir = slash == std::string::npos ? "."
+                      : slash == 0               ? "/"
+                                                 : pattern.substr(0, slash);
     std::string name = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
     if (name.empty()) return names;
     if (name.find_first_of("*?") == std::string::npos) {
