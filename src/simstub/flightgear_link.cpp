@@ -87,9 +87,10 @@ void FlightGearLink::Run() {
         // Values only, one a line, no prompts.
         if (connection && connection->Send("data\r\n")) {
             std::string pending;
-            std::deque<Clock::time_point> sent;
+            std::deque<InFlight> sent;
             while (!stopping() && Exchange(*connection, pending, sent)) {
             }
+            RequeueUnanswered(sent);
         }
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -102,29 +103,55 @@ void FlightGearLink::Run() {
 }
 
 // The sets waiting, then a get of every property: one request, answered a line a get.
-bool FlightGearLink::SendRequest(TcpConnection& connection, std::deque<Clock::time_point>& sent) {
+bool FlightGearLink::SendRequest(TcpConnection& connection, std::deque<InFlight>& sent) {
     std::string request;
+    InFlight f;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         for (const auto& [property, value] : sets_)
             request += "set " + property + " " + value + "\r\n";
-        sets_.clear();
+        f.sets.swap(sets_);
     }
     for (const std::string& p : properties_)
         request += "get " + p + "\r\n";
-    sent.push_back(Clock::now());
+    f.at = Clock::now();
+    sent.push_back(std::move(f));
     return connection.Send(request);
+}
+
+// The sets of the requests that got no answer may not have reached FlightGear: they wait again,
+// in the order they went, before those that came since; a value that came since for the same
+// property is the later one and stays. (Setting a value FlightGear already has does no harm.)
+void FlightGearLink::RequeueUnanswered(const std::deque<InFlight>& sent) {
+    Sets again;
+    for (const InFlight& f : sent)
+        for (const auto& set : f.sets) {
+            auto same = std::find_if(again.begin(), again.end(),
+                                     [&](const auto& s) { return s.first == set.first; });
+            if (same != again.end())
+                same->second = set.second;
+            else
+                again.push_back(set);
+        }
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::erase_if(again, [&](const auto& set) {
+        return std::any_of(sets_.begin(), sets_.end(),
+                           [&](const auto& s) { return s.first == set.first; });
+    });
+    sets_.insert(sets_.begin(), std::make_move_iterator(again.begin()),
+                 std::make_move_iterator(again.end()));
 }
 
 // Two requests are on their way at a time, so that FlightGear, which answers a request a frame
 // or two after it came, has the next one at hand: the answer to the oldest is read.
 bool FlightGearLink::Exchange(TcpConnection& connection, std::string& pending,
-                              std::deque<Clock::time_point>& sent) {
+                              std::deque<InFlight>& sent) {
     while (sent.size() < kInFlight)
         if (!SendRequest(connection, sent)) return false;
     std::vector<double> values;
     values.reserve(properties_.size());
-    const Clock::time_point deadline = sent.front() + std::chrono::milliseconds(kAnswerTimeoutMs);
+    const Clock::time_point deadline =
+        sent.front().at + std::chrono::milliseconds(kAnswerTimeoutMs);
     char buffer[4096];
     while (values.size() < properties_.size()) {
         const size_t end = pending.find('\n');
@@ -147,7 +174,7 @@ bool FlightGearLink::Exchange(TcpConnection& connection, std::string& pending,
         values.push_back(v);
     }
     const Clock::time_point now = Clock::now();
-    const double ms = std::chrono::duration<double, std::milli>(now - sent.front()).count();
+    const double ms = std::chrono::duration<double, std::milli>(now - sent.front().at).count();
     sent.pop_front();
     std::lock_guard<std::mutex> lock(mutex_);
     ++figures_.rounds;

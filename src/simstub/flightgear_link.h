@@ -48,24 +48,32 @@ class FlightGearLink {
     // The latest answer; none before the first one and after a failure until a new one.
     std::optional<Answer> Latest() const;
     // Sets the property with the next request (a later value for the same property replaces an
-    // earlier one that has not gone out yet).
+    // earlier one that has not gone out yet). A set whose request is not answered, because the
+    // connection was lost, goes out again on the next connection unless a later value came.
     void Set(const std::string& property, const std::string& value);
     Figures Stats() const;
     const std::string& Host() const { return host_; }
     uint16_t Port() const { return port_; }
 
   private:
+    using Sets = std::vector<std::pair<std::string, std::string>>;
+    // A request on its way: when it went, and the sets it carried.
+    struct InFlight {
+        Clock::time_point at;
+        Sets sets;
+    };
+
     void Run();
-    bool SendRequest(TcpConnection& connection, std::deque<Clock::time_point>& sent);
-    bool Exchange(TcpConnection& connection, std::string& pending,
-                  std::deque<Clock::time_point>& sent);
+    bool SendRequest(TcpConnection& connection, std::deque<InFlight>& sent);
+    bool Exchange(TcpConnection& connection, std::string& pending, std::deque<InFlight>& sent);
+    void RequeueUnanswered(const std::deque<InFlight>& sent);
 
     const std::string host_;
     const uint16_t port_;
     const std::vector<std::string> properties_;
     mutable std::mutex mutex_;
     std::optional<Answer> latest_;
-    std::vector<std::pair<std::string, std::string>> sets_;
+    Sets sets_;
     Figures figures_;
     double roundTripSumMs_ = 0;
     bool stop_ = false;

@@ -231,6 +231,21 @@ void Check(const std::string& name, Lnav lnav, const Flight& f) {
     for (const Sample& x : f.samples)
         top = std::max(top, x.s.altitude);
 
+    if (const char* traceDir = std::getenv("VOLMIRA_FLIGHT_TRACE")) {
+        std::ofstream csv(fs::path(traceDir) / (name + ".csv"));
+        csv << "tick,active,lnav,lat,lon,altitude,tas,trueHeading,trueTrack,apHeading,"
+               "crossTrack,tickMs\n";
+        for (size_t k = 0; k < f.samples.size(); ++k) {
+            const Sample& x = f.samples[k];
+            const double fromLeg =
+                x.active >= 0 ? CrossTrackFromLeg(p, x.active, x.s.latitude, x.s.longitude) : 0;
+            csv << Format("%d,%d,%d,%.6f,%.6f,%.0f,%.1f,%.1f,%.1f,%.1f,%.3f,%.2f\n",
+                          static_cast<int>(k), x.active, static_cast<int>(x.lnav), x.s.latitude,
+                          x.s.longitude, x.s.altitude, x.s.trueAirspeed, x.s.trueHeading,
+                          x.s.trueTrack, x.s.apHeading, fromLeg, x.tickMs);
+        }
+    }
+
     const Figures xt = CrossTrackFigures(f);
     EXPECT_GT(xt.counted, f.samples.size() / 3) << "too little of the flight outside turns";
     const Limits& limits = lnav == Lnav::Track ? kTrackLimits : kDirectLimits;

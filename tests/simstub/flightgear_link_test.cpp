@@ -28,7 +28,9 @@ namespace {
 
 class PropertyServer {
   public:
-    enum class Mode { Answer, Garbage, Mute };
+    // Mute takes the sets and answers no get; Deaf takes nothing in, as if the requests were lost
+    // on their way; LoseFromSet answers until a set comes, and is Deaf from that set on.
+    enum class Mode { Answer, Garbage, Mute, Deaf, LoseFromSet };
 
     PropertyServer() {
         listener_ = socket(AF_INET, SOCK_STREAM, 0);
@@ -85,10 +87,12 @@ class PropertyServer {
                     const std::string line = pending.substr(0, end);
                     pending.erase(0, end + 2);
                     std::lock_guard<std::mutex> lock(mutex_);
+                    if (mode == Mode::LoseFromSet && line.rfind("set ", 0) == 0) mode = Mode::Deaf;
+                    if (mode == Mode::Deaf) continue;
                     if (line.rfind("set ", 0) == 0) sets_.push_back(line.substr(4));
                     if (line.rfind("get ", 0) != 0) continue;
                     if (mode == Mode::Garbage) reply += "/>  \r\n";
-                    if (mode != Mode::Answer) continue;
+                    if (mode != Mode::Answer && mode != Mode::LoseFromSet) continue;
                     auto it = values_.find(line.substr(4));
                     reply += (it == values_.end() ? "0" : it->second) + "\r\n";
                 }
@@ -299,6 +303,34 @@ TEST(FlightGearWorld, NoAnswerIsAFailedExchange) {
     other.BeginRequests();
     other.QueueRead(0x02B8, 4, &tas);
     EXPECT_FALSE(other.Process());
+}
+
+// A selection is sent once; when its request is lost with the connection, it goes out again on
+// the next one, and a later value for the same property wins.
+TEST(FlightGearWorld, ASelectionWhoseRequestIsLostGoesOutAgain) {
+    PropertyServer fg;
+    Fill(fg);
+    Session s(fg.port);
+    ASSERT_TRUE(WaitFor([&] { return s.Read(); }));
+    SimStub& stub = s.sim.Stub();
+    PutItem(stub, Item::ApMaster, 1);
+    PutItem(stub, Item::ApHeadingHold, 1);
+    fg.mode = PropertyServer::Mode::LoseFromSet;
+    PutItem(stub, Item::ApHeadingValue, 0x8000);  // 180 magnetic
+    PutItem(stub, Item::ApAltitudeValue, std::lround(6000 * 0.3048 * 65536));
+    s.world->Selected(stub);
+    ASSERT_TRUE(WaitFor([&] { return fg.mode == PropertyServer::Mode::Deaf; }, 1000ms));
+    PutItem(stub, Item::ApAltitudeValue, std::lround(7000 * 0.3048 * 65536));
+    s.world->Selected(stub);
+    ASSERT_TRUE(WaitFor([&] { return !s.Read(); }, 2500ms)) << "the lost answer ends the link";
+    EXPECT_TRUE(fg.Sets().empty());
+    fg.mode = PropertyServer::Mode::Answer;
+    ASSERT_TRUE(WaitFor([&] { return s.Read(); }, 3000ms)) << "answering again";
+    for (const char* line : {"/autopilot/locks/heading true-heading-hold",
+                             "/autopilot/settings/true-heading-deg 195.500",
+                             "/autopilot/settings/target-altitude-ft 7000.000"})
+        EXPECT_TRUE(WaitFor([&] { return fg.WasSet(line); }, 1000ms)) << line;
+    EXPECT_FALSE(fg.WasSet("/autopilot/settings/target-altitude-ft 6000.000"));
 }
 
 TEST(FlightGearWorld, Addresses) {
