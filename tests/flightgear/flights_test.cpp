@@ -265,9 +265,10 @@ void Check(const std::string& name, Lnav lnav, const Flight& f) {
         static_cast<int64_t>(atConstraint), static_cast<int64_t>(top), Percentile(ticks, 0.5),
         ticks.back());
     if (f.link.rounds > 0)
-        Report() += Format("  link %d answers (%.1f Hz), round trip mean %.1f max %.1f ms",
-                           static_cast<int64_t>(f.link.rounds), f.link.rounds / f.wallSeconds,
-                           f.link.meanRoundTripMs, f.link.maxRoundTripMs);
+        Report() += Format(
+            "  link %d answers (%.1f Hz), round trip mean %.1f max %.1f ms, %d failures",
+            static_cast<int64_t>(f.link.rounds), f.link.rounds / f.wallSeconds,
+            f.link.meanRoundTripMs, f.link.maxRoundTripMs, static_cast<int64_t>(f.link.failures));
     Report() += "\n";
     for (const std::string& notice : f.notices)
         Report() += "  " + notice + "\n";
