@@ -119,6 +119,7 @@ struct Flight {
     double timeFactor = 1;
     double wallSeconds = 0;
     stub::FlightGearLink::Figures link;
+    uint64_t failuresBefore = 0;  // the link's failures before LNAV was engaged
 };
 
 void FlyPlan(const std::string& name, Lnav lnav, TestWorld& world, const std::string& simSet,
@@ -150,6 +151,7 @@ void FlyPlan(const std::string& name, Lnav lnav, TestWorld& world, const std::st
         exec("ndclick 10 196");
         exec("hotkey SCROLLLOCK");
         const Clock::time_point start = Clock::now();
+        if (world.FlightGear()) f.failuresBefore = world.FlightGear()->Link().Stats().failures;
         for (int k = 0; k < maxTicks && !core.guidance.runwayLeg; ++k) {
             const Clock::time_point before = Clock::now();
             const Clock::duration waited = world.waited;
@@ -266,9 +268,11 @@ void Check(const std::string& name, Lnav lnav, const Flight& f) {
         ticks.back());
     if (f.link.rounds > 0)
         Report() += Format(
-            "  link %d answers (%.1f Hz), round trip mean %.1f max %.1f ms, %d failures",
+            "  link %d answers (%.1f Hz), round trip mean %.1f max %.1f ms, failures %d before "
+            "the flight and %d in it",
             static_cast<int64_t>(f.link.rounds), f.link.rounds / f.wallSeconds,
-            f.link.meanRoundTripMs, f.link.maxRoundTripMs, static_cast<int64_t>(f.link.failures));
+            f.link.meanRoundTripMs, f.link.maxRoundTripMs, static_cast<int64_t>(f.failuresBefore),
+            static_cast<int64_t>(f.link.failures - f.failuresBefore));
     Report() += "\n";
     for (const std::string& notice : f.notices)
         Report() += "  " + notice + "\n";
