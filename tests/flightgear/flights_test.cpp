@@ -59,6 +59,11 @@ struct Limits {
 constexpr Limits kDirectLimits = {0.35, 0.8, 1.25};
 constexpr Limits kTrackLimits = {0.25, 0.75, 1.0};
 constexpr double kConstraintToleranceFt = 150;
+// A FlightGear that does not answer for longer than this (wall clock) flies on without guidance:
+// seen here for 36 s on end in both FlightGears at once, with a cross-track of 1.7 NM after it.
+// The cross-track of such a flight says nothing of LNAV and is not held to the limits.
+constexpr double kMostOutageSeconds = 10;
+constexpr double kTickSeconds = 0.5;  // wall clock, a tick
 
 // The stand-in in-process; with FlightGear behind it the console's clock keeps to the wall
 // clock, and the time spent waiting for it is counted apart from the work of the ticks.
@@ -108,7 +113,8 @@ struct Sample {
     int active = -1;
     LnavMode lnav = LnavMode::Off;
     bool runwayLeg = false;
-    double tickMs = 0;  // the work of the tick, without waiting for the wall clock
+    double tickMs = 0;      // the work of the tick, without waiting for the wall clock
+    bool answering = true;  // FlightGear answered within the last second
 };
 
 struct Flight {
@@ -164,6 +170,7 @@ void FlyPlan(const std::string& name, Lnav lnav, TestWorld& world, const std::st
             x.active = core.active.activeIndex;
             x.lnav = core.guidance.lnav;
             x.runwayLeg = core.guidance.runwayLeg != 0;
+            x.answering = !world.FlightGear() || world.FlightGear()->Answering();
             f.samples.push_back(x);
         }
         f.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -206,6 +213,16 @@ Figures CrossTrackFigures(const Flight& f) {
     return {Percentile(xt, 0.5), Percentile(xt, 0.95), xt.empty() ? 0 : xt.back(), xt.size()};
 }
 
+// The longest time FlightGear did not answer, on end, in wall-clock seconds.
+double LongestOutageSeconds(const Flight& f) {
+    int longest = 0, run = 0;
+    for (const Sample& x : f.samples) {
+        run = x.answering ? 0 : run + 1;
+        longest = std::max(longest, run);
+    }
+    return longest * kTickSeconds;
+}
+
 std::string& Report() {
     static std::string report;
     return report;
@@ -236,24 +253,27 @@ void Check(const std::string& name, Lnav lnav, const Flight& f) {
     if (const char* traceDir = std::getenv("VOLMIRA_FLIGHT_TRACE")) {
         std::ofstream csv(fs::path(traceDir) / (name + ".csv"));
         csv << "tick,active,lnav,lat,lon,altitude,tas,trueHeading,trueTrack,apHeading,"
-               "crossTrack,tickMs\n";
+               "crossTrack,tickMs,answering\n";
         for (size_t k = 0; k < f.samples.size(); ++k) {
             const Sample& x = f.samples[k];
             const double fromLeg =
                 x.active >= 0 ? CrossTrackFromLeg(p, x.active, x.s.latitude, x.s.longitude) : 0;
-            csv << Format("%d,%d,%d,%.6f,%.6f,%.0f,%.1f,%.1f,%.1f,%.1f,%.3f,%.2f\n",
+            csv << Format("%d,%d,%d,%.6f,%.6f,%.0f,%.1f,%.1f,%.1f,%.1f,%.3f,%.2f,%d\n",
                           static_cast<int>(k), x.active, static_cast<int>(x.lnav), x.s.latitude,
                           x.s.longitude, x.s.altitude, x.s.trueAirspeed, x.s.trueHeading,
-                          x.s.trueTrack, x.s.apHeading, fromLeg, x.tickMs);
+                          x.s.trueTrack, x.s.apHeading, fromLeg, x.tickMs, x.answering ? 1 : 0);
         }
     }
 
     const Figures xt = CrossTrackFigures(f);
     EXPECT_GT(xt.counted, f.samples.size() / 3) << "too little of the flight outside turns";
+    const double outage = LongestOutageSeconds(f);
     const Limits& limits = lnav == Lnav::Track ? kTrackLimits : kDirectLimits;
-    EXPECT_LE(xt.p50, limits.p50);
-    EXPECT_LE(xt.p95, limits.p95);
-    EXPECT_LE(xt.max, limits.max);
+    if (outage <= kMostOutageSeconds) {
+        EXPECT_LE(xt.p50, limits.p50);
+        EXPECT_LE(xt.p95, limits.p95);
+        EXPECT_LE(xt.max, limits.max);
+    }
 
     std::vector<double> ticks;
     for (const Sample& x : f.samples)
@@ -262,10 +282,10 @@ void Check(const std::string& name, Lnav lnav, const Flight& f) {
     Report() += Format(
         "%-16s x%-4.1f %5.1f min simulated, %5.1f min wall  cross-track p50 %4.2f p95 %4.2f "
         "max %4.2f NM (%d samples)  %s at %d ft  top %d ft  tick p50 %.2f max %.2f ms",
-        name.c_str(), f.timeFactor, f.samples.size() * 0.5 * f.timeFactor / 60, f.wallSeconds / 60,
-        xt.p50, xt.p95, xt.max, static_cast<int64_t>(xt.counted), p.wptIdent[0].c_str(),
-        static_cast<int64_t>(atConstraint), static_cast<int64_t>(top), Percentile(ticks, 0.5),
-        ticks.back());
+        name.c_str(), f.timeFactor, f.samples.size() * kTickSeconds * f.timeFactor / 60,
+        f.wallSeconds / 60, xt.p50, xt.p95, xt.max, static_cast<int64_t>(xt.counted),
+        p.wptIdent[0].c_str(), static_cast<int64_t>(atConstraint), static_cast<int64_t>(top),
+        Percentile(ticks, 0.5), ticks.back());
     if (f.link.rounds > 0)
         Report() += Format(
             "  link %d answers (%.1f Hz), round trip mean %.1f max %.1f ms, failures %d before "
@@ -273,6 +293,11 @@ void Check(const std::string& name, Lnav lnav, const Flight& f) {
             static_cast<int64_t>(f.link.rounds), f.link.rounds / f.wallSeconds,
             f.link.meanRoundTripMs, f.link.maxRoundTripMs, static_cast<int64_t>(f.failuresBefore),
             static_cast<int64_t>(f.link.failures - f.failuresBefore));
+    if (outage > kMostOutageSeconds)
+        Report() += Format(
+            "\n  FlightGear did not answer for %.1f s on end: the cross-track is not "
+            "held to its limits",
+            outage);
     Report() += "\n";
     for (const std::string& notice : f.notices)
         Report() += "  " + notice + "\n";
