@@ -123,21 +123,21 @@ bool FlightGearLink::SendRequest(TcpConnection& connection, std::deque<InFlight>
 // in the order they went, before those that came since; a value that came since for the same
 // property is the later one and stays. (Setting a value FlightGear already has does no harm.)
 void FlightGearLink::RequeueUnanswered(const std::deque<InFlight>& sent) {
+    auto find = [](Sets& sets, const std::string& property) {
+        return std::find_if(sets.begin(), sets.end(),
+                            [&](const auto& s) { return s.first == property; });
+    };
     Sets again;
     for (const InFlight& f : sent)
         for (const auto& set : f.sets) {
-            auto same = std::find_if(again.begin(), again.end(),
-                                     [&](const auto& s) { return s.first == set.first; });
+            auto same = find(again, set.first);
             if (same != again.end())
                 same->second = set.second;
             else
                 again.push_back(set);
         }
     std::lock_guard<std::mutex> lock(mutex_);
-    std::erase_if(again, [&](const auto& set) {
-        return std::any_of(sets_.begin(), sets_.end(),
-                           [&](const auto& s) { return s.first == set.first; });
-    });
+    std::erase_if(again, [&](const auto& set) { return find(sets_, set.first) != sets_.end(); });
     sets_.insert(sets_.begin(), std::make_move_iterator(again.begin()),
                  std::make_move_iterator(again.end()));
 }

@@ -199,14 +199,20 @@ TEST(FlightGearWorld, TheProgramReadsFlightGearsState) {
 
 // The autopilot and radio entries the program writes go to the generic autopilot and the
 // radios; the heading goes as a true heading.
-TEST(FlightGearWorld, TheProgramsSelectionsReachFlightGear) {
+// A FlightGear answering and a session that reads it, the autopilot's master and heading hold on.
+struct HeadingHold : ::testing::Test {
+    void SetUp() override {
+        Fill(fg);
+        ASSERT_TRUE(WaitFor([&] { return s.Read(); }));
+        PutItem(stub, Item::ApMaster, 1);
+        PutItem(stub, Item::ApHeadingHold, 1);
+    }
     PropertyServer fg;
-    Fill(fg);
-    Session s(fg.port);
-    ASSERT_TRUE(WaitFor([&] { return s.Read(); }));
+    Session s{fg.port};
     SimStub& stub = s.sim.Stub();
-    PutItem(stub, Item::ApMaster, 1);
-    PutItem(stub, Item::ApHeadingHold, 1);
+};
+
+TEST_F(HeadingHold, TheProgramsSelectionsReachFlightGear) {
     PutItem(stub, Item::ApHeadingValue, 0x8000);  // 180 magnetic
     PutItem(stub, Item::ApAltitudeHold, 1);
     PutItem(stub, Item::ApAltitudeValue, std::lround(6000 * 0.3048 * 65536));
@@ -307,14 +313,7 @@ TEST(FlightGearWorld, NoAnswerIsAFailedExchange) {
 
 // A selection is sent once; when its request is lost with the connection, it goes out again on
 // the next one, and a later value for the same property wins.
-TEST(FlightGearWorld, ASelectionWhoseRequestIsLostGoesOutAgain) {
-    PropertyServer fg;
-    Fill(fg);
-    Session s(fg.port);
-    ASSERT_TRUE(WaitFor([&] { return s.Read(); }));
-    SimStub& stub = s.sim.Stub();
-    PutItem(stub, Item::ApMaster, 1);
-    PutItem(stub, Item::ApHeadingHold, 1);
+TEST_F(HeadingHold, ASelectionWhoseRequestIsLostGoesOutAgain) {
     fg.mode = PropertyServer::Mode::LoseFromSet;
     PutItem(stub, Item::ApHeadingValue, 0x8000);  // 180 magnetic
     PutItem(stub, Item::ApAltitudeValue, std::lround(6000 * 0.3048 * 65536));
