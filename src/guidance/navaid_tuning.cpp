@@ -8,10 +8,14 @@
 namespace volmira {
 namespace {
 
-// A course [true degrees] as the OBS takes it: whole magnetic degrees in (0, 360].
-int64_t ObsCourse(const AircraftState& s, double trueDeg) {
-    const double magnetic = static_cast<double>(Truncate(MagneticUnwrapped(s, trueDeg)));
+// A course [true degrees] as the OBS takes it, made magnetic by magnetic - true [degrees]:
+// whole degrees in (0, 360].
+int64_t ObsCourse(double trueDeg, double magneticMinusTrue) {
+    const double magnetic = static_cast<double>(Truncate(trueDeg + magneticMinusTrue));
     return Truncate(NormaliseAngle(magnetic));
+}
+int64_t ObsCourse(const AircraftState& s, double trueDeg) {
+    return ObsCourse(trueDeg, MagneticVariation(s));
 }
 
 // A frequency text that cannot be read as BCD (-1) leaves the radio as it is.
@@ -21,6 +25,12 @@ void WriteFrequency(SimWrites& out, const SimEntry& radio, const std::string& te
 }
 
 }  // namespace
+
+ObsReference ReadObsReference(const Settings& settings) {
+    return Upper(Trim(settings.ReadString("FMS", "OBSREF", "AIRCRAFT"))) == "STATION"
+               ? ObsReference::Station
+               : ObsReference::Aircraft;
+}
 
 void TuneNavaids(const AircraftState& s, const clsWaypoint& a, GuidanceState& g, SimWrites& out) {
     const SimDataMap& m = out.Map();
@@ -46,7 +56,10 @@ void TuneNavaids(const AircraftState& s, const clsWaypoint& a, GuidanceState& g,
             const double trueDeg = i > 0 ? static_cast<double>(Truncate(a.legTrueCourse[i]))
                                          : static_cast<double>(Truncate(GreatCircleCourse(
                                                a.depLat, a.depLon, a.wptLat[0], a.wptLon[0])));
-            course = ObsCourse(s, trueDeg);
+            // A VOR measures its radials from its own declination (east positive).
+            course = a.wptStationDeclinationKnown[i]
+                         ? ObsCourse(trueDeg, -a.wptStationDeclination[i])
+                         : ObsCourse(s, trueDeg);
             out.Write(m.navSelect, g.ilsTuned ? kNavSelectNav2 : kNavSelectNav1);
         }
         WriteFrequency(out, g.ilsTuned ? m.nav2Freq : m.nav1Freq, a.wptFreq[i]);
