@@ -8,14 +8,11 @@
 namespace volmira {
 namespace {
 
-// A course [true degrees] as the OBS takes it, made magnetic by magnetic - true [degrees]:
-// whole degrees in (0, 360].
-int64_t ObsCourse(double trueDeg, double magneticMinusTrue) {
-    const double magnetic = static_cast<double>(Truncate(trueDeg + magneticMinusTrue));
+// A magnetic course [degrees, not yet in (0, 360]] as the OBS takes it: whole degrees in
+// (0, 360].
+int64_t ObsCourse(double magneticUnwrapped) {
+    const double magnetic = static_cast<double>(Truncate(magneticUnwrapped));
     return Truncate(NormaliseAngle(magnetic));
-}
-int64_t ObsCourse(const AircraftState& s, double trueDeg) {
-    return ObsCourse(trueDeg, MagneticVariation(s));
 }
 
 // A frequency text that cannot be read as BCD (-1) leaves the radio as it is.
@@ -39,7 +36,7 @@ void TuneNavaids(const AircraftState& s, const clsWaypoint& a, GuidanceState& g,
     if (a.routeDistance < kIlsRangeNm && !g.ilsTuned && !Trim(a.arrIlsFreq).empty()) {
         if (!fs6) {
             out.Write(m.navSelect, kNavSelectNav1);
-            out.Write(m.nav1Obs, ObsCourse(s, a.arrIlsCourse));
+            out.Write(m.nav1Obs, ObsCourse(MagneticUnwrapped(s, a.arrIlsCourse)));
         }
         WriteFrequency(out, m.nav1Freq, a.arrIlsFreq);
         if (!fs6) out.Write(m.radioSelect, kRadioSelectVor);
@@ -57,9 +54,9 @@ void TuneNavaids(const AircraftState& s, const clsWaypoint& a, GuidanceState& g,
                                          : static_cast<double>(Truncate(GreatCircleCourse(
                                                a.depLat, a.depLon, a.wptLat[0], a.wptLon[0])));
             // A VOR measures its radials from its own declination (east positive).
-            course = a.wptStationDeclinationKnown[i]
-                         ? ObsCourse(trueDeg, -a.wptStationDeclination[i])
-                         : ObsCourse(s, trueDeg);
+            course =
+                ObsCourse(a.wptStationDeclinationKnown[i] ? trueDeg - a.wptStationDeclination[i]
+                                                          : MagneticUnwrapped(s, trueDeg));
             out.Write(m.navSelect, g.ilsTuned ? kNavSelectNav2 : kNavSelectNav1);
         }
         WriteFrequency(out, g.ilsTuned ? m.nav2Freq : m.nav1Freq, a.wptFreq[i]);
