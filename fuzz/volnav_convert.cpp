@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         ImportedPlan imported = ReadPlan(std::string(reinterpret_cast<const char*>(data), size));
         clsWaypoint plan;
-        std::vector<std::string> notes;
-        BuildPlan(imported, nullptr, "FUZZ", plan, notes);
+        std::vector<std::string> notes, warnings;
+        BuildPlan(imported, nullptr, "FUZZ", plan, notes, warnings);
         PlanFileLines(plan);
     } catch (const PlanFormatError&) {
     }
