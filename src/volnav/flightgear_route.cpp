@@ -2,6 +2,9 @@
 // destination (airport, runway, procedures) and a route of wp elements: type navaid or basic
 // with ident, lat and lon; type runway for the runways of the two airports (ident is the
 // designator, icao the airport).
+#include <algorithm>
+#include <cstdint>
+
 #include "navdata/format.h"
 #include "navdata/text.h"
 #include "volnav/fields.h"
@@ -52,9 +55,10 @@ ImportedPlan ReadFlightGearRoute(const XmlElement& root) {
     ReadEnd(root.Child("destination"), plan.arrival, plan, {"star", "transition", "approach"});
     if (const XmlElement* cruise = root.Child("cruise")) {
         if (const XmlElement* ft = cruise->Child("altitude-ft"))
-            plan.cruiseAltitudeFt = static_cast<int32_t>(XmlNumber(*ft, "cruise altitude"));
+            plan.cruiseAltitudeFt = XmlWholeNumber(*ft, "cruise altitude");
         else if (const XmlElement* fl = cruise->Child("flight-level"))
-            plan.cruiseAltitudeFt = static_cast<int32_t>(XmlNumber(*fl, "flight level")) * 100;
+            plan.cruiseAltitudeFt = static_cast<int32_t>(std::clamp<int64_t>(
+                int64_t{XmlWholeNumber(*fl, "flight level")} * 100, -1000000000, 1000000000));
     }
 
     std::vector<PlanPoint> points;

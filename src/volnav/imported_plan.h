@@ -68,6 +68,8 @@ ImportedPlan ReadGarminFpl(const XmlElement& root);
 // The number of an element's text (or of an attribute's value, `attribute` not empty), with
 // the element's line in the error; `what` names it there.
 double XmlNumber(const XmlElement& e, const std::string& what, const std::string& attribute = "");
+// The same truncated to a whole number, which must lie within +-1e9.
+int32_t XmlWholeNumber(const XmlElement& e, const std::string& what);
 // A latitude and longitude in decimal degrees, in range.
 LatLon XmlPosition(const XmlElement& e, const XmlElement* lat, const XmlElement* lon,
                    const std::string& latAttribute = "", const std::string& lonAttribute = "");

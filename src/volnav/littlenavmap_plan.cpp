@@ -33,7 +33,7 @@ ImportedPlan ReadLittleNavmapPlan(const XmlElement& root) {
     plan.format = "Little Navmap LNMPLN";
     if (const XmlElement* header = fp->Child("Header"))
         if (const XmlElement* alt = header->Child("CruisingAlt"))
-            plan.cruiseAltitudeFt = static_cast<int32_t>(XmlNumber(*alt, "cruising altitude"));
+            plan.cruiseAltitudeFt = XmlWholeNumber(*alt, "cruising altitude");
     if (const XmlElement* d = fp->Child("Departure")) {
         std::string start = d->ChildText("Start");
         plan.departure.runway = PlanRunway(start);

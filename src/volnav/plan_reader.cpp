@@ -66,6 +66,13 @@ double XmlNumber(const XmlElement& e, const std::string& what, const std::string
     }
 }
 
+int32_t XmlWholeNumber(const XmlElement& e, const std::string& what) {
+    double v = XmlNumber(e, what);
+    if (!(v > -1e9 && v < 1e9))
+        throw PlanFormatError(e.line, Format("%s '%s' is out of range", what, Trim(e.text)));
+    return static_cast<int32_t>(v);
+}
+
 LatLon XmlPosition(const XmlElement& e, const XmlElement* lat, const XmlElement* lon,
                    const std::string& latAttribute, const std::string& lonAttribute) {
     if (!lat || !lon) throw PlanFormatError(e.line, "a position without its latitude or longitude");

@@ -2,6 +2,7 @@
 // pilot loads it (MENU, LOAD, VOLMIRA, the name, ACCEPT) and EXEC makes it the active plan.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <set>
 
@@ -56,54 +57,63 @@ TEST(RoundTrip, EveryFixturePlanIsAFixtureOfTheRoundTrip) {
     for (const Row& r : kRows)
         listed.insert(r.fixture);
     for (const auto& e : fs::directory_iterator(volnav::test::SourcePath("tests/volnav/fixtures")))
-        if (IsPlanFixture(e.path()))
+        if (IsPlanFixture(e.path())) {
             EXPECT_TRUE(listed.count(e.path().filename().string()))
                 << e.path().filename() << " has no row in the round trip";
+        }
 }
 
-TEST(RoundTrip, EveryFixturePlanConvertsLoadsOnTheCduAndExecutes) {
-    for (const Row& r : kRows) {
-        SCOPED_TRACE(r.fixture);
-        volmira::test::CduCore t;
-        std::vector<std::string> lines;
-        Console console;
-        console.line = [&lines](const std::string& s) { lines.push_back(s); };
-        const std::string out = t.dir / "FLPN/CONVERTD.VRT";
-        ASSERT_EQ(ConvertPlan({volnav::test::SourcePath("tests/volnav/fixtures/") + r.fixture, out,
-                               r.withDb ? t.dir / "DATA" : ""},
-                              console),
-                  0)
-            << (lines.empty() ? "" : lines.front());
-        for (const std::string& l : lines)
-            EXPECT_EQ(l.find("EXEC on the CDU will say"), std::string::npos) << l;
+class RoundTripOf : public ::testing::TestWithParam<Row> {};
 
-        CduContext& core = t.core;
-        SelectPage(core, kPageMenu);
-        LineSelect(core, 1);  // L2 LOAD
-        LineSelect(core, 0);  // L1 VOLMIRA: the list of plan files
-        for (char c : std::string("CONVERTD.VRT"))
-            FormKeyPress(core, c);
-        LineSelect(core, 5);  // L6 ACCEPT
-        ASSERT_EQ(TrimRight(t.Row(13)), "") << "LOAD says " << t.Row(13);
-        ASSERT_TRUE(core.page.execLamp);
-        EXPECT_EQ(core.modified.navData, "CONVERTD");
+TEST_P(RoundTripOf, TheConvertedPlanLoadsOnTheCduAndExecutes) {
+    const Row& r = GetParam();
+    volmira::test::CduCore t;
+    std::vector<std::string> lines;
+    Console console;
+    console.line = [&lines](const std::string& s) { lines.push_back(s); };
+    const std::string out = t.dir / "FLPN/CONVERTD.VRT";
+    ASSERT_EQ(ConvertPlan({volnav::test::SourcePath("tests/volnav/fixtures/") + r.fixture, out,
+                           r.withDb ? t.dir / "DATA" : ""},
+                          console),
+              0)
+        << (lines.empty() ? "" : lines.front());
+    for (const std::string& l : lines)
+        EXPECT_EQ(l.find("EXEC on the CDU will say"), std::string::npos) << l;
 
-        ExecutePlan(core);
-        EXPECT_EQ(TrimRight(t.Row(13)), "") << "EXEC says " << t.Row(13);
-        EXPECT_FALSE(core.page.execLamp);
-        EXPECT_EQ(core.page.page, kPageMenu);
-        EXPECT_EQ(core.active.wptCount, r.waypoints);
-        EXPECT_EQ(core.active.depRunway, r.depRunway);
-        EXPECT_EQ(core.active.arrRunway, r.arrRunway);
-        // The waypoints stay apart on the CDU: no two of one identifier at different places.
-        for (int i = 0; i < core.active.wptCount; ++i)
-            for (int j = i + 1; j < core.active.wptCount; ++j)
-                EXPECT_FALSE(core.active.wptIdent[i] == core.active.wptIdent[j] &&
-                             (core.active.wptLat[i] != core.active.wptLat[j] ||
-                              core.active.wptLon[i] != core.active.wptLon[j]))
-                    << core.active.wptIdent[i];
+    CduContext& core = t.core;
+    SelectPage(core, kPageMenu);
+    LineSelect(core, 1);  // L2 LOAD
+    LineSelect(core, 0);  // L1 VOLMIRA: the list of plan files
+    for (char c : std::string("CONVERTD.VRT"))
+        FormKeyPress(core, c);
+    LineSelect(core, 5);  // L6 ACCEPT
+    ASSERT_EQ(TrimRight(t.Row(13)), "") << "LOAD says " << t.Row(13);
+    ASSERT_TRUE(core.page.execLamp);
+    EXPECT_EQ(core.modified.navData, "CONVERTD");
 
-        SelectPage(core, kPageAircraft);
-        EXPECT_EQ(t.Row(8), r.cruiseRow);
-    }
+    ExecutePlan(core);
+    EXPECT_EQ(TrimRight(t.Row(13)), "") << "EXEC says " << t.Row(13);
+    EXPECT_FALSE(core.page.execLamp);
+    EXPECT_EQ(core.page.page, kPageMenu);
+    EXPECT_EQ(core.active.wptCount, r.waypoints);
+    EXPECT_EQ(core.active.depRunway, r.depRunway);
+    EXPECT_EQ(core.active.arrRunway, r.arrRunway);
+    // The waypoints stay apart on the CDU: no two of one identifier at different places.
+    for (int i = 0; i < core.active.wptCount; ++i)
+        for (int j = i + 1; j < core.active.wptCount; ++j)
+            EXPECT_FALSE(core.active.wptIdent[i] == core.active.wptIdent[j] &&
+                         (core.active.wptLat[i] != core.active.wptLat[j] ||
+                          core.active.wptLon[i] != core.active.wptLon[j]))
+                << core.active.wptIdent[i];
+
+    SelectPage(core, kPageAircraft);
+    EXPECT_EQ(t.Row(8), r.cruiseRow);
 }
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, RoundTripOf, ::testing::ValuesIn(kRows),
+                         [](const ::testing::TestParamInfo<Row>& info) {
+                             std::string name;
+                             for (const char* c = info.param.fixture; *c; ++c)
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return name;
+                         });
