@@ -184,10 +184,13 @@ TEST(SaveAndLoad, DeviceNamesAreRefusedBeforeAnythingIsOpened) {
         test::CduCore t;
         LoadSample(t);
         const auto before = FindFiles(JoinPath(t.core.PlanDir(), "*"));
+        const std::string planName = t.core.modified.navData;
 
         t.Enter(name, 2);                               // SAVE with the name in the scratchpad
         EXPECT_EQ(t.core.page.menuSubPage, kMenuMain);  // no question whether to overwrite
-        EXPECT_EQ(t.Row(13), "SAVE ERROR");
+        EXPECT_EQ(t.Row(13), "INVALID ENTRY");          // a name that can never be a file name
+        EXPECT_EQ(t.core.modified.navData, planName);
+        EXPECT_EQ(t.core.screen.scratchpad, "");
 
         for (int list : {0, 1}) {  // the VRT plans, the GPS1.1 routes
             BuildMainMenuPage(t.core);

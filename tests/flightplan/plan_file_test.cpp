@@ -208,22 +208,27 @@ TEST(LoadPlan, ABadNumberNamesItsLineAndKeepsWhatWasReadBefore) {
 }
 
 TEST(LoadPlan, MalformedFilesGiveTheirResultNeverACrash) {
-    const std::string wpt = kLines[4];
+    const std::string air = kLines[0] + "\r\n", wpt = kLines[4];
     struct Row {
         const char* name;
         std::string content;
         int result;
         int wptCount;
     } rows[] = {
-        {"empty file", "", kLoadOk, 0},
+        // A file without its AIR line is no plan, whatever else it holds.
+        {"empty file", "", kLoadBadLine + 1, 0},
+        {"waypoints without the AIR line",
+         JoinLines(std::vector<std::string>(kLines.begin() + 1, kLines.end())), kLoadBadLine + 1,
+         0},
+        {"blank lines only", "\r\n\r\n", kLoadBadLine + 1, 0},
         {"LF line ends", JoinLines(kLines, "\n"), kLoadOk, 4},
         {"last line without its end", JoinLines(kLines) + "WPTLAST " + wpt.substr(8), kLoadOk, 5},
-        {"long line: 255 characters are read", wpt + std::string(300, '9') + "\r\n" + wpt, kLoadOk,
-         2},
-        {"short key lines are skipped", "A\r\nWP\r\n\r\n" + wpt, kLoadOk, 1},
+        {"long line: 255 characters are read", air + wpt + std::string(300, '9') + "\r\n" + wpt,
+         kLoadOk, 2},
+        {"short key lines are skipped", "A\r\nWP\r\n\r\n" + air + wpt, kLoadOk, 1},
         {"key alone", "WPT\r\n", kLoadBadLine + 1, 0},
         {"waypoint cut before its longitude", wpt.substr(0, 42), kLoadBadLine + 1, 0},
-        {"waypoint cut after its longitude", wpt.substr(0, 53), kLoadOk, 1},
+        {"waypoint cut after its longitude", air + wpt.substr(0, 53), kLoadOk, 1},
         {"letters in the altitude", wpt.substr(0, 68) + "12A00", kLoadBadLine + 1, 0},
         {"letters in the speed", wpt.substr(0, 62) + "2X0.00", kLoadBadLine + 1, 0},
         {"air line cut short", kLines[0].substr(0, 60), kLoadBadLine + 1, 0},
@@ -254,8 +259,8 @@ TEST(LoadPlan, AnAirLineWithoutTheRestrictionKeepsThatOfTheSettings) {
 
 TEST(LoadPlan, ADepartureWithBlankIlsColumnsHasNone) {
     Flpn f;
-    f.Write("D.VRT", {"DEPKSEASeattle Tacoma Intl     16C 47.463811-122.31098818009426" +
-                      std::string(9, ' ')});
+    f.Write("D.VRT", {kLines[0], "DEPKSEASeattle Tacoma Intl     16C 47.463811-122.31098818009426" +
+                                     std::string(9, ' ')});
     ASSERT_EQ(f.Load("D.VRT"), kLoadOk);
     EXPECT_EQ(f.plan.depRunwayLength, 9426);
     EXPECT_EQ(f.plan.depIlsFreq, "");
@@ -265,8 +270,9 @@ TEST(LoadPlan, ADepartureWithBlankIlsColumnsHasNone) {
 
 TEST(LoadPlan, MoreThan512WaypointLinesKeepTheFirst512) {
     Flpn f;
-    std::vector<std::string> lines(600, kLines[4]);
-    lines[511].replace(3, 5, "LAST ");
+    std::vector<std::string> lines(601, kLines[4]);
+    lines[0] = kLines[0];
+    lines[512].replace(3, 5, "LAST ");
     f.Write("BIG.VRT", lines);
     ASSERT_EQ(f.Load("BIG.VRT"), kLoadOk);
     EXPECT_EQ(f.plan.wptCount, kMaxWaypoints);

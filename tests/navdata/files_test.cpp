@@ -109,10 +109,18 @@ TEST(Files, SearchIgnoresLetterCaseAndTakesWildcards) {
 }
 
 TEST(Files, PlainFileNamesStayInTheirDirectory) {
-    for (const char* ok : {"KSEA-KPDX.VRT", "ROUTE 1.TXT", "a", "..x", "x..", "*.VRT"})
+    for (const char* ok : {"KSEA-KPDX.VRT", "ROUTE 1.TXT", "a", "..x", "x..", ".VRT", "A+B-C.VRT",
+                           // Windows-1252 letters and signs among the bytes 0x80 to 0x9F
+                           "\x80.VRT", "\x8AIBENIK.VRT", "\x8C\x9F.VRT", "Z\xDCRICH.VRT"})
         EXPECT_TRUE(IsPlainFileName(ok)) << ok;
-    for (const char* bad : {"", ".", "..", "../X.VRT", "..\\X.VRT", "A/B", "A\\B", "C:X.VRT",
-                            "C:\\X", "/etc/passwd", "../../X"})
+    for (const char* bad : {"", ".", "..", "...", "../X.VRT", "..\\X.VRT", "A/B", "A\\B", "C:X.VRT",
+                            "C:\\X", "/etc/passwd", "../../X",
+                            // what Windows refuses in a name: wildcards, < > " |
+                            "*.VRT", "A?.VRT", "A<B", "A>B", "A\"B", "A|B",
+                            // control characters, and the bytes that Windows-1252 leaves
+                            // undefined: Windows makes them the controls U+0081 to U+009D
+                            "A\tB", "A\nB", "\x1F.VRT", "A\x7F", "\x81.VRT", "A\x8D", "A\x8F",
+                            "A\x90.VRT", "\x9D\x9D.VRT"})
         EXPECT_FALSE(IsPlainFileName(bad)) << bad;
     EXPECT_FALSE(IsPlainFileName(std::string("A\0B", 3)));
     EXPECT_EQ(JoinPath("", "x"), "x");
