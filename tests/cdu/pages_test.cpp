@@ -204,6 +204,31 @@ TEST(SaveAndLoad, DeviceNamesAreRefusedBeforeAnythingIsOpened) {
     }
 }
 
+// A file without the AIR line that every plan file begins with is no plan: an empty file too.
+TEST(SaveAndLoad, AnEmptyFileOrOneWithoutItsAirLineIsALoadErrorOfLine1) {
+    const struct {
+        const char* name;
+        std::string content;
+    } files[] = {
+        {"EMPTY.VRT", ""},
+        {"NOAIR.VRT",
+         "WPTBANGR                         47.643903-122.914914      FIX           \r\n"},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        test::CduCore t;
+        LoadSample(t);
+        volmira::testing::WriteFile(JoinPath(t.core.PlanDir(), file.name), file.content);
+        BuildMainMenuPage(t.core);
+        LineSelect(t.core, 1);  // LOAD
+        LineSelect(t.core, 0);  // the VRT plans
+        t.Enter(file.name, 5);  // the name typed, then ACCEPT
+        EXPECT_EQ(t.Row(13), "LOAD ERROR:LINE=0001");
+        EXPECT_EQ(t.core.modified.wptCount, 0);
+        EXPECT_FALSE(t.core.page.execLamp);
+    }
+}
+
 TEST(ConstraintText, SpeedsAndAltitudes) {
     clsWaypoint p;
     const struct {

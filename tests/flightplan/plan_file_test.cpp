@@ -5,6 +5,9 @@
 
 #ifndef _WIN32
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <csignal>
 #endif
 
@@ -291,12 +294,16 @@ TEST(SavePlan, AnIncompletePlanIsRefusedWithoutTouchingTheFile) {
 }
 
 TEST(SavePlan, ANameIsAFileInFlpnAndNothingElse) {
-    // The CDU keys include "/" and ".": a typed name must not write outside FLPN.
+    // The CDU keys include "/" and ".": a typed name must not write outside FLPN, nor make a
+    // file that has no name before its extension.
     Flpn f;
     for (const char* name :
-         {"../X.VRT", "..\\X.VRT", "../../X", "SUB/X.VRT", "C:X.VRT", "", "..", "."}) {
+         {"../X.VRT", "..\\X.VRT", "../../X", "SUB/X.VRT", "C:X.VRT", "", "..", ".", ".VRT",
+          "..VRT", "...VRT", "A?.VRT", "*.VRT", "\x81\x8D.VRT", "A\x9D.VRT", "TAB\t.VRT"}) {
         EXPECT_FALSE(SavePlan(f.flpn, name, SamplePlan())) << name;
+        EXPECT_FALSE(IsPlanFileName(name)) << name;
     }
+    EXPECT_TRUE(FindFiles(JoinPath(f.flpn, "*")).size() <= 2u);  // "." and ".." at most
     EXPECT_FALSE(FileExists(f.dir / "X.VRT"));
     EXPECT_FALSE(FileExists(f.dir / "X"));
     EXPECT_TRUE(SavePlan(f.flpn, "KSEA.KPDX 2.VRT", SamplePlan()));
@@ -344,6 +351,41 @@ TEST(SavePlan, AWriteThatStopsHalfWayKeepsThePlanThatWasThere) {
     EXPECT_FALSE(written);
     EXPECT_EQ(ReadFile(JoinPath(f.flpn, "X.VRT")), "OLD\r\n");
     EXPECT_FALSE(FileExists(JoinPath(f.flpn, "X.VRT.new")));
+}
+#endif
+
+#ifndef _WIN32
+// A FIFO without a writer makes an ordinary open wait for ever; the alarm ends a test that
+// waits instead of hanging the run.
+TEST(LoadPlan, AFifoOrADirectoryIsNotListedAndNeverWaitedOn) {
+    alarm(30);
+    Flpn f;
+    f.Write("X.VRT", kLines);
+    ASSERT_EQ(mkfifo(JoinPath(f.flpn, "PIPE.VRT").c_str(), 0644), 0);
+    ASSERT_EQ(mkfifo(JoinPath(f.flpn, "ROUTE.TXT").c_str(), 0644), 0);
+    f.dir.Dir("FLPN/DIR.VRT");
+    PagedList listed;
+    ASSERT_TRUE(ListPlanFiles(f.flpn, "VRT", listed));
+    EXPECT_EQ(listed.items, std::vector<std::string>{"X.VRT"});
+    EXPECT_FALSE(ListPlanFiles(f.flpn, "TXT", listed));
+    // Chosen all the same (a name typed): the file that cannot be opened.
+    f.plan.model = "KEPT";
+    EXPECT_EQ(f.Load("PIPE.VRT"), kLoadCannotOpen);
+    EXPECT_EQ(f.Load("pipe.vrt"), kLoadCannotOpen);
+    EXPECT_EQ(f.plan.model, "KEPT");
+    alarm(0);
+}
+
+TEST(SavePlan, AReplacedPlanKeepsItsMode) {
+    Flpn f;
+    f.Write("X.VRT", {"OLD"});
+    const std::string path = JoinPath(f.flpn, "X.VRT");
+    ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+    ASSERT_TRUE(SavePlan(f.flpn, "X.VRT", SamplePlan()));
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(ReadFile(path), JoinLines(kLines));
 }
 #endif
 
