@@ -143,6 +143,11 @@ bool ReadTextLines(const std::string& path, std::vector<std::string>& lines) {
     return true;
 }
 
+std::FILE* OpenFileForReading(const std::string& path) {
+    std::FILE* f = nullptr;
+    return OpenRegularFile(path, f) == OpenResult::Opened ? f : nullptr;
+}
+
 WholeFile ReadWholeFile(const std::string& path, std::string& content) {
     content.clear();
     std::FILE* f = nullptr;

@@ -36,6 +36,10 @@ bool IsRegularFile(const std::string& path);
 // so that a list offers nothing that cannot be read.
 std::vector<std::string> FindRegularFiles(const std::string& pattern);
 
+// Opens a regular file for reading in binary mode, never waiting on the open: anything else (a
+// directory, a FIFO) is refused. nullptr when it cannot be opened.
+std::FILE* OpenFileForReading(const std::string& path);
+
 enum class WholeFile { Read, Missing, Unreadable };
 // Reads the whole of a regular file, never waiting on the open. Missing when nothing has the
 // name; Unreadable when something that is not a regular file has it (a directory, a FIFO), or

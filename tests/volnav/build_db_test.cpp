@@ -4,6 +4,11 @@
 
 #include <filesystem>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "flightplan/database_entries.h"
 #include "navdata/text.h"
 #include "test_util.h"
@@ -142,6 +147,22 @@ TEST(BuildDb, AFileWithoutItsClosingLineIsReportedCutShort) {
               "no line end, without its closing \"99\" line"))
         << d.All();
 }
+
+#ifndef _WIN32
+// A FIFO without a writer as an input would make an ordinary open wait for ever (the alarm ends
+// such a test): it is a file that cannot be opened.
+TEST(BuildDb, AFifoAsAnInputIsRefusedAtOnce) {
+    alarm(30);
+    TempDir root("fifo");
+    ASSERT_EQ(mkfifo(root.Path("airports.csv").c_str(), 0644), 0);
+    Captured c;
+    EXPECT_EQ(BuildDatabase({DataSource::OurAirports, root.Path(), root.Path("DATA")}, c.console()),
+              2);
+    EXPECT_TRUE(c.Has("volnav: cannot open " + root.Path("airports.csv"))) << c.All();
+    EXPECT_FALSE(fs::exists(root.Path("DATA")));
+    alarm(0);
+}
+#endif
 
 TEST(BuildDb, OurAirportsSaysWhatItHasNot) {
     TempDir root("ourairports");
