@@ -72,7 +72,7 @@ bool TextLineReader::Open(const std::string& path) {
     Close();
     if (OpenRegularFile(path, file_) != OpenResult::Opened) return false;
     buffer_.resize(kBlock);
-    // A directory opens on some systems but cannot be read: that is a file that cannot be opened.
+    // A file whose first read fails is a file that cannot be opened.
     if (!Fill() && std::ferror(file_)) {
         Close();
         return false;
