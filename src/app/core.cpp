@@ -24,7 +24,11 @@ Core::Core(Shell& shellRef)
                                                           planExecutions, aircraft,
                                                           guidance,       nd,
                                                           settings,       exeDir,
-                                                          *cduHost_} {}
+                                                          *cduHost_} {
+    settings.SetWarning([this](const std::string& text) {
+        shell.ShowMessageBox(MessageKind::Warning, "Volmira", text);
+    });
+}
 
 Core::~Core() = default;
 

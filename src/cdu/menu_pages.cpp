@@ -40,16 +40,15 @@ void RebuildOption(CduContext& core) {
     BuildOptionPage(core, s.optionInterval, s.optionHotKey, s.optionTransitionAltitude);
 }
 
-// A name that the plan directory can hold: a plain file name without wildcards, so that the
-// test whether the file exists cannot match another file.
-bool PlanFileNameUsable(const std::string& name) {
-    return IsPlainFileName(name) && name.find_first_of("*?") == std::string::npos;
+// The save name of a plan name: with ".VRT" appended unless it ends so.
+std::string SaveNameOf(const std::string& name) {
+    return Right(name, 4) == ".VRT" ? name : name + ".VRT";
 }
 
 void SaveAndReport(CduContext& core) {
     const CduPageState& s = core.page;
     const bool saved =
-        PlanFileNameUsable(s.saveName) && SavePlan(core.PlanDir(), s.saveName, core.modified);
+        IsPlanFileName(s.saveName) && SavePlan(core.PlanDir(), s.saveName, core.modified);
     ShowMessage(core, saved ? "SAVED" : "SAVE ERROR");
 }
 
@@ -71,12 +70,18 @@ void MainMenuKey(CduContext& core, int key) {
                 }
                 s.saveName = core.modified.navData;
             } else {
+                // A typed name that can never be a file name ("..", "A/B", "CON") does not fit
+                // the field: the plan keeps its name.
+                if (!IsPlanFileName(SaveNameOf(screen.scratchpad))) {
+                    RejectEntry(core);
+                    return;
+                }
                 s.saveName = screen.scratchpad;
                 core.modified.navData = screen.scratchpad;
                 screen.scratchpad.clear();
             }
-            if (Right(s.saveName, 4) != ".VRT") s.saveName += ".VRT";
-            if (PlanFileNameUsable(s.saveName) && FileExists(JoinPath(core.PlanDir(), s.saveName)))
+            s.saveName = SaveNameOf(s.saveName);
+            if (IsPlanFileName(s.saveName) && FileExists(JoinPath(core.PlanDir(), s.saveName)))
                 BuildSavePage(core);
             else
                 SaveAndReport(core);

@@ -256,11 +256,13 @@ int ReadPlanFile(const std::string& path, clsWaypoint& p, const AircraftProfile&
     counts = ProcedureLegCounts{};
     std::string line;
     int number = 0;
+    bool withAir = false;
     while (reader.ReadLine(line)) {
         ++number;
         std::string key = Field(line, vrt::kKey);
         try {
             if (key == "AIR") {
+                withAir = true;
                 ReadAir(line, p);
             } else if (key == "DEP") {
                 ReadAirport(line,
@@ -281,6 +283,12 @@ int ReadPlanFile(const std::string& path, clsWaypoint& p, const AircraftProfile&
             return kLoadBadLine + number;
         }
     }
+    if (!withAir) {
+        // An empty file, or one that is no plan: its first line should have been the AIR line.
+        ResetPlan(p, profile);
+        counts = ProcedureLegCounts{};
+        return kLoadBadLine + 1;
+    }
     return kLoadOk;
 }
 
@@ -296,9 +304,16 @@ std::string PlanPath(const std::string& flpnDir, const std::string& fileName) {
 
 }  // namespace
 
+bool IsPlanFileName(const std::string& fileName) {
+    if (!IsPlainFileName(fileName)) return false;
+    const size_t dot = fileName.find_last_of('.');
+    const std::string name = dot == std::string::npos ? fileName : fileName.substr(0, dot);
+    return name.find_first_not_of('.') != std::string::npos;
+}
+
 bool SavePlan(const std::string& flpnDir, const std::string& fileName, const clsWaypoint& plan) {
     if (!CheckPlan(plan).empty()) return false;
-    if (!IsPlainFileName(fileName)) return false;
+    if (!IsPlanFileName(fileName)) return false;
     return WritePlanFile(plan, PlanPath(flpnDir, fileName));
 }
 
@@ -315,9 +330,9 @@ int LoadPlan(const std::string& flpnDir, const std::string& fileName, clsWaypoin
 
 bool ListPlanFiles(const std::string& flpnDir, const std::string& extension, PagedList& files) {
     files.items.clear();
-    std::string pattern = "*." + extension;
-    if (!IsPlainFileName(pattern)) return false;
-    for (const std::string& name : FindFiles(JoinPath(flpnDir, pattern)))
+    if (!IsPlainFileName(extension)) return false;
+    // Only regular files: a FIFO or a directory of such a name cannot be loaded.
+    for (const std::string& name : FindRegularFiles(JoinPath(flpnDir, "*." + extension)))
         if (IsPlainFileName(name) && HasExtension(name, extension)) files.items.push_back(name);
     if (files.items.empty()) return false;
     SortAndPage(files, kFilesPerPage);

@@ -35,14 +35,19 @@ std::string PlanFileMisfit(const clsWaypoint& plan);
 bool WritePlanFile(const clsWaypoint& plan, const std::string& path);
 
 // Reads the plan file at path into the plan: 0, 2 (cannot be opened, plan unchanged) or
-// 1000 + n (line n has a number that cannot be converted; what was read before it stays).
+// 1000 + n (line n has a number that cannot be converted; what was read before it stays). A
+// file without an AIR line (an empty one too) is no plan: 1001, the plan reset and empty.
 // The plan is reset first (with the profile), the leg counts become the numbers of SID
 // and STA lines read. Throws ConversionError only from the reset (a speed of the profile).
 int ReadPlanFile(const std::string& path, clsWaypoint& plan, const AircraftProfile& profile,
                  ProcedureLegCounts& counts, const AircraftState& aircraft);
 
+// A name that a plan may be saved under: a plain file name (IsPlainFileName) whose part before
+// its extension is not empty or only dots (".VRT", "..VRT").
+bool IsPlanFileName(const std::string& fileName);
+
 // Writes the plan to FLPN/fileName. False, without touching any file, when CheckPlan finds the
-// plan incomplete or fileName is not a plain name; false also when the file cannot be written.
+// plan incomplete or fileName is no plan file name; false also when the file cannot be written.
 bool SavePlan(const std::string& flpnDir, const std::string& fileName, const clsWaypoint& plan);
 
 // Reads FLPN/fileName into the modified plan: 0 loaded, 1 no name, not a plain name or no such
@@ -52,9 +57,9 @@ int LoadPlan(const std::string& flpnDir, const std::string& fileName, clsWaypoin
              const AircraftProfile& profile, ProcedureLegCounts& counts,
              const AircraftState& aircraft, PagedList& waypointPages);
 
-// Clears the file list and lists the names FLPN/*.<extension> ("VRT", or "TXT" for GPS1.1),
-// sorted without regard to case, on page 1 of (n - 1) div 5 + 1. False when there is none (the
-// page and page count are then left as they were).
+// Clears the file list and lists the names FLPN/*.<extension> ("VRT", or "TXT" for GPS1.1) of
+// regular files (no directory or FIFO), sorted without regard to case, on page 1 of (n - 1) div 5
+// + 1. False when there is none (the page and page count are then left as they were).
 bool ListPlanFiles(const std::string& flpnDir, const std::string& extension, PagedList& files);
 
 }  // namespace volmira

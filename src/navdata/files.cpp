@@ -33,10 +33,21 @@ bool IsDeviceName(const std::string& name) {
     return false;
 }
 
+namespace {
+
+// Characters no file name holds on one of the two systems, or that make it a control text.
+bool RefusedInFileName(unsigned char c) {
+    if (c < 0x20 || c == 0x7F) return true;
+    if (c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D) return true;
+    return std::strchr("/\\:*?<>\"|", c) != nullptr;
+}
+
+}  // namespace
+
 bool IsPlainFileName(const std::string& name) {
-    if (name.empty() || name == "." || name == "..") return false;
+    if (name.find_first_not_of('.') == std::string::npos) return false;  // empty, ".", "..", ...
     for (char c : name)
-        if (c == '/' || c == '\\' || c == ':' || c == '\0') return false;
+        if (RefusedInFileName(static_cast<unsigned char>(c))) return false;
     return !IsDeviceName(name);
 }
 
@@ -59,10 +70,9 @@ std::string_view CutLine(const char* data, size_t n, size_t count) {
 
 bool TextLineReader::Open(const std::string& path) {
     Close();
-    file_ = std::fopen(path.c_str(), "rb");
-    if (!file_) return false;
+    if (OpenRegularFile(path, file_) != OpenResult::Opened) return false;
     buffer_.resize(kBlock);
-    // A directory opens on some systems but cannot be read: that is a file that cannot be opened.
+    // A file whose first read fails is a file that cannot be opened.
     if (!Fill() && std::ferror(file_)) {
         Close();
         return false;
@@ -133,14 +143,44 @@ bool ReadTextLines(const std::string& path, std::vector<std::string>& lines) {
     return true;
 }
 
+std::FILE* OpenFileForReading(const std::string& path) {
+    std::FILE* f = nullptr;
+    return OpenRegularFile(path, f) == OpenResult::Opened ? f : nullptr;
+}
+
+WholeFile ReadWholeFile(const std::string& path, std::string& content) {
+    content.clear();
+    std::FILE* f = nullptr;
+    switch (OpenRegularFile(path, f)) {
+        case OpenResult::Missing:
+            return WholeFile::Missing;
+        case OpenResult::Failed:
+            return WholeFile::Unreadable;
+        case OpenResult::Opened:
+            break;
+    }
+    char block[4096];
+    size_t n;
+    while ((n = std::fread(block, 1, sizeof block, f)) > 0)
+        content.append(block, n);
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) {
+        content.clear();
+        return WholeFile::Unreadable;
+    }
+    return WholeFile::Read;
+}
+
 bool WriteFileReplacing(const std::string& path, std::string_view content) {
     if (IsReadOnlyFile(path)) return false;
+    const KeptMode mode = ModeOf(path);
     // A name of our own beside the target: ".new", or when something has that name already
     // (a file left by another writer, a planted link), ".new" and a number.
     for (int attempt = 0; attempt < kReplacingAttempts; ++attempt) {
         const std::string temp =
             path + (attempt == 0 ? std::string(".new") : ".new" + std::to_string(attempt));
-        switch (CreateNewFile(temp, content)) {
+        switch (CreateNewFile(temp, content, mode)) {
             case NewFileResult::Exists:
                 continue;
             case NewFileResult::Failed:
@@ -169,6 +209,25 @@ namespace volmira {
 
 std::vector<std::string> FindFiles(const std::string& pattern) {
     return PlatformFindFiles(pattern);
+}
+
+bool IsRegularFile(const std::string& path) {
+    return PlatformIsRegularFile(path);
+}
+
+std::vector<std::string> FindRegularFiles(const std::string& pattern) {
+    std::vector<std::string> names = PlatformFindFiles(pattern);
+#ifdef _WIN32
+    const size_t slash = pattern.find_last_of("/\\");
+#else
+    const size_t slash = pattern.find_last_of('/');
+#endif
+    // The directory with its separator: JoinPath then adds none.
+    const std::string dir =
+        slash == std::string::npos ? std::string() : pattern.substr(0, slash + 1);
+    std::erase_if(names,
+                  [&](const std::string& name) { return !IsRegularFile(JoinPath(dir, name)); });
+    return names;
 }
 
 bool FileExists(const std::string& path) {

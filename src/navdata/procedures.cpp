@@ -29,7 +29,7 @@ bool ListProcedures(const std::string& dataDir, const std::string& airport, Proc
     files.items.clear();
     std::string dir = ProcedureDirectory(dataDir, airport, kind);
     if (dir.empty()) return false;
-    for (const std::string& name : FindFiles(JoinPath(dir, "*.txt")))
+    for (const std::string& name : FindRegularFiles(JoinPath(dir, "*.txt")))
         if (IsPlainFileName(name) && EndsInTxt(name)) files.items.push_back(name);
     if (files.items.empty()) return false;
     SortAndPage(files, kFilesPerPage);

@@ -1,6 +1,5 @@
 #include "navdata/settings.h"
 
-#include <cstdio>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -20,16 +19,12 @@ struct RawLine {
 
 constexpr std::string_view kCrLf = "\r\n", kLf = "\n";
 
-bool ReadRaw(const std::string& path, std::vector<RawLine>& lines) {
+// The file's lines; Missing and Unreadable as ReadWholeFile says (no lines then).
+WholeFile ReadRaw(const std::string& path, std::vector<RawLine>& lines) {
     lines.clear();
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
     std::string all;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        all.append(buf, n);
-    std::fclose(f);
+    const WholeFile read = ReadWholeFile(path, all);
+    if (read != WholeFile::Read) return read;
     size_t pos = 0;
     while (pos < all.size()) {
         size_t lf = all.find('\n', pos);
@@ -48,7 +43,7 @@ bool ReadRaw(const std::string& path, std::vector<RawLine>& lines) {
         }
         lines.push_back(std::move(line));
     }
-    return true;
+    return WholeFile::Read;
 }
 
 bool EqualNoCase(const std::string& a, const std::string& b) {
@@ -120,7 +115,7 @@ std::optional<std::string> Lookup(const std::string& path, const std::string& se
     std::string s = Trim(section), k = Trim(key);
     if (s.empty() || k.empty()) return std::nullopt;
     std::vector<RawLine> lines;
-    if (!ReadRaw(path, lines)) return std::nullopt;
+    if (ReadRaw(path, lines) != WholeFile::Read) return std::nullopt;
     Found f = Find(lines, s, k);
     if (f.keyLine < 0) return std::nullopt;
     return f.value;
@@ -166,7 +161,16 @@ bool Settings::WriteString(const std::string& sectionName, const std::string& ke
     std::string section = Trim(sectionName), key = Trim(keyName);
     if (path_.empty() || section.empty() || key.empty()) return false;
     std::vector<RawLine> lines;
-    ReadRaw(path_, lines);
+    if (ReadRaw(path_, lines) == WholeFile::Unreadable) {
+        // Writing the one key would replace every other setting of the file.
+        if (warning_ && !warned_) {
+            warned_ = true;
+            warning_(path_ +
+                     " cannot be read: Volmira goes on with its default settings and does not "
+                     "write the file, so that the settings in it are kept.");
+        }
+        return false;
+    }
     std::string_view eol = kCrLf;
     for (const RawLine& l : lines)
         if (!l.end.empty()) {

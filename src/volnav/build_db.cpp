@@ -68,6 +68,21 @@ void SummariseSkipped(const Console& c, const std::string& file, const Tally& sk
     if (bad.count > 0) c.line("  " + file + ": " + bad.Text());
 }
 
+// The warning for a file without its closing line; the build goes on with what was read.
+void SummariseCutShort(const Console& c, const std::string& file, const SourceData& d) {
+    if (!d.cutShort) return;
+    if (d.cutShort->lastLineLeftOut)
+        c.line(
+            Format("  warning: %s is cut short: it ends in line %d, not used as it has no line "
+                   "end, without its closing \"99\" line",
+                   file, d.cutShort->lastLine));
+    else
+        c.line(
+            Format("  warning: %s is cut short: it ends after line %d without its closing "
+                   "\"99\" line",
+                   file, d.cutShort->lastLine));
+}
+
 bool WriteLines(const Console& c, const std::string& dir, const std::string& name,
                 const std::vector<std::string>& lines) {
     std::string path = JoinPath(dir, name);
@@ -150,11 +165,14 @@ int BuildFromXPlane(const BuildDbOptions& o, const Console& c) {
         return 3;
     Summarise(c, "apt.txt", db.apt, "runway ends");
     SummariseSkipped(c, "apt.dat", apt.skipped, aptBad);
+    SummariseCutShort(c, "apt.dat", apt);
     Summarise(c, "nav.txt", db.nav, "navaids");
     SummariseSkipped(c, "nav.dat", nav.skipped, navBad);
+    SummariseCutShort(c, "nav.dat", nav);
     Summarise(c, kNavDeclFile, db.navDecl, "VOR declinations");
     Summarise(c, "fix.txt", db.fix, "fixes");
     SummariseSkipped(c, "fix.dat", fix.skipped, fixBad);
+    SummariseCutShort(c, "fix.dat", fix);
     return 0;
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "navdata/files.h"
+
 namespace volmira::volnav {
 
 size_t MemorySource::Read(uint8_t* dst, size_t n) {
@@ -18,7 +20,7 @@ FileSource::~FileSource() {
 bool FileSource::Open(const std::string& path) {
     if (file_) std::fclose(file_);
     position_ = size_ = 0;
-    file_ = std::fopen(path.c_str(), "rb");
+    file_ = OpenFileForReading(path);  // a FIFO is refused, not waited on
     if (!file_) return false;
     // The size is only for the progress line; a file that cannot seek reports 0.
     if (std::fseek(file_, 0, SEEK_END) == 0) {

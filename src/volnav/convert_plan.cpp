@@ -39,7 +39,7 @@ int ConvertPlan(const ConvertPlanOptions& o, const Console& c) {
     std::string fileName = out.filename().string();
     std::string ext = out.extension().string();
     std::string name = out.stem().string();
-    if (!EqualsIgnoringCase(ext, ".VRT") || name.empty() || !IsPlainFileName(fileName)) {
+    if (!EqualsIgnoringCase(ext, ".VRT") || name.empty() || !IsPlanFileName(fileName)) {
         c.line("volnav: the plan file must be named NAME.VRT: " + o.outFile);
         return 1;
     }

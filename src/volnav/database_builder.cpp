@@ -172,7 +172,9 @@ void AddRunwayEnds(const std::vector<SourceAirport>& airports,
                     apt.leftOut.Add("runway ends without a length or heading");
                     continue;
                 }
-                rec.lengthFt = static_cast<int>(length);
+                // A length beyond the field (the file may state 5.9e9 ft) is left out by the
+                // writer; it must not overflow on the way.
+                rec.lengthFt = TruncateToInt32(length);
                 auto it = ils.find(a.ident + ' ' + RunwayKey(end.designator));
                 if (it != ils.end()) {
                     rec.ilsFreq = VhfFrequencyText(it->second.localiser->frequency);

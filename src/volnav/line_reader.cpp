@@ -35,6 +35,7 @@ bool LineReader::Next(std::string_view& line) {
             line = std::string_view(buf_.data() + begin_, stop - begin_);
             begin_ = at + 1;
             ++lineNumber_;
+            lineEnded_ = true;
             return true;
         }
         size_t pending = end_ - begin_;
@@ -45,6 +46,7 @@ bool LineReader::Next(std::string_view& line) {
             line = std::string_view(buf_.data() + begin_, stop - begin_);
             begin_ = end_;
             ++lineNumber_;
+            lineEnded_ = false;
             return true;
         }
         scanned = begin_ + pending;  // Fill moved the pending bytes to the start

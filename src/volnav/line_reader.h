@@ -19,6 +19,8 @@ class LineReader {
     // The next line; false at the end. The view stays valid until the next call.
     bool Next(std::string_view& line);
     int64_t LineNumber() const { return lineNumber_; }  // of the line last returned, from 1
+    // False for a last line without its line end (a file cut in the middle of a line).
+    bool LineEnded() const { return lineEnded_; }
 
     static constexpr size_t kMaxLine = 1 << 20;  // a longer line is an error (not a text file)
 
@@ -29,6 +31,7 @@ class LineReader {
     size_t begin_ = 0, end_ = 0;
     bool eof_ = false;
     int64_t lineNumber_ = 0;
+    bool lineEnded_ = true;
 };
 
 // A data file opened for reading: plain or gzip-compressed (found by its first bytes), with the

@@ -13,6 +13,7 @@
 #define VOLNAV_ISATTY(f) isatty(fileno(f))
 #endif
 
+#include "navdata/arguments.h"
 #include "volnav/build_db.h"
 #include "volnav/convert_plan.h"
 #include "volnav/export_plan.h"
@@ -81,6 +82,14 @@ bool ParseOptions(const std::vector<std::string>& args, std::vector<std::string>
 int Run(std::vector<std::string> args);
 
 int main(int argc, char** argv) {
+    const std::string outside = volmira::ArgumentOutsideCodePage();
+    if (!outside.empty()) {
+        std::printf(
+            "volnav: %s: the characters shown as <U+...> are not in the Windows character set, "
+            "so no file of this name can be read or written; use a name without them\n",
+            outside.c_str());
+        return 1;
+    }
     try {
         return Run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::bad_alloc&) {

@@ -58,6 +58,18 @@ std::optional<LatLon> OptionalPosition(const std::string& lat, const std::string
     return LatLon{*a, *b};
 }
 
+// The position, or none when it is empty or cannot be read. The optional is made here, in the
+// return, and never assigned inside a try block: g++ 12 (-O1 and above) drops the empty value
+// stored before such an assignment when the call throws, so that the variable keeps what an
+// earlier airport left in it.
+std::optional<LatLon> PositionIfReadable(const std::string& lat, const std::string& lon) {
+    try {
+        return OptionalPosition(lat, lon);
+    } catch (const ConversionError&) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
 void OurAirportsReader::Airports(LineReader& lines, BadLines& bad) {
@@ -76,12 +88,8 @@ void OurAirportsReader::Airports(LineReader& lines, BadLines& bad) {
             index_[t[kIdent]] = -1;
             continue;
         }
-        std::optional<LatLon> position;
-        try {
-            position = OptionalPosition(t[kLat], t[kLon]);
-        } catch (const ConversionError&) {
-            // Only runways without coordinates need it; they are counted when left out.
-        }
+        // Only runways without coordinates need it; they are counted when left out.
+        const std::optional<LatLon> position = PositionIfReadable(t[kLat], t[kLon]);
         index_[t[kIdent]] = static_cast<long>(out_.airports.size());
         out_.airports.push_back({t[kIdent], ToAnsi(t[kName]), {}, position});
     }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "navdata/text.h"
+
 namespace volmira::volnav {
 
 namespace {
@@ -41,7 +43,7 @@ LatLon Destination(LatLon from, double courseTrue, double feet) {
 int WholeDegrees(double degrees) {
     double x = std::fmod(degrees, 360.0);
     if (x < 0) x += 360.0;
-    int d = static_cast<int>(x);
+    int d = TruncateToInt32(x);  // NaN (from a course of infinity) gives 0, then 360
     return d == 0 ? 360 : d;
 }
 

@@ -63,6 +63,12 @@ struct SourceFix {
     LatLon position;
 };
 
+// A file that ends before its closing line (X-Plane's "99"): the data after the cut are missing.
+struct CutShort {
+    int64_t lastLine = 0;          // the number of the file's last line
+    bool lastLineLeftOut = false;  // it had no line end either, so it may be cut: not used
+};
+
 // Everything read from one source, with what was skipped on the way.
 struct SourceData {
     std::vector<SourceAirport> airports;
@@ -70,6 +76,7 @@ struct SourceData {
     std::vector<SourceStation> stations;
     std::vector<SourceFix> fixes;
     Tally skipped;  // records of the source that volnav does not use, by sort
+    std::optional<CutShort> cutShort;
 };
 
 }  // namespace volmira::volnav

@@ -44,6 +44,7 @@ int ReadXPlaneApt(LineReader& lines, SourceData& out, BadLines& bad, const Progr
     std::vector<std::string_view> f;
     SourceAirport* airport = nullptr;
     RecordGuard guard("airport and runway records");
+    bool closed = false;
     while (lines.Next(line)) {
         if (tick && lines.LineNumber() % kTickLines == 0) tick();
         // Most rows (taxiways, signs, frequencies) are not ours: look at the row code first.
@@ -55,11 +56,13 @@ int ReadXPlaneApt(LineReader& lines, SourceData& out, BadLines& bad, const Progr
             ++j;
         std::string_view code = line.substr(i, j - i);
         if (j < line.size() && line[j] != ' ' && line[j] != '\t') code = {};  // not a row code
-        bool airportRow = code == "1" || code == "16" || code == "17";
-        if (!airportRow && code != "100" && code != "101" && code != "102") {
-            if (code == "99") break;
-            continue;
+        if (code == "99") {
+            closed = true;
+            break;
         }
+        if (!WholeRow(lines, out)) break;
+        bool airportRow = code == "1" || code == "16" || code == "17";
+        if (!airportRow && code != "100" && code != "101" && code != "102") continue;
         try {
             SplitFields(line, f);
             if (code != "102") guard.Add(line);
@@ -81,6 +84,7 @@ int ReadXPlaneApt(LineReader& lines, SourceData& out, BadLines& bad, const Progr
             bad.Add(lines.LineNumber(), e.what());
         }
     }
+    NoteEnd(lines, closed, out);
     return version;
 }
 

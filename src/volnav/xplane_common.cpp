@@ -21,6 +21,16 @@ int ReadXPlaneHeader(LineReader& lines, const std::string& fileKind) {
     return Integer(second.substr(0, digits));
 }
 
+bool WholeRow(const LineReader& lines, SourceData& out) {
+    if (lines.LineEnded()) return true;
+    out.cutShort = CutShort{lines.LineNumber(), true};
+    return false;
+}
+
+void NoteEnd(const LineReader& lines, bool closed, SourceData& out) {
+    if (!closed && !out.cutShort) out.cutShort = CutShort{lines.LineNumber(), false};
+}
+
 void UnsupportedVersion(const std::string& fileKind, int version, const std::string& supported) {
     throw InputError(Format("%s version %d is not supported (", fileKind, version) + supported +
                      ")");

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "volnav/line_reader.h"
+#include "volnav/source_data.h"
 
 namespace volmira::volnav {
 
@@ -18,6 +19,13 @@ int ReadXPlaneHeader(LineReader& lines, const std::string& fileKind);
 // The error for a version the reader does not know: "nav.dat version 740 is not supported (...)".
 [[noreturn]] void UnsupportedVersion(const std::string& fileKind, int version,
                                      const std::string& supported);
+
+// For a row that is not the closing "99" line: false when it has no line end, so that it is the
+// last line of a file cut short, maybe in the middle of the row. It is then not used, and the
+// file is marked cut short.
+bool WholeRow(const LineReader& lines, SourceData& out);
+// After the rows: a file whose closing "99" line was not met is marked cut short.
+void NoteEnd(const LineReader& lines, bool closed, SourceData& out);
 
 inline constexpr int kTickLines = 1 << 16;
 

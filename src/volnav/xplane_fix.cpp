@@ -18,11 +18,16 @@ int ReadXPlaneFix(LineReader& lines, SourceData& out, BadLines& bad, const Progr
     std::string_view line;
     std::vector<std::string_view> f;
     RecordGuard guard("fixes");
+    bool closed = false;
     while (lines.Next(line)) {
         if (tick && lines.LineNumber() % kTickLines == 0) tick();
         SplitFields(line, f);
         if (f.empty()) continue;
-        if (f[0] == "99" && f.size() == 1) break;
+        if (f[0] == "99" && f.size() == 1) {
+            closed = true;
+            break;
+        }
+        if (!WholeRow(lines, out)) break;
         try {
             if (f.size() < minFields) throw ConversionError("fix row too short");
             SourceFix x;
@@ -37,6 +42,7 @@ int ReadXPlaneFix(LineReader& lines, SourceData& out, BadLines& bad, const Progr
             bad.Add(lines.LineNumber(), e.what());
         }
     }
+    NoteEnd(lines, closed, out);
     return version;
 }
 

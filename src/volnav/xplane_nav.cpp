@@ -25,11 +25,16 @@ int ReadXPlaneNav(LineReader& lines, SourceData& out, BadLines& bad, const Progr
     std::string_view line;
     std::vector<std::string_view> f;
     RecordGuard guard("navaids");
+    bool closed = false;
     while (lines.Next(line)) {
         if (tick && lines.LineNumber() % kTickLines == 0) tick();
         SplitFields(line, f);
         if (f.empty()) continue;
-        if (f[0] == "99") break;
+        if (f[0] == "99") {
+            closed = true;
+            break;
+        }
+        if (!WholeRow(lines, out)) break;
         try {
             int code = Integer(f[0]);
             switch (code) {
@@ -89,6 +94,7 @@ int ReadXPlaneNav(LineReader& lines, SourceData& out, BadLines& bad, const Progr
             bad.Add(lines.LineNumber(), e.what());
         }
     }
+    NoteEnd(lines, closed, out);
     return version;
 }
 

@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "../support/test_files.h"
 #include "navdata/settings.h"
@@ -186,5 +194,113 @@ TEST(Settings, AFailedWriteIsReportedAndKeepsTheFile) {
     EXPECT_FALSE(s.WriteString("", "STARTUP", "1"));
     EXPECT_FALSE(s.WriteString("COMMON", " ", "1"));
 }
+
+// The settings of a real Volmira.ini, with the aircraft profile the user set up.
+const char* const kUsersFile =
+    "[COMMON]\r\nSTARTUP=0\r\nINTERVAL1=250\r\nFS6DIR=\r\nFS98DIR=C:\\FS98\r\nFS2000DIR=\r\n"
+    "[FMS]\r\nTRANSALT=18000\r\nFMSX=10\r\nFMSY=20\r\n[AIRCRAFT]\r\nMODEL=B737-800\r\n"
+    "CLBSPD=0.78\r\nCRZALT=35000\r\n";
+
+// A file that is there but cannot be read whole would be replaced by the one key written: the
+// write is refused (with one warning however often it is tried), what is there stays, and the
+// reads give the defaults.
+TEST(Settings, AFileThatCannotBeReadIsNeverWritten) {
+    namespace fs = std::filesystem;
+    struct Row {
+        const char* name;
+        void (*make)(const std::string& path);
+        bool (*unchanged)(const std::string& path);
+    } rows[] = {
+        {"a directory", [](const std::string& p) { fs::create_directory(p); },
+         [](const std::string& p) { return fs::is_directory(p) && fs::is_empty(p); }},
+#ifdef __linux__
+        // Opens, but the read fails (EIO): the link is followed, and the memory of this process
+        // at address 0 cannot be read, for root too.
+        {"a file whose read fails",
+         [](const std::string& p) { fs::create_symlink("/proc/self/mem", p); },
+         [](const std::string& p) {
+             return fs::is_symlink(p) && fs::read_symlink(p) == "/proc/self/mem";
+         }},
+#endif
+#ifndef _WIN32
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); },
+         [](const std::string& p) { return fs::is_fifo(p); }},
+#endif
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+#ifndef _WIN32
+        alarm(30);  // a FIFO opened as a file waits for ever: this ends such a test
+#endif
+        TempDir dir;
+        Settings s(dir / "Volmira.ini");
+        std::vector<std::string> warnings;
+        s.SetWarning([&](const std::string& text) { warnings.push_back(text); });
+        r.make(s.Path());
+        EXPECT_EQ(s.ReadInteger("COMMON", "INTERVAL1", 500), 500);
+        EXPECT_EQ(s.ReadString("AIRCRAFT", "MODEL", "none"), "none");
+        EXPECT_FALSE(s.WriteString("COMMON", "FS98DIR", "C:\\FS98"));
+        EXPECT_FALSE(s.WriteInteger("FMS", "CDUX", 5));
+        EXPECT_TRUE(r.unchanged(s.Path()));
+        EXPECT_FALSE(fs::exists(s.Path() + ".new"));
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0], s.Path() +
+                                   " cannot be read: Volmira goes on with its default settings "
+                                   "and does not write the file, so that the settings in it are "
+                                   "kept.");
+#ifndef _WIN32
+        alarm(0);
+#endif
+    }
+}
+
+#ifdef _WIN32
+// Another program holds the file open and lets no one read it.
+TEST(Settings, AFileAnotherProgramLocksIsNeverWritten) {
+    TempDir dir;
+    Settings s(dir / "Volmira.ini");
+    WriteFile(s.Path(), kUsersFile);
+    HANDLE lock = CreateFileA(s.Path().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    int warnings = 0;
+    s.SetWarning([&](const std::string&) { ++warnings; });
+    EXPECT_EQ(s.ReadString("AIRCRAFT", "MODEL", "none"), "none");
+    EXPECT_FALSE(s.WriteString("COMMON", "FS98DIR", "C:\\FS98"));
+    EXPECT_EQ(warnings, 1);
+    CloseHandle(lock);
+    EXPECT_EQ(ReadFile(s.Path()), kUsersFile);
+}
+#else
+// The file of the report: one the user may write but not read. Root reads any file, so ctest
+// runs this case again as nobody (app_settings_as_another_user).
+TEST(Settings, AFileThisUserMayNotReadKeepsEverySetting) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads any file; run as another user by ctest";
+    TempDir dir;
+    Settings s(dir / "Volmira.ini");
+    WriteFile(s.Path(), kUsersFile);
+    ASSERT_EQ(chmod(s.Path().c_str(), 0200), 0);
+    EXPECT_EQ(s.ReadInteger("COMMON", "INTERVAL1", 500), 500);  // the defaults
+    for (const char* key : {"FS6DIR", "FS98DIR", "FS2000DIR"})  // the start-up's save point
+        EXPECT_FALSE(s.WriteString("COMMON", key, "")) << key;
+    struct stat st;
+    ASSERT_EQ(stat(s.Path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0200u);
+    ASSERT_EQ(chmod(s.Path().c_str(), 0600), 0);
+    EXPECT_EQ(ReadFile(s.Path()), kUsersFile);
+}
+
+TEST(Settings, AReplacedFileKeepsItsMode) {
+    TempDir dir;
+    Settings s(dir / "Volmira.ini");
+    WriteFile(s.Path(), kUsersFile);
+    ASSERT_EQ(chmod(s.Path().c_str(), 0600), 0);
+    ASSERT_TRUE(s.WriteInteger("FMS", "CDUX", 5));
+    struct stat st;
+    ASSERT_EQ(stat(s.Path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(s.ReadString("AIRCRAFT", "MODEL", ""), "B737-800");
+}
+#endif
 
 }  // namespace

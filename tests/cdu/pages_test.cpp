@@ -211,10 +211,13 @@ TEST(SaveAndLoad, DeviceNamesAreRefusedBeforeAnythingIsOpened) {
         test::CduCore t;
         LoadSample(t);
         const auto before = FindFiles(JoinPath(t.core.PlanDir(), "*"));
+        const std::string planName = t.core.modified.navData;
 
         t.Enter(name, 2);                               // SAVE with the name in the scratchpad
         EXPECT_EQ(t.core.page.menuSubPage, kMenuMain);  // no question whether to overwrite
-        EXPECT_EQ(t.Row(13), "SAVE ERROR");
+        EXPECT_EQ(t.Row(13), "INVALID ENTRY");          // a name that can never be a file name
+        EXPECT_EQ(t.core.modified.navData, planName);
+        EXPECT_EQ(t.core.screen.scratchpad, "");
 
         for (int list : {0, 1}) {  // the VRT plans, the GPS1.1 routes
             BuildMainMenuPage(t.core);
@@ -225,6 +228,31 @@ TEST(SaveAndLoad, DeviceNamesAreRefusedBeforeAnythingIsOpened) {
         }
         EXPECT_EQ(t.core.modified.wptCount, 8);  // the plan as it was
         EXPECT_EQ(FindFiles(JoinPath(t.core.PlanDir(), "*")), before);
+    }
+}
+
+// A file without the AIR line that every plan file begins with is no plan: an empty file too.
+TEST(SaveAndLoad, AnEmptyFileOrOneWithoutItsAirLineIsALoadErrorOfLine1) {
+    const struct {
+        const char* name;
+        std::string content;
+    } files[] = {
+        {"EMPTY.VRT", ""},
+        {"NOAIR.VRT",
+         "WPTBANGR                         47.643903-122.914914      FIX           \r\n"},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        test::CduCore t;
+        LoadSample(t);
+        volmira::testing::WriteFile(JoinPath(t.core.PlanDir(), file.name), file.content);
+        BuildMainMenuPage(t.core);
+        LineSelect(t.core, 1);  // LOAD
+        LineSelect(t.core, 0);  // the VRT plans
+        t.Enter(file.name, 5);  // the name typed, then ACCEPT
+        EXPECT_EQ(t.Row(13), "LOAD ERROR:LINE=0001");
+        EXPECT_EQ(t.core.modified.wptCount, 0);
+        EXPECT_FALSE(t.core.page.execLamp);
     }
 }
 

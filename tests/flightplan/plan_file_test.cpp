@@ -6,6 +6,9 @@
 
 #ifndef _WIN32
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <csignal>
 #endif
 
@@ -209,22 +212,27 @@ TEST(LoadPlan, ABadNumberNamesItsLineAndKeepsWhatWasReadBefore) {
 }
 
 TEST(LoadPlan, MalformedFilesGiveTheirResultNeverACrash) {
-    const std::string wpt = kLines[4];
+    const std::string air = kLines[0] + "\r\n", wpt = kLines[4];
     struct Row {
         const char* name;
         std::string content;
         int result;
         int wptCount;
     } rows[] = {
-        {"empty file", "", kLoadOk, 0},
+        // A file without its AIR line is no plan, whatever else it holds.
+        {"empty file", "", kLoadBadLine + 1, 0},
+        {"waypoints without the AIR line",
+         JoinLines(std::vector<std::string>(kLines.begin() + 1, kLines.end())), kLoadBadLine + 1,
+         0},
+        {"blank lines only", "\r\n\r\n", kLoadBadLine + 1, 0},
         {"LF line ends", JoinLines(kLines, "\n"), kLoadOk, 4},
         {"last line without its end", JoinLines(kLines) + "WPTLAST " + wpt.substr(8), kLoadOk, 5},
-        {"long line: 255 characters are read", wpt + std::string(300, '9') + "\r\n" + wpt, kLoadOk,
-         2},
-        {"short key lines are skipped", "A\r\nWP\r\n\r\n" + wpt, kLoadOk, 1},
+        {"long line: 255 characters are read", air + wpt + std::string(300, '9') + "\r\n" + wpt,
+         kLoadOk, 2},
+        {"short key lines are skipped", "A\r\nWP\r\n\r\n" + air + wpt, kLoadOk, 1},
         {"key alone", "WPT\r\n", kLoadBadLine + 1, 0},
         {"waypoint cut before its longitude", wpt.substr(0, 42), kLoadBadLine + 1, 0},
-        {"waypoint cut after its longitude", wpt.substr(0, 53), kLoadOk, 1},
+        {"waypoint cut after its longitude", air + wpt.substr(0, 53), kLoadOk, 1},
         {"letters in the altitude", wpt.substr(0, 68) + "12A00", kLoadBadLine + 1, 0},
         {"letters in the speed", wpt.substr(0, 62) + "2X0.00", kLoadBadLine + 1, 0},
         {"air line cut short", kLines[0].substr(0, 60), kLoadBadLine + 1, 0},
@@ -255,8 +263,8 @@ TEST(LoadPlan, AnAirLineWithoutTheRestrictionKeepsThatOfTheSettings) {
 
 TEST(LoadPlan, ADepartureWithBlankIlsColumnsHasNone) {
     Flpn f;
-    f.Write("D.VRT", {"DEPKSEASeattle Tacoma Intl     16C 47.463811-122.31098818009426" +
-                      std::string(9, ' ')});
+    f.Write("D.VRT", {kLines[0], "DEPKSEASeattle Tacoma Intl     16C 47.463811-122.31098818009426" +
+                                     std::string(9, ' ')});
     ASSERT_EQ(f.Load("D.VRT"), kLoadOk);
     EXPECT_EQ(f.plan.depRunwayLength, 9426);
     EXPECT_EQ(f.plan.depIlsFreq, "");
@@ -266,8 +274,9 @@ TEST(LoadPlan, ADepartureWithBlankIlsColumnsHasNone) {
 
 TEST(LoadPlan, MoreThan512WaypointLinesKeepTheFirst512) {
     Flpn f;
-    std::vector<std::string> lines(600, kLines[4]);
-    lines[511].replace(3, 5, "LAST ");
+    std::vector<std::string> lines(601, kLines[4]);
+    lines[0] = kLines[0];
+    lines[512].replace(3, 5, "LAST ");
     f.Write("BIG.VRT", lines);
     ASSERT_EQ(f.Load("BIG.VRT"), kLoadOk);
     EXPECT_EQ(f.plan.wptCount, kMaxWaypoints);
@@ -342,12 +351,16 @@ TEST(SavePlan, AValueWiderThanItsColumnsIsRefusedByName) {
 }
 
 TEST(SavePlan, ANameIsAFileInFlpnAndNothingElse) {
-    // The CDU keys include "/" and ".": a typed name must not write outside FLPN.
+    // The CDU keys include "/" and ".": a typed name must not write outside FLPN, nor make a
+    // file that has no name before its extension.
     Flpn f;
     for (const char* name :
-         {"../X.VRT", "..\\X.VRT", "../../X", "SUB/X.VRT", "C:X.VRT", "", "..", "."}) {
+         {"../X.VRT", "..\\X.VRT", "../../X", "SUB/X.VRT", "C:X.VRT", "", "..", ".", ".VRT",
+          "..VRT", "...VRT", "A?.VRT", "*.VRT", "\x81\x8D.VRT", "A\x9D.VRT", "TAB\t.VRT"}) {
         EXPECT_FALSE(SavePlan(f.flpn, name, SamplePlan())) << name;
+        EXPECT_FALSE(IsPlanFileName(name)) << name;
     }
+    EXPECT_TRUE(FindFiles(JoinPath(f.flpn, "*")).size() <= 2u);  // "." and ".." at most
     EXPECT_FALSE(FileExists(f.dir / "X.VRT"));
     EXPECT_FALSE(FileExists(f.dir / "X"));
     EXPECT_TRUE(SavePlan(f.flpn, "KSEA.KPDX 2.VRT", SamplePlan()));
@@ -395,6 +408,41 @@ TEST(SavePlan, AWriteThatStopsHalfWayKeepsThePlanThatWasThere) {
     EXPECT_FALSE(written);
     EXPECT_EQ(ReadFile(JoinPath(f.flpn, "X.VRT")), "OLD\r\n");
     EXPECT_FALSE(FileExists(JoinPath(f.flpn, "X.VRT.new")));
+}
+#endif
+
+#ifndef _WIN32
+// A FIFO without a writer makes an ordinary open wait for ever; the alarm ends a test that
+// waits instead of hanging the run.
+TEST(LoadPlan, AFifoOrADirectoryIsNotListedAndNeverWaitedOn) {
+    alarm(30);
+    Flpn f;
+    f.Write("X.VRT", kLines);
+    ASSERT_EQ(mkfifo(JoinPath(f.flpn, "PIPE.VRT").c_str(), 0644), 0);
+    ASSERT_EQ(mkfifo(JoinPath(f.flpn, "ROUTE.TXT").c_str(), 0644), 0);
+    f.dir.Dir("FLPN/DIR.VRT");
+    PagedList listed;
+    ASSERT_TRUE(ListPlanFiles(f.flpn, "VRT", listed));
+    EXPECT_EQ(listed.items, std::vector<std::string>{"X.VRT"});
+    EXPECT_FALSE(ListPlanFiles(f.flpn, "TXT", listed));
+    // Chosen all the same (a name typed): the file that cannot be opened.
+    f.plan.model = "KEPT";
+    EXPECT_EQ(f.Load("PIPE.VRT"), kLoadCannotOpen);
+    EXPECT_EQ(f.Load("pipe.vrt"), kLoadCannotOpen);
+    EXPECT_EQ(f.plan.model, "KEPT");
+    alarm(0);
+}
+
+TEST(SavePlan, AReplacedPlanKeepsItsMode) {
+    Flpn f;
+    f.Write("X.VRT", {"OLD"});
+    const std::string path = JoinPath(f.flpn, "X.VRT");
+    ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+    ASSERT_TRUE(SavePlan(f.flpn, "X.VRT", SamplePlan()));
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(ReadFile(path), JoinLines(kLines));
 }
 #endif
 

@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -109,10 +112,18 @@ TEST(Files, SearchIgnoresLetterCaseAndTakesWildcards) {
 }
 
 TEST(Files, PlainFileNamesStayInTheirDirectory) {
-    for (const char* ok : {"KSEA-KPDX.VRT", "ROUTE 1.TXT", "a", "..x", "x..", "*.VRT"})
+    for (const char* ok : {"KSEA-KPDX.VRT", "ROUTE 1.TXT", "a", "..x", "x..", ".VRT", "A+B-C.VRT",
+                           // Windows-1252 letters and signs among the bytes 0x80 to 0x9F
+                           "\x80.VRT", "\x8AIBENIK.VRT", "\x8C\x9F.VRT", "Z\xDCRICH.VRT"})
         EXPECT_TRUE(IsPlainFileName(ok)) << ok;
-    for (const char* bad : {"", ".", "..", "../X.VRT", "..\\X.VRT", "A/B", "A\\B", "C:X.VRT",
-                            "C:\\X", "/etc/passwd", "../../X"})
+    for (const char* bad : {"", ".", "..", "...", "../X.VRT", "..\\X.VRT", "A/B", "A\\B", "C:X.VRT",
+                            "C:\\X", "/etc/passwd", "../../X",
+                            // what Windows refuses in a name: wildcards, < > " |
+                            "*.VRT", "A?.VRT", "A<B", "A>B", "A\"B", "A|B",
+                            // control characters, and the bytes that Windows-1252 leaves
+                            // undefined: Windows makes them the controls U+0081 to U+009D
+                            "A\tB", "A\nB", "\x1F.VRT", "A\x7F", "\x81.VRT", "A\x8D", "A\x8F",
+                            "A\x90.VRT", "\x9D\x9D.VRT"})
         EXPECT_FALSE(IsPlainFileName(bad)) << bad;
     EXPECT_FALSE(IsPlainFileName(std::string("A\0B", 3)));
     EXPECT_EQ(JoinPath("", "x"), "x");
@@ -237,6 +248,88 @@ TEST(Files, AWriteThatFailsHalfWayKeepsTheOldFile) {
     EXPECT_FALSE(written);
     EXPECT_EQ(ReadFile(path), "OLD\r\n");
     EXPECT_FALSE(FileExists(path + ".new"));
+}
+#endif
+
+#ifndef _WIN32
+// A FIFO without a writer makes an ordinary open for reading wait for ever. The alarm ends a
+// test that waits (SIGALRM ends the process) instead of hanging the run.
+struct NoWaiting {
+    NoWaiting() { alarm(30); }
+    ~NoWaiting() { alarm(0); }
+};
+
+TEST(TextLineReader, AFifoIsNeverOpenedNorWaitedOn) {
+    NoWaiting guard;
+    TempDir dir;
+    ASSERT_EQ(mkfifo((dir / "PIPE.VRT").c_str(), 0644), 0);
+    std::filesystem::create_symlink(dir / "PIPE.VRT", dir / "LINK.VRT");
+    TextLineReader reader;
+    EXPECT_FALSE(reader.Open(dir / "PIPE.VRT"));
+    EXPECT_FALSE(reader.Open(dir / "LINK.VRT"));
+    std::vector<std::string> lines;
+    EXPECT_FALSE(ReadTextLines(dir / "PIPE.VRT", lines));
+}
+
+TEST(Files, WholeFilesAndListsAreOfRegularFilesOnly) {
+    NoWaiting guard;
+    TempDir dir;
+    WriteFile(dir / "PLAN.VRT", "AIR\r\n");
+    std::filesystem::create_symlink(dir / "PLAN.VRT", dir / "LINK.VRT");
+    ASSERT_EQ(mkfifo((dir / "PIPE.VRT").c_str(), 0644), 0);
+    dir.Dir("DIR.VRT");
+    std::string content = "stale";
+    EXPECT_EQ(ReadWholeFile(dir / "PIPE.VRT", content), WholeFile::Unreadable);
+    EXPECT_EQ(content, "");
+    EXPECT_EQ(ReadWholeFile(dir / "DIR.VRT", content), WholeFile::Unreadable);
+    EXPECT_EQ(ReadWholeFile(dir / "MISSING.VRT", content), WholeFile::Missing);
+    EXPECT_EQ(ReadWholeFile(dir / "LINK.VRT", content), WholeFile::Read);
+    EXPECT_EQ(content, "AIR\r\n");
+
+    std::vector<std::string> names = FindRegularFiles(JoinPath(dir.Path(), "*.vrt"));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"LINK.VRT", "PLAN.VRT"}));
+    EXPECT_EQ(FindFiles(JoinPath(dir.Path(), "*.vrt")).size(), 4u);  // the search sees them all
+    EXPECT_TRUE(IsRegularFile(dir / "LINK.VRT"));
+    EXPECT_FALSE(IsRegularFile(dir / "PIPE.VRT"));
+    EXPECT_FALSE(IsRegularFile(dir / "DIR.VRT"));
+}
+
+// The new file takes the old one's permission bits, whatever the process's umask would give.
+TEST(Files, AReplacedFileKeepsItsPermissionBits) {
+    TempDir dir;
+    const mode_t previous = umask(022);
+    for (mode_t mode : {0600, 0640, 0660, 0664, 0666, 0604, 0200}) {
+        SCOPED_TRACE(mode);
+        std::string path = dir / "Volmira.ini";
+        WriteFile(path, "OLD");
+        ASSERT_EQ(chmod(path.c_str(), mode), 0);
+        EXPECT_TRUE(WriteFileReplacing(path, "NEW"));
+        struct stat st;
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+        chmod(path.c_str(), 0600);
+        EXPECT_EQ(ReadFile(path), "NEW");
+        std::filesystem::remove(path);
+    }
+    // A file made anew takes what the umask leaves of 0666.
+    std::string fresh = dir / "NEW.VRT";
+    ASSERT_TRUE(WriteFileReplacing(fresh, "NEW"));
+    struct stat st;
+    ASSERT_EQ(stat(fresh.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+    umask(previous);
+}
+#else
+TEST(Files, AReplacedFileKeepsItsHiddenAttribute) {
+    TempDir dir;
+    std::string path = dir / "Volmira.ini";
+    WriteFile(path, "OLD");
+    ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+    ASSERT_TRUE(WriteFileReplacing(path, "NEW"));
+    EXPECT_EQ(ReadFile(path), "NEW");
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    EXPECT_NE(attributes & FILE_ATTRIBUTE_HIDDEN, 0u);
 }
 #endif
 

@@ -4,6 +4,11 @@
 
 #include <filesystem>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "flightplan/database_entries.h"
 #include "navdata/text.h"
 #include "test_util.h"
@@ -113,6 +118,52 @@ TEST(BuildDb, MissingOrBrokenInputsWriteNothing) {
     EXPECT_TRUE(d.Has("nav.dat version 740 is not supported")) << d.All();
     EXPECT_FALSE(fs::exists(root.Path("out")));
 }
+
+// head -n 100 fix.dat: the build goes on with the 98 fixes and ends as before (status 0), and
+// the summary warns that the file is cut short; the same when the cut is in a line.
+TEST(BuildDb, AFileWithoutItsClosingLineIsReportedCutShort) {
+    TempDir root("cutshort");
+    fs::copy_file(SourcePath("data/xplane-pnw/nav.dat"), root.Path("nav.dat"));
+    fs::copy_file(SourcePath("data/xplane-pnw/apt.dat"), root.Path("apt.dat"));
+    const std::string fixes = ReadFile(SourcePath("data/xplane-pnw/fix.dat"));
+    size_t end = 0;
+    for (int line = 0; line < 100; ++line)
+        end = fixes.find('\n', end) + 1;
+    WriteFile(root.Path("fix.dat"), fixes.substr(0, end));
+    Captured c;
+    EXPECT_EQ(BuildDatabase({DataSource::XPlane, root.Path(), root.Path("out")}, c.console()), 0);
+    EXPECT_TRUE(c.Has("fix.txt: 98 fixes written")) << c.All();
+    EXPECT_TRUE(
+        c.Has("  warning: fix.dat is cut short: it ends after line 100 without its closing "
+              "\"99\" line"))
+        << c.All();
+    EXPECT_FALSE(c.Has("nav.dat is cut short")) << c.All();
+
+    WriteFile(root.Path("fix.dat"), fixes.substr(0, end + 10));  // and 10 bytes of line 101
+    Captured d;
+    EXPECT_EQ(BuildDatabase({DataSource::XPlane, root.Path(), root.Path("out")}, d.console()), 0);
+    EXPECT_TRUE(d.Has("fix.txt: 98 fixes written")) << d.All();
+    EXPECT_TRUE(
+        d.Has("  warning: fix.dat is cut short: it ends in line 101, not used as it has "
+              "no line end, without its closing \"99\" line"))
+        << d.All();
+}
+
+#ifndef _WIN32
+// A FIFO without a writer as an input would make an ordinary open wait for ever (the alarm ends
+// such a test): it is a file that cannot be opened.
+TEST(BuildDb, AFifoAsAnInputIsRefusedAtOnce) {
+    alarm(30);
+    TempDir root("fifo");
+    ASSERT_EQ(mkfifo(root.Path("airports.csv").c_str(), 0644), 0);
+    Captured c;
+    EXPECT_EQ(BuildDatabase({DataSource::OurAirports, root.Path(), root.Path("DATA")}, c.console()),
+              2);
+    EXPECT_TRUE(c.Has("volnav: cannot open " + root.Path("airports.csv"))) << c.All();
+    EXPECT_FALSE(fs::exists(root.Path("DATA")));
+    alarm(0);
+}
+#endif
 
 TEST(BuildDb, OurAirportsSaysWhatItHasNot) {
     TempDir root("ourairports");

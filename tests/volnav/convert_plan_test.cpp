@@ -429,7 +429,9 @@ TEST(ConvertPlan, NothingIsWrittenForABrokenPlanOrABadName) {
     EXPECT_TRUE(r.Has("nothing written"));
     EXPECT_FALSE(fs::exists(dir.Path("FLPN/NEW.VRT")));
 
-    for (const char* name : {"FLPN/NAME.TXT", "FLPN/.VRT", "FLPN/A-NAME-OF-MORE-THAN-24-CH.VRT"})
+    for (const char* name :
+         {"FLPN/NAME.TXT", "FLPN/.VRT", "FLPN/A-NAME-OF-MORE-THAN-24-CH.VRT", "FLPN/..VRT",
+          "FLPN/...VRT", "FLPN/A?.VRT", "FLPN/\x81\x9D.VRT", "FLPN/CON.VRT"})
         EXPECT_EQ(Convert(Fixture("ksea-kpdx-fs9.pln"), dir.Path(name)).result, 1) << name;
     EXPECT_EQ(Convert(dir.Path("missing.pln"), dir.Path("FLPN/X.VRT")).result, 2);
     EXPECT_EQ(

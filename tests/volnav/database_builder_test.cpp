@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "navdata/columns.h"
 #include "navdata/text.h"
@@ -266,10 +267,25 @@ TEST(RunwayGeometry, CoursesAndWholeDegrees) {
     EXPECT_NEAR(TrueCourse({0, 1}, {0, 0}), 270.0, 1e-9);
     EXPECT_NEAR(TrueCourse({0, 0}, {1, 0}), 0.0, 1e-9);
     EXPECT_NEAR(DistanceFeet({0, 0}, {0, 1}), 60 * 1853.25 / 0.3048, 20);  // a mean-radius NM
-    const double in[] = {0.0, 0.4, 359.99, 360.0, 117.9, -0.5, 720.5};
-    const int out[] = {360, 360, 359, 360, 117, 359, 360};
+    const double in[] = {0.0, 0.4, 359.99, 360.0, 117.9, -0.5, 720.5, 1e308, NAN, INFINITY};
+    const int out[] = {360, 360, 359, 360, 117, 359, 360, 296, 360, 360};
     for (size_t i = 0; i < std::size(in); ++i)
         EXPECT_EQ(WholeDegrees(in[i]), out[i]) << in[i];
+}
+
+// A length of 5.9e9 ft in runways.csv (a fuzzer's find): too long for any field, and for an int.
+TEST(RunwayEnds, ALengthBeyondEveryFieldIsLeftOut) {
+    SourceRunway ended = Runway("18", 45.1, -120.0, "36", 45.0, -120.0);
+    ended.lengthFt = 5.9e9;  // the ends disagree with it: the stated length is taken
+    SourceRunway placed;     // no coordinates: placed around the airport by the length
+    placed.end[0] = {"09", std::nullopt, std::nullopt};
+    placed.end[1] = {"27", std::nullopt, std::nullopt};
+    placed.lengthFt = 5.9e9;
+    SourceAirport a{"K1", "Long", {ended, placed}, LatLon{45.0, -120.0}};
+    DataFileLines apt;
+    AddRunwayEnds({a}, {}, apt);
+    EXPECT_TRUE(apt.lines.empty());
+    EXPECT_EQ(apt.leftOut.Count("runway ends with a length too long for its field"), 4);
 }
 
 TEST(RunwayEnds, StatedLengthAgainstTheEnds) {

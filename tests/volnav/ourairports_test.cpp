@@ -133,6 +133,42 @@ TEST(OurAirports, AirportsAndRunways) {
     EXPECT_EQ(apt.leftOut.Count("airports without runways"), 1);  // US-0001
 }
 
+// An airport whose position cannot be read has none: its runways without end coordinates cannot
+// be placed, whatever airport came before it (a build once placed them at the previous one's).
+TEST(OurAirports, AnUnreadablePositionIsNoPosition) {
+    for (const char* position : {"inf,inf", "nan,nan", "1e308,1e308", "91,10", "10,181", "abc,20",
+                                 "-inf,20", "1e999,20"}) {
+        SCOPED_TRACE(position);
+        const std::string airports =
+            "\"ident\",\"type\",\"name\",\"latitude_deg\",\"longitude_deg\"\n"
+            "\"GOOD\",\"small_airport\",\"Good\",10.0,20.0\n"
+            "\"BADI\",\"small_airport\",\"Bad\"," +
+            std::string(position) + "\n";
+        const char runways[] =
+            "\"airport_ident\",\"length_ft\",\"closed\",\"le_ident\",\"le_latitude_deg\","
+            "\"le_longitude_deg\",\"le_heading_degT\",\"he_ident\",\"he_latitude_deg\","
+            "\"he_longitude_deg\",\"he_heading_degT\"\n"
+            "\"GOOD\",5000,0,\"16\",,,,\"34\",,,\n"
+            "\"BADI\",5000,0,\"16\",,,,\"34\",,,\n";
+        SourceData d;
+        OurAirportsReader reader(d);
+        BadLines bad;
+        Tally skipped;
+        TextLines a(airports), r(runways);
+        reader.Airports(*a, bad);
+        reader.Runways(*r, bad, skipped);
+        ASSERT_EQ(d.airports.size(), 2u);
+        EXPECT_TRUE(d.airports[0].position);
+        EXPECT_FALSE(d.airports[1].position);
+        DataFileLines apt;
+        AddRunwayEnds(d.airports, {}, apt);
+        ASSERT_EQ(apt.lines.size(), 2u);  // GOOD 16 and 34 only
+        EXPECT_EQ(apt.lines[0].substr(0, 4), "GOOD");
+        EXPECT_EQ(apt.lines[1].substr(0, 4), "GOOD");
+        EXPECT_EQ(apt.leftOut.Count("runway ends without a position"), 2);
+    }
+}
+
 TEST(OurAirports, NavaidsWithTheirStatedDme) {
     SourceData d;
     OurAirportsReader reader(d);

@@ -235,3 +235,56 @@ TEST(XPlaneFix, ThousandsOfCopiesOfOneRecordAreAnError) {
         }
     }
 }
+
+// A file that ends without its closing "99" line has been cut short (head -n 100 fix.dat): the
+// reader says so with the number of its last line. A last line without its line end may have
+// been cut in the middle of a row: it is not used.
+TEST(XPlaneReaders, AFileWithoutItsClosingLineIsCutShort) {
+    struct Reader {
+        const char* name;
+        std::string header;
+        int64_t headerLines;
+        std::string row;
+        int (*read)(LineReader&, SourceData&, BadLines&);
+        size_t (*records)(const SourceData&);
+    } readers[] = {
+        {"fix.dat", kFixHeader, 2, " 47.148042 -123.409550 ELMAA",
+         [](LineReader& l, SourceData& d, BadLines& b) { return ReadXPlaneFix(l, d, b); },
+         [](const SourceData& d) { return d.fixes.size(); }},
+        {"nav.dat", kNavHeader, 2,
+         "3  47.43536111 -122.30961111 354 11680 130 19.0 SEA SEATTLE VORTAC",
+         [](LineReader& l, SourceData& d, BadLines& b) { return ReadXPlaneNav(l, d, b); },
+         [](const SourceData& d) { return d.stations.size(); }},
+        {"apt.dat", kAptHeader, 3, "1       20 1 0 KBFI Boeing Field King Co Intl",
+         [](LineReader& l, SourceData& d, BadLines& b) { return ReadXPlaneApt(l, d, b); },
+         [](const SourceData& d) { return d.airports.size(); }},
+    };
+    struct Ending {
+        const char* name;
+        std::string tail;  // after the header and one whole row
+        size_t records;
+        std::optional<CutShort> cut;  // lines counted after the header
+    };
+    for (const Reader& r : readers) {
+        const Ending endings[] = {
+            {"closed", r.row + "\r\n99\r\n", 2, std::nullopt},
+            {"closed, 99 without its line end", r.row + "\r\n99", 2, std::nullopt},
+            {"cut after a whole line", r.row + "\r\n", 2, CutShort{2, false}},
+            {"cut after a blank line", r.row + "\r\n\r\n", 2, CutShort{3, false}},
+            {"cut in the middle of a row", r.row.substr(0, 12), 1, CutShort{2, true}},
+        };
+        for (const Ending& e : endings) {
+            SCOPED_TRACE(std::string(r.name) + ": " + e.name);
+            TextLines lines(r.header + r.row + "\r\n" + e.tail);
+            SourceData d;
+            BadLines bad;
+            r.read(*lines, d, bad);
+            EXPECT_EQ(r.records(d), e.records);
+            EXPECT_EQ(bad.count, 0);
+            ASSERT_EQ(d.cutShort.has_value(), e.cut.has_value());
+            if (!e.cut) continue;
+            EXPECT_EQ(d.cutShort->lastLine, r.headerLines + e.cut->lastLine);
+            EXPECT_EQ(d.cutShort->lastLineLeftOut, e.cut->lastLineLeftOut);
+        }
+    }
+}

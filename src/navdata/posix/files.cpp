@@ -61,9 +61,57 @@ std::vector<std::string> PlatformFindFiles(const std::string& pattern) {
     return names;
 }
 
-NewFileResult CreateNewFile(const std::string& path, std::string_view content) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+bool PlatformIsRegularFile(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+OpenResult OpenRegularFile(const std::string& path, std::FILE*& file) {
+    file = nullptr;
+    // O_NONBLOCK: opening a FIFO for reading returns at once instead of waiting for a writer;
+    // it is refused below like anything else that is not a regular file.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? OpenResult::Missing : OpenResult::Failed;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return OpenResult::Failed;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    file = fdopen(fd, "rb");
+    if (!file) {
+        close(fd);
+        return OpenResult::Failed;
+    }
+    return OpenResult::Opened;
+}
+
+KeptMode ModeOf(const std::string& path) {
+    KeptMode mode;
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return mode;
+    mode.known = true;
+    mode.bits = st.st_mode & 0777;
+    mode.owner = static_cast<long>(st.st_uid);
+    mode.group = static_cast<long>(st.st_gid);
+    return mode;
+}
+
+NewFileResult CreateNewFile(const std::string& path, std::string_view content,
+                            const KeptMode& mode) {
+    // Only the owner may see the new file until it has the old one's mode.
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                        mode.known ? 0600 : 0666);
     if (fd < 0) return errno == EEXIST ? NewFileResult::Exists : NewFileResult::Failed;
+    if (mode.known) {
+        // The group (and for root the owner) where this process may give them, then the bits;
+        // a file system without them (FAT) keeps its own, which is no reason to refuse the save.
+        const uid_t owner =
+            geteuid() == 0 ? static_cast<uid_t>(mode.owner) : static_cast<uid_t>(-1);
+        [[maybe_unused]] int chowned = fchown(fd, owner, static_cast<gid_t>(mode.group));
+        [[maybe_unused]] int chmodded = fchmod(fd, static_cast<mode_t>(mode.bits));
+    }
     bool ok = true;
     for (size_t done = 0; ok && done < content.size();) {
         const ssize_t n = write(fd, content.data() + done, content.size() - done);

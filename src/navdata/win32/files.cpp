@@ -1,5 +1,8 @@
 #include <windows.h>
 
+#include <fcntl.h>
+#include <io.h>
+
 #include <algorithm>
 
 #include "navdata/files_platform.h"
@@ -18,10 +21,59 @@ std::vector<std::string> PlatformFindFiles(const std::string& pattern) {
     return names;
 }
 
-NewFileResult CreateNewFile(const std::string& path, std::string_view content) {
+bool PlatformIsRegularFile(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+}
+
+OpenResult OpenRegularFile(const std::string& path, std::FILE*& file) {
+    file = nullptr;
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? OpenResult::Missing
+                                                                              : OpenResult::Failed;
+    }
+    // A pipe or a device (a console, a port) is no file to read.
+    if (GetFileType(h) != FILE_TYPE_DISK) {
+        CloseHandle(h);
+        return OpenResult::Failed;
+    }
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_RDONLY | _O_BINARY);
+    if (fd < 0) {
+        CloseHandle(h);
+        return OpenResult::Failed;
+    }
+    file = _fdopen(fd, "rb");
+    if (!file) {
+        _close(fd);
+        return OpenResult::Failed;
+    }
+    return OpenResult::Opened;
+}
+
+namespace {
+constexpr DWORD kKeptAttributes =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+}
+
+KeptMode ModeOf(const std::string& path) {
+    KeptMode mode;
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return mode;
+    mode.known = true;
+    mode.bits = attributes & kKeptAttributes;
+    return mode;
+}
+
+NewFileResult CreateNewFile(const std::string& path, std::string_view content,
+                            const KeptMode& mode) {
     // CREATE_NEW fails for anything of that name, a link or a directory included.
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    const DWORD attributes = mode.known && mode.bits != 0 ? mode.bits : FILE_ATTRIBUTE_NORMAL;
+    HANDLE h =
+        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         const bool exists = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ||

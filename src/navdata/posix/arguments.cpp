@@ -1,0 +1,9 @@
+#include "navdata/arguments.h"
+
+namespace volmira {
+
+std::string ArgumentOutsideCodePage() {
+    return {};
+}
+
+}  // namespace volmira
