@@ -8,7 +8,6 @@
 // commands of kOffered) while the program runs.
 #include <SDL.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -61,7 +60,9 @@ std::string ProgramDirectory() {
 }
 
 // One copy at a time for the user's session: a lock on a file of that name in the session's
-// runtime folder. -1 when another copy holds it or it cannot be made.
+// runtime folder, held while the process lives. A record lock, not flock: the message boxes of
+// SDL run in a child process, which must not keep holding it when the program was killed.
+// -1 when another copy holds it or it cannot be made.
 int TakeInstanceLock() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     const std::string path =
@@ -70,7 +71,10 @@ int TakeInstanceLock() {
             : std::string("/tmp/") + kInstanceLock + "-" + std::to_string(getuid()) + ".lock";
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) return -1;
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    if (fcntl(fd, F_SETLK, &whole) != 0) {
         close(fd);
         return -1;
     }

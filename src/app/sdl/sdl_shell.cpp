@@ -160,6 +160,7 @@ bool SdlShell::ShowMessageBox(MessageKind kind, const std::string& caption,
                                  nullptr};
     BeforeMessageBox();
     int answer = 1;
+    MessageBoxKeyboard keyboard;
     if (SDL_ShowMessageBox(&box, &answer) != 0) {
         // No box can be shown: the message goes to the terminal, and the default answer holds.
         std::fprintf(stderr, "volmira: %s: %s\n", caption.c_str(), text.c_str());
@@ -177,6 +178,7 @@ void SdlShell::ShowError(const std::string& text) {
         SDL_MESSAGEBOX_ERROR, nullptr, "Volmira", text.c_str(), 1, ok, nullptr};
     BeforeMessageBox();
     int answer = 0;
+    MessageBoxKeyboard keyboard;
     if (SDL_ShowMessageBox(&box, &answer) != 0)
         std::fprintf(stderr, "volmira: Volmira: %s\n", text.c_str());
     AfterMessageBox();
@@ -213,11 +215,24 @@ void SdlShell::SetPanelVisible(PanelId panel, bool visible) {
     Window& w = Panel(panel);
     if (!w.window || w.visible == visible) return;
     w.visible = visible;
+    const bool fms = panel != PanelId::Nd;
+    const PanelId other = panel == PanelId::Fms ? PanelId::Cdu : PanelId::Fms;
     if (visible) {
-        SDL_ShowWindow(w.window);
+        ShowWindowKeepingKeyboard(w.window);
         w.exposed = true;
+        if (fms && keyboardToFms_) {
+            keyboardToFms_ = false;
+            GiveKeyboardFocus(w.window);
+        }
     } else {
+        // The FMS window keeps the keyboard it was given while the FMS moves between pnlFMS
+        // and the small progress screen.
+        const bool hadKeyboard = fms && SDL_GetKeyboardFocus() == w.window;
         SDL_HideWindow(w.window);
+        if (hadKeyboard && Panel(other).visible)
+            GiveKeyboardFocus(Panel(other).window);
+        else if (hadKeyboard)
+            keyboardToFms_ = true;
     }
 }
 
@@ -348,6 +363,8 @@ void SdlShell::OpenMenu(const Menu& menu) {
     CloseMenu();
     int x = 0, y = 0;
     SDL_GetGlobalMouseState(&x, &y);
+    // The window that has the keyboard gets it back when the menu closes.
+    menuHadKeyboard_ = SDL_GetKeyboardFocus();
     menu_ = std::make_unique<PopupMenu>(menu, *menuFont_, x, y);
     if (!menu_->Open()) menu_.reset();
 }
@@ -356,6 +373,9 @@ void SdlShell::CloseMenu() {
     if (!menu_) return;
     const std::string chosen = menu_->Chosen();
     menu_.reset();
+    for (const Window& w : windows_)
+        if (w.window == menuHadKeyboard_ && w.visible) GiveKeyboardFocus(w.window);
+    menuHadKeyboard_ = nullptr;
     if (!chosen.empty()) RunHandler(*core_, [&] { MenuItemClick(*core_, chosen); });
 }
 

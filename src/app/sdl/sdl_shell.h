@@ -137,9 +137,11 @@ class SdlShell : public Shell {
     std::chrono::steady_clock::time_point menuClosedAt_{};  // by a press outside it
     std::unique_ptr<MenuFont> menuFont_;
     std::unique_ptr<PopupMenu> menu_;
+    SDL_Window* menuHadKeyboard_ = nullptr;
     SDL_Cursor* finger_ = nullptr;
     SDL_Cursor* arrow_ = nullptr;
     bool fingerShown_ = false;
+    bool keyboardToFms_ = false;  // the FMS had the keyboard when it was hidden
     Uint32 wakeEvent_ = 0;
     bool terminated_ = false;
 };
