@@ -182,6 +182,23 @@ differ() {
   [ -f "$1" ] && [ -f "$2" ] || { echo "no picture"; return; }
   compare -metric AE "$1" "$2" null: 2>&1 | awk '{ print int($1) }'
 }
+# screen_vs PICTURE WINDOW [X Y W H]: the number of pixels of the window (or of a part of it) on
+# the screen that differ from the picture.
+screen_vs() {
+  grab "$2" "$OUT/screen.png" "${@:3}" && differ "$OUT/screen.png" "$1"
+}
+# soon WHAT EXPECTED COMMAND...: the command's output becomes EXPECTED within 5 s (the X server
+# and the program may be slow on a busy machine).
+soon() {
+  local what=$1 expected=$2 got end=$((SECONDS + 5))
+  shift 2
+  while :; do
+    got=$("$@")
+    [ "$got" = "$expected" ] || [ "$SECONDS" -ge "$end" ] && break
+    sleep 0.2
+  done
+  equal "$what" "$got" "$expected"
+}
 # The count of pixels of the colour (#RRGGBB) in the rectangle W x H at (X, Y) of the window.
 pixels() {
   grab "$1" "$OUT/pixels.png" "$2" "$3" "$4" "$5"
@@ -303,10 +320,10 @@ scenario_flight() {
   fi
   sleep 1
   pass "volmira NORMAL shows its instruments"
-  equal "shown: FMS, ND, not the small progress screen" "$(panels)" "110"
-  equal "the ND at NORMAL X, Y" "$(place 'Volmira ND')" "560 400"
-  equal "the FMS at FMSX, FMSY" "$(place 'Volmira FMS')" "780 360"
-  equal "the small progress screen at CDUX, CDUY" "$(place 'Volmira PROG')" "560 620"
+  soon "shown: FMS, ND, not the small progress screen" "110" panels
+  soon "the ND at NORMAL X, Y" "560 400" place 'Volmira ND'
+  soon "the FMS at FMSX, FMSY" "780 360" place 'Volmira FMS'
+  soon "the small progress screen at CDUX, CDUY" "560 620" place 'Volmira PROG'
   equal "the FMS's size" "$(size 'Volmira FMS')" "224x370"
   equal "the small progress screen's size" "$(size 'Volmira PROG')" "138x96"
   shot 10-started
@@ -334,7 +351,6 @@ scenario_flight() {
   key L2 R6
   key L1
   shot 11-deparr
-  grab "Volmira FMS" "$OUT/cdu-screen.png" 28 14 168 165
   # The same keys on the console (typed there where they were clicked here: the same entries).
   local picture deparr='key AIRCRAFT
 type FL200
@@ -345,7 +361,8 @@ key L1 L2
 type KPDX
 key R1 L5 L6 L2 R6 L1'
   picture=$(console_picture cdu deparr "$deparr")
-  equal "the DEP/ARR screen is the console's drawing (pixels that differ)" "$(differ "$OUT/cdu-screen.png" "$picture")" 0
+  soon "the DEP/ARR screen is the console's drawing (pixels that differ)" 0 \
+    screen_vs "$picture" "Volmira FMS" 28 14 168 165
 
   log "the sample plan loaded and executed"
   key MENU L2 L1 L1 L6 EXEC WPT
@@ -354,25 +371,23 @@ key R1 L5 L6 L2 R6 L1'
   local plan="$deparr
 key MENU L2 L1 L1 L6 EXEC WPT
 tick"
-  grab "Volmira FMS" "$OUT/fms.png"
   picture=$(console_picture fms fms "$plan")
-  equal "the whole CDU (body, keys, screen) is the console's drawing" "$(differ "$OUT/fms.png" "$picture")" 0
-  grab "Volmira ND" "$OUT/nd.png"
+  soon "the whole CDU (body, keys, screen) is the console's drawing" 0 screen_vs "$picture" "Volmira FMS"
   picture=$(console_picture nd nd "$plan")
-  equal "the ND with the plan is the console's drawing" "$(differ "$OUT/nd.png" "$picture")" 0
+  soon "the ND with the plan is the console's drawing" 0 screen_vs "$picture" "Volmira ND"
 
   log "LNAV and VNAV: the hot keys and the ND's areas"
-  equal "LNAV off at first" "$(lnav_colour)" 808080
+  soon "LNAV off at first" 808080 lnav_colour
   hotkey Caps_Lock
-  equal "Caps Lock (over no window of Volmira's): LNAV direct (orange)" "$(lnav_colour)" FF9600
+  soon "Caps Lock (over no window of Volmira's): LNAV direct (orange)" FF9600 lnav_colour
   click "Volmira ND" 10 196
-  equal "the LNAV area: LNAV route (yellow)" "$(lnav_colour)" FFFF00
+  soon "the LNAV area: LNAV route (yellow)" FFFF00 lnav_colour
   click "Volmira ND" 192 196
-  equal "the VNAV area: VNAV on" "$(vnav_colour)" FFFF00
+  soon "the VNAV area: VNAV on" FFFF00 vnav_colour
   hotkey Scroll_Lock
-  equal "Scroll Lock: VNAV off" "$(vnav_colour)" 808080
+  soon "Scroll Lock: VNAV off" 808080 vnav_colour
   hotkey Scroll_Lock
-  equal "Scroll Lock again: VNAV on" "$(vnav_colour)" FFFF00
+  soon "Scroll Lock again: VNAV on" FFFF00 vnav_colour
   equal "the autopilot: master, heading hold, altitude hold, auto-throttle" \
     "$(query sim print | awk '$1 ~ /^(apMaster|apHeadingHold|apAltitudeHold|autothrottleArm)$/ { printf "%s ", $2 }')" "1 1 1 1 "
   hotkey F12
@@ -383,10 +398,10 @@ tick"
   typed ""
   xdotool key F7
   sleep 0.4
-  equal "F7: the PROG page in the small progress screen" "$(panels)" "011"
+  soon "F7: the PROG page in the small progress screen" "011" panels
   xdotool key F3
   sleep 0.4
-  equal "F3 (the keyboard went with the FMS): the MENU page, the FMS again" "$(panels)" "110"
+  soon "F3 (the keyboard went with the FMS): the MENU page, the FMS again" "110" panels
   xdotool key F6
   sleep 0.4
 
@@ -407,26 +422,26 @@ fly() {
 windows_checks() {
   log "the hot keys F9 and Tab (FS98)"
   hotkey F9
-  equal "F9 hides the ND and the FMS" "$(panels)" "000"
+  soon "F9 hides the ND and the FMS" "000" panels
   hotkey F9
-  equal "F9 again shows them" "$(panels)" "110"
+  soon "F9 again shows them" "110" panels
   hotkey Tab
-  equal "Tab (FS98) hides the FMS" "$(panels)" "010"
+  soon "Tab (FS98) hides the FMS" "010" panels
   hotkey Tab
-  equal "Tab again shows it" "$(panels)" "110"
+  soon "Tab again shows it" "110" panels
 
   log "hide and show from the menus"
   rclick "Volmira FMS" 88 250
   shot 31-menu
   menu_click first
-  equal "Hide FMS (mnuFMSHide, clicked)" "$(panels)" "010"
+  soon "Hide FMS (mnuFMSHide, clicked)" "010" panels
   hotkey F9
   hotkey F9
   equal "F9 twice: the FMS hidden by its menu stays hidden" "$(panels)" "010"
   rclick "Volmira ND" 70 60
   shot 32-nd-menu
   menu_click first
-  equal "Show FMS (mnuNDHide, clicked)" "$(panels)" "110"
+  soon "Show FMS (mnuNDHide, clicked)" "110" panels
   rclick "Volmira FMS" 88 250
   xdotool key Escape
   wait_until 5 not_shown "Volmira menu"
@@ -439,10 +454,10 @@ windows_checks() {
   log "Undock Window: the FMS between its two places"
   rclick "Volmira FMS" 88 250
   menu 2
-  equal "undocked: the FMS at FMSX2, FMSY2" "$(place 'Volmira FMS')" "300 200"
+  soon "undocked: the FMS at FMSX2, FMSY2" "300 200" place 'Volmira FMS'
   equal "undock writes the docked place" "$(ini FMS FMSX) $(ini FMS FMSY)" "780 360"
   drag "Volmira FMS" 88 250 50 30
-  equal "the undocked FMS moved with the mouse" "$(place 'Volmira FMS')" "350 230"
+  soon "the undocked FMS moved with the mouse" "350 230" place 'Volmira FMS'
   rclick "Volmira FMS" 88 250
   menu 2
   equal "docked again at FMSX, FMSY" "$(place 'Volmira FMS') $(shown 'Volmira FMS')" "780 360 1"
@@ -450,15 +465,15 @@ windows_checks() {
 
   log "moving the ND and the small progress screen"
   drag "Volmira ND" 100 100 -40 -30
-  equal "the ND moved" "$(place 'Volmira ND')" "520 370"
+  soon "the ND moved" "520 370" place 'Volmira ND'
   key PROG
   drag "Volmira PROG" 60 40 30 10
-  equal "the small progress screen moved" "$(place 'Volmira PROG')" "590 630"
+  soon "the small progress screen moved" "590 630" place 'Volmira PROG'
   shot 41-moved
   # On the PROG page the menu has no Undock entry: MENU is its 7th item.
   rclick "Volmira PROG" 60 40
   menu 7
-  equal "MENU from the small screen's menu: the FMS again" "$(panels)" "110"
+  soon "MENU from the small screen's menu: the FMS again" "110" panels
 
   log "an error that ends a handler: its box, and the program goes on"
   cp "$PROG/Volmira.ini" "$OUT/Volmira.ini.saved"
