@@ -33,6 +33,9 @@ constexpr auto kMenuCloseGrace = std::chrono::milliseconds(300);
 
 constexpr TimerId kTimerOrder[3] = {TimerId::Nd, TimerId::Vs, TimerId::KeyHook};
 
+constexpr SDL_MessageBoxButtonData kOk[1] = {
+    {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 1, "OK"}};
+
 bool Inside(int x, int y, int left, int top, int width, int height) {
     return x >= left && y >= top && x < left + width && y < top + height;
 }
@@ -116,6 +119,7 @@ void SdlShell::Close() {
     if (arrow_) SDL_FreeCursor(arrow_);
     finger_ = arrow_ = nullptr;
     menuFont_.reset();
+    core_ = nullptr;
 }
 
 void SdlShell::Wake() {
@@ -126,8 +130,8 @@ void SdlShell::Wake() {
 
 // --- Message boxes -------------------------------------------------------------------------
 
-// The boxes stand alone in the middle of the screen, as volmira.exe's do (SDL centres a box over
-// its parent, which put it half off the screen beside an instrument at its edge).
+// While a box is open nothing else runs: the windows are first painted as they stand (a menu
+// that just closed over them has left its pixels there).
 void SdlShell::BeforeMessageBox() {
     for (Window& w : windows_)
         w.exposed = true;
@@ -144,44 +148,44 @@ void SdlShell::AfterMessageBox() {
         w.exposed = true;
 }
 
+// One box: its answer, or the fallback when no box can be shown (the message then goes to the
+// terminal). The boxes stand alone in the middle of the screen, as volmira.exe's do (SDL centres
+// a box over its parent, which put it half off the screen beside an instrument at its edge).
+int SdlShell::RunMessageBox(Uint32 flags, const char* caption, const char* text,
+                            const SDL_MessageBoxButtonData* buttons, int count, int fallback) {
+    const SDL_MessageBoxData box{flags | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
+                                 nullptr,
+                                 caption,
+                                 text,
+                                 count,
+                                 buttons,
+                                 nullptr};
+    BeforeMessageBox();
+    int answer = fallback;
+    {
+        MessageBoxKeyboard keyboard;
+        if (SDL_ShowMessageBox(&box, &answer) != 0) {
+            std::fprintf(stderr, "volmira: %s: %s (no box: %s)\n", caption, text, SDL_GetError());
+            answer = fallback;
+        }
+    }
+    AfterMessageBox();
+    return answer;
+}
+
 bool SdlShell::ShowMessageBox(MessageKind kind, const std::string& caption,
                               const std::string& text) {
     const SDL_MessageBoxButtonData yesNo[2] = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
                                                {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"}};
-    const SDL_MessageBoxButtonData ok[1] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 1,
-         "OK"}};
     const bool question = kind == MessageKind::Question;
-    Uint32 flags =
+    const Uint32 flags =
         kind == MessageKind::Warning ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION;
-    flags |= SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
-    const SDL_MessageBoxData box{flags,        nullptr,          caption.c_str(),
-                                 text.c_str(), question ? 2 : 1, question ? yesNo : ok,
-                                 nullptr};
-    BeforeMessageBox();
-    int answer = 1;
-    MessageBoxKeyboard keyboard;
-    if (SDL_ShowMessageBox(&box, &answer) != 0) {
-        // No box can be shown: the message goes to the terminal, and the default answer holds.
-        std::fprintf(stderr, "volmira: %s: %s\n", caption.c_str(), text.c_str());
-        answer = 1;
-    }
-    AfterMessageBox();
-    return answer == 1;
+    return RunMessageBox(flags, caption.c_str(), text.c_str(), question ? yesNo : kOk,
+                         question ? 2 : 1, 1) == 1;
 }
 
 void SdlShell::ShowError(const std::string& text) {
-    const SDL_MessageBoxButtonData ok[1] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 1,
-         "OK"}};
-    const SDL_MessageBoxData box{
-        SDL_MESSAGEBOX_ERROR, nullptr, "Volmira", text.c_str(), 1, ok, nullptr};
-    BeforeMessageBox();
-    int answer = 0;
-    MessageBoxKeyboard keyboard;
-    if (SDL_ShowMessageBox(&box, &answer) != 0)
-        std::fprintf(stderr, "volmira: Volmira: %s\n", text.c_str());
-    AfterMessageBox();
+    RunMessageBox(SDL_MESSAGEBOX_ERROR, "Volmira", text.c_str(), kOk, 1, 1);
 }
 
 int SdlShell::AskSize(bool miniPreselected) {
@@ -191,22 +195,10 @@ int SdlShell::AskSize(bool miniPreselected) {
         {normalFlags, 0, "Normal"},
         {miniFlags, 1, "Mini"},
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, -1, "Cancel"}};
-    const SDL_MessageBoxData box{
-        SDL_MESSAGEBOX_INFORMATION | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
-        nullptr,
-        "Volmira",
-        "Version 2.5.4\nFlight management for FS6, FS98 and FS2000.\nFree software.\n\nThe "
-        "size of the navigation display:",
-        3,
-        buttons,
-        nullptr};
-    int answer = -1;
-    if (SDL_ShowMessageBox(&box, &answer) != 0) {
-        std::fprintf(stderr, "volmira: the start dialog cannot be shown: %s\n", SDL_GetError());
-        answer = -1;
-    }
-    AfterMessageBox();
-    return answer;
+    return RunMessageBox(SDL_MESSAGEBOX_INFORMATION, "Volmira",
+                         "Version 2.5.4\nFlight management for FS6, FS98 and FS2000.\nFree "
+                         "software.\n\nThe size of the navigation display:",
+                         buttons, 3, -1);
 }
 
 // --- Panels --------------------------------------------------------------------------------

@@ -122,6 +122,8 @@ class SdlShell : public Shell {
     void CloseMenu();
     void FireDueTimers();
     int MsToNextTimer() const;
+    int RunMessageBox(Uint32 flags, const char* caption, const char* text,
+                      const SDL_MessageBoxButtonData* buttons, int count, int fallback);
     void BeforeMessageBox();
     void AfterMessageBox();
 
