@@ -1,4 +1,5 @@
-// The database lookups on any apt.txt, nav.txt and fix.txt; the first bytes are the identifier.
+// The database lookups on any apt.txt, nav.txt and fix.txt, and the VORs' declinations of any
+// navdecl.txt; the first bytes are the identifier.
 #include <cstdint>
 #include <string>
 
@@ -15,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::WriteInput("DATA/apt.txt", data, size);
     fuzzing::WriteInput("DATA/nav.txt", data, size);
     fuzzing::WriteInput("DATA/fix.txt", data, size);
+    fuzzing::WriteInput("DATA/navdecl.txt", data, size);
     NavDatabase db(fuzzing::RunDir() + "/DATA");
     static clsWaypoint plan;
     AircraftState aircraft;
@@ -40,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
     } catch (const ConversionError&) {
     }
+    SetStationDeclinations(plan, db.DataDir());
     if (plan.wptCount > 400) plan.wptCount = 0;  // keep room for the next inputs
     return 0;
 }

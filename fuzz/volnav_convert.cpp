@@ -1,4 +1,5 @@
-// Telling the plan formats apart and building the plan object from what was read, on any bytes.
+// Telling the plan formats apart, building the plan object from what was read and writing it
+// (the plan file, the FlightGear route), on any bytes.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -6,6 +7,7 @@
 #include "flightplan/plan.h"
 #include "flightplan/plan_file.h"
 #include "navdata/settings.h"
+#include "volnav/export_plan.h"
 #include "volnav/plan_builder.h"
 
 using namespace volmira;
@@ -15,9 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         ImportedPlan imported = ReadPlan(std::string(reinterpret_cast<const char*>(data), size));
         clsWaypoint plan;
-        std::vector<std::string> notes;
-        BuildPlan(imported, nullptr, "FUZZ", plan, notes);
+        std::vector<std::string> notes, warnings;
+        BuildPlan(imported, nullptr, "FUZZ", plan, notes, warnings);
+        PlanFileMisfit(plan);
         PlanFileLines(plan);
+        FlightGearRouteLines(plan);
     } catch (const PlanFormatError&) {
     }
     return 0;

@@ -34,6 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     Database db;
     AddRunwayEnds(d.airports, {}, db.apt);
-    AddNavaids(d.stations, db.nav);
+    AddNavaids(d.stations, db.nav, &db.navDecl);
     return 0;
 }

@@ -24,7 +24,7 @@ int FuzzXPlaneReader(const uint8_t* data, size_t size, Reader read) {
     }
     Database db;
     AddRunwayEnds(d.airports, d.localisers, db.apt);
-    AddNavaids(d.stations, db.nav);
+    AddNavaids(d.stations, db.nav, &db.navDecl);
     AddFixes(d.fixes, db.fix);
     return 0;
 }

@@ -8,8 +8,10 @@
 #include "cdu/screen.h"
 #include "cdu/wpt_pages.h"
 #include "display/cdu_render.h"
+#include "flightplan/database_entries.h"
 #include "flightplan/plan.h"
 #include "flightplan/route.h"
+#include "guidance/navaid_tuning.h"
 #include "guidance/vertical_profile.h"
 #include "navdata/text.h"
 
@@ -238,6 +240,8 @@ void ExecutePlan(CduContext& core) {
                        mod.wptLon[i], mod.wptSpeed[i], TruncateToInt32(mod.wptAltitude[i]),
                        mod.wptFreq[i], mod.wptSegment[i], core.aircraft);
     }
+    if (ReadObsReference(core.settings) == ObsReference::Station)
+        SetStationDeclinations(act, core.DataDir());
     ComputeVerticalProfile(act, core.settings);
     ExecLampOff(core);
     core.guidance.runwayLeg = 0;

@@ -62,6 +62,25 @@ void SetDepartureFromEntry(clsWaypoint& p, const std::string& entry) {
                   p.depIlsCourse, entry);
 }
 
+void SetStationDeclinations(clsWaypoint& plan, const std::string& dataDir) {
+    std::vector<StationKey> stations;
+    std::vector<int> at;
+    for (int i = 0; i < plan.wptCount && i < kMaxWaypoints; ++i) {
+        plan.wptStationDeclination[i] = 0;
+        plan.wptStationDeclinationKnown[i] = 0;
+        const std::string& kind = plan.wptSourceKind[i];
+        if (kind != "VOR" && kind != "DMV") continue;
+        stations.push_back({plan.wptIdent[i], plan.wptFreq[i], plan.wptLat[i], plan.wptLon[i]});
+        at.push_back(i);
+    }
+    const std::vector<std::optional<double>> found = FindStationDeclinations(dataDir, stations);
+    for (size_t k = 0; k < found.size(); ++k)
+        if (found[k]) {
+            plan.wptStationDeclination[at[k]] = *found[k];
+            plan.wptStationDeclinationKnown[at[k]] = 1;
+        }
+}
+
 void SetArrivalFromEntry(clsWaypoint& p, const std::string& entry) {
     SetAirportEnd({p.arrIdent, p.arrName, p.arrRunway, p.arrLat, p.arrLon, p.arrRunwayHeading,
                    p.arrRunwayLength, p.arrIlsFreq},

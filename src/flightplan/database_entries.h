@@ -8,6 +8,7 @@
 #include "flightplan/waypoint.h"
 #include "navdata/aircraft_state.h"
 #include "navdata/navdb.h"
+#include "navdata/station_declinations.h"
 
 namespace volmira {
 
@@ -31,5 +32,10 @@ WaypointLookup FindWaypoint(const NavDatabase& db, const std::string& ident, int
 // fields before it replaced. A blank ILS course leaves the plan's course as it was.
 void SetDepartureFromEntry(clsWaypoint& plan, const std::string& entry);
 void SetArrivalFromEntry(clsWaypoint& plan, const std::string& entry);
+
+// The declination of every VOR of the plan (kinds "VOR" and "DMV") from DATA/navdecl.txt of the
+// data directory (FindStationDeclinations); every other waypoint, and a VOR the file does not
+// know, is left with none.
+void SetStationDeclinations(clsWaypoint& plan, const std::string& dataDir);
 
 }  // namespace volmira

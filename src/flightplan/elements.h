@@ -27,6 +27,8 @@ void ForEachNamedWaypointArray(Plan& p, F&& f) {
     f("wptPredicted", p.wptPredicted);
     f("legTrueCourse", p.legTrueCourse);
     f("wptSourceKind", p.wptSourceKind);
+    f("wptStationDeclination", p.wptStationDeclination);
+    f("wptStationDeclinationKnown", p.wptStationDeclinationKnown);
 }
 
 // The same with f(array).

@@ -1,6 +1,7 @@
 // The columns of a .VRT plan file, shared by its reader and its writer. Each record is its
 // three-character key followed by the fields in table order; the writer puts them one after the
-// other, so a value wider than its field shifts the rest of the line.
+// other, and refuses a plan with a value wider than its field (it would shift the rest of the
+// line, which the reader then cannot take).
 #pragma once
 
 #include "navdata/columns.h"

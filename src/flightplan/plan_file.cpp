@@ -1,5 +1,7 @@
 #include "flightplan/plan_file.h"
 
+#include <cmath>
+
 #include "flightplan/plan.h"
 #include "flightplan/plan_columns.h"
 #include "flightplan/route.h"
@@ -39,6 +41,36 @@ std::string Latitude(double v, Column c) {
 std::string Longitude(double v, Column c) {
     return SignedDegrees(v, c, "%03.6f", "00");
 }
+
+// The first value that its field cannot hold as the reader takes it back, "" when all fit:
+// integers printed wider than the field, speeds that lose digits or take a sign, positions
+// that are not numbers or lose digits. Each is named by its line and field.
+class FieldCheck {
+  public:
+    void Int(const std::string& what, int64_t v, Column c) {
+        std::string printed = Format("%0" + Format("%d", c.width) + "d", v);
+        if (Length(printed) > c.width) Fail(what, printed, c);
+    }
+    void Speed(const std::string& what, double v, Column c) {
+        std::string printed = Trim(Format("%03.2f", v));
+        if (!std::isfinite(v) || printed[0] == '-' || Length(printed) > c.width)
+            Fail(what, printed, c);
+    }
+    void Degrees(const std::string& what, double v, Column c, const char* format) {
+        std::string printed = FormatFixedNoNegativeZero(format, v);
+        std::string magnitude = printed[0] == '-' ? printed.substr(1) : printed;
+        if (!std::isfinite(v) || Length(Trim(magnitude)) > c.width - 1) Fail(what, printed, c);
+    }
+    const std::string& Problem() const { return problem_; }
+
+  private:
+    void Fail(const std::string& what, const std::string& printed, Column c) {
+        if (problem_.empty())
+            problem_ = Format("%s %s does not fit its %d columns (%d to %d)", what, printed,
+                              c.width, c.first, c.end() - 1);
+    }
+    std::string problem_;
+};
 
 std::string AirLine(const clsWaypoint& p) {
     using namespace vrt::air;
@@ -160,6 +192,43 @@ bool HasExtension(const std::string& name, const std::string& extension) {
 
 }  // namespace
 
+std::string PlanFileMisfit(const clsWaypoint& p) {
+    FieldCheck f;
+    {
+        using namespace vrt::air;
+        f.Int("AIR climb vertical speed", p.climbVs, kClimbVs);
+        f.Speed("AIR climb speed", p.climbSpeed, kClimbSpeed);
+        f.Int("AIR cruise altitude", p.cruiseAltitude, kCruiseAltitude);
+        f.Speed("AIR cruise speed", p.cruiseSpeed, kCruiseSpeed);
+        f.Int("AIR descent vertical speed", p.descentVs, kDescentVs);
+        f.Speed("AIR descent speed", p.descentSpeed, kDescentSpeed);
+        f.Int("AIR restriction speed", p.restrictionSpeed, kRestrictionSpeed);
+        f.Int("AIR restriction altitude", p.restrictionAltitude, kRestrictionAltitude);
+    }
+    auto end = [&f](const std::string& key, double lat, double lon, int32_t heading, int32_t length,
+                    const std::string& ilsFreq, int32_t ilsCourse) {
+        using namespace vrt::airport;
+        f.Degrees(key + " latitude", lat, kLat, "%02.6f");
+        f.Degrees(key + " longitude", lon, kLon, "%03.6f");
+        f.Int(key + " runway heading", heading, kRunwayHeading);
+        f.Int(key + " runway length", length, kRunwayLength);
+        if (!Trim(ilsFreq).empty()) f.Int(key + " ILS course", ilsCourse, kIlsCourse);
+    };
+    end("DEP", p.depLat, p.depLon, p.depRunwayHeading, p.depRunwayLength, p.depIlsFreq,
+        p.depIlsCourse);
+    end("ARR", p.arrLat, p.arrLon, p.arrRunwayHeading, p.arrRunwayLength, p.arrIlsFreq,
+        p.arrIlsCourse);
+    for (int i = 0; i < p.wptCount; ++i) {
+        using namespace vrt::wpt;
+        std::string what = Format("waypoint %d (%s)", i + 1, p.wptIdent[i]);
+        f.Degrees(what + " latitude", p.wptLat[i], kLat, "%02.6f");
+        f.Degrees(what + " longitude", p.wptLon[i], kLon, "%03.6f");
+        if (p.wptSpeed[i] >= 0) f.Speed(what + " speed", p.wptSpeed[i], kSpeed);
+        if (p.wptAltitude[i] >= 0) f.Int(what + " altitude", Truncate(p.wptAltitude[i]), kAltitude);
+    }
+    return f.Problem();
+}
+
 std::vector<std::string> PlanFileLines(const clsWaypoint& p) {
     std::vector<std::string> lines;
     lines.push_back(AirLine(p));
@@ -175,6 +244,7 @@ std::vector<std::string> PlanFileLines(const clsWaypoint& p) {
 }
 
 bool WritePlanFile(const clsWaypoint& plan, const std::string& path) {
+    if (!PlanFileMisfit(plan).empty()) return false;
     return WriteTextFileReplacing(path, PlanFileLines(plan));
 }
 

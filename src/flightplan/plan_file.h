@@ -23,8 +23,15 @@ inline constexpr int kLoadBadLine = 1000;
 // The lines of the plan's file, without their line ends: AIR, DEP, ARR, then the waypoints.
 std::vector<std::string> PlanFileLines(const clsWaypoint& plan);
 
+// The first value of the plan that the file cannot hold so that it reads back (a number wider
+// than its columns, a speed of 1000 or below 0, a position that is not a number), named with
+// its line and field: "AIR cruise altitude 1000000 does not fit its 5 columns (62 to 66)";
+// empty when every value fits.
+std::string PlanFileMisfit(const clsWaypoint& plan);
+
 // Writes the plan file to path (any path: the caller chooses it). The new file is written beside
-// the old one and replaces it only when complete, so a failed write keeps the old file.
+// the old one and replaces it only when complete, so a failed write keeps the old file. A plan
+// with a value that does not fit its field (PlanFileMisfit) is refused: false, nothing written.
 bool WritePlanFile(const clsWaypoint& plan, const std::string& path);
 
 // Reads the plan file at path into the plan: 0, 2 (cannot be opened, plan unchanged) or

@@ -29,6 +29,8 @@ void Fill(clsWaypoint& p, int i, const WaypointArgs& w) {
     p.legDistance[i] = 0;
     p.legTrueCourse[i] = 0;
     p.wptPredicted[i] = 0;
+    p.wptStationDeclination[i] = 0;
+    p.wptStationDeclinationKnown[i] = 0;
 }
 
 // A course in whole degrees as the plan stores it: truncated toward zero, kept in 16 bits.

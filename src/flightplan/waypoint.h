@@ -80,6 +80,12 @@ class clsWaypoint {
     WaypointArray<uint8_t> wptPredicted{};
     WaypointArray<double> legTrueCourse{};  // whole degrees
     WaypointArray<std::string> wptSourceKind;
+    // The declination of the VOR tuned on the leg [degrees east], when the course is set against
+    // the station's own declination ([FMS] OBSREF=STATION and DATA/navdecl.txt knows it): filled
+    // on EXEC, carried along with the navaid the vertical profile hands on; not kept in plan
+    // files. Known 0: the course is set against the aircraft's variation.
+    WaypointArray<double> wptStationDeclination{};
+    WaypointArray<uint8_t> wptStationDeclinationKnown{};
 
     // Route state and derived values.
     int32_t wptCount = 0;

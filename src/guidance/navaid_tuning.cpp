@@ -8,9 +8,10 @@
 namespace volmira {
 namespace {
 
-// A course [true degrees] as the OBS takes it: whole magnetic degrees in (0, 360].
-int64_t ObsCourse(const AircraftState& s, double trueDeg) {
-    const double magnetic = static_cast<double>(Truncate(MagneticUnwrapped(s, trueDeg)));
+// A magnetic course [degrees, not yet in (0, 360]] as the OBS takes it: whole degrees in
+// (0, 360].
+int64_t ObsCourse(double magneticUnwrapped) {
+    const double magnetic = static_cast<double>(Truncate(magneticUnwrapped));
     return Truncate(NormaliseAngle(magnetic));
 }
 
@@ -22,6 +23,12 @@ void WriteFrequency(SimWrites& out, const SimEntry& radio, const std::string& te
 
 }  // namespace
 
+ObsReference ReadObsReference(const Settings& settings) {
+    return Upper(Trim(settings.ReadString("FMS", "OBSREF", "AIRCRAFT"))) == "STATION"
+               ? ObsReference::Station
+               : ObsReference::Aircraft;
+}
+
 void TuneNavaids(const AircraftState& s, const clsWaypoint& a, GuidanceState& g, SimWrites& out) {
     const SimDataMap& m = out.Map();
     const bool fs6 = out.Version() == SimVersionId::FS6;
@@ -29,7 +36,7 @@ void TuneNavaids(const AircraftState& s, const clsWaypoint& a, GuidanceState& g,
     if (a.routeDistance < kIlsRangeNm && !g.ilsTuned && !Trim(a.arrIlsFreq).empty()) {
         if (!fs6) {
             out.Write(m.navSelect, kNavSelectNav1);
-            out.Write(m.nav1Obs, ObsCourse(s, a.arrIlsCourse));
+            out.Write(m.nav1Obs, ObsCourse(MagneticUnwrapped(s, a.arrIlsCourse)));
         }
         WriteFrequency(out, m.nav1Freq, a.arrIlsFreq);
         if (!fs6) out.Write(m.radioSelect, kRadioSelectVor);
@@ -46,7 +53,10 @@ void TuneNavaids(const AircraftState& s, const clsWaypoint& a, GuidanceState& g,
             const double trueDeg = i > 0 ? static_cast<double>(Truncate(a.legTrueCourse[i]))
                                          : static_cast<double>(Truncate(GreatCircleCourse(
                                                a.depLat, a.depLon, a.wptLat[0], a.wptLon[0])));
-            course = ObsCourse(s, trueDeg);
+            // A VOR measures its radials from its own declination (east positive).
+            course =
+                ObsCourse(a.wptStationDeclinationKnown[i] ? trueDeg - a.wptStationDeclination[i]
+                                                          : MagneticUnwrapped(s, trueDeg));
             out.Write(m.navSelect, g.ilsTuned ? kNavSelectNav2 : kNavSelectNav1);
         }
         WriteFrequency(out, g.ilsTuned ? m.nav2Freq : m.nav1Freq, a.wptFreq[i]);

@@ -7,10 +7,21 @@
 #include "guidance/guidance_state.h"
 #include "guidance/sim_writes.h"
 #include "navdata/aircraft_state.h"
+#include "navdata/settings.h"
 
 namespace volmira {
 
-// The writes of the tuning; ilsTuned of the guidance state is set once the ILS is tuned.
+// What the VOR courses on the OBS are made magnetic by.
+enum class ObsReference {
+    Aircraft,  // the variation at the aircraft (magHeading - trueHeading)
+    Station,   // the VOR's own declination, where the plan knows it; else as Aircraft
+};
+// [FMS] OBSREF: STATION (in any case) or AIRCRAFT, the default and any other value. Read on
+// EXEC: with STATION the executed plan takes its VORs' declinations (SetStationDeclinations).
+ObsReference ReadObsReference(const Settings& settings);
+
+// The writes of the tuning; ilsTuned of the guidance state is set once the ILS is tuned. The
+// course of a VOR whose declination the plan holds is made magnetic by that declination.
 void TuneNavaids(const AircraftState& aircraft, const clsWaypoint& active, GuidanceState& guidance,
                  SimWrites& out);
 

@@ -206,16 +206,22 @@ void InheritNavaids(clsWaypoint& p) {
     bool remembered = !p.arrIlsFreq.empty();
     std::string freq = p.arrIlsFreq, kind = "VOR";
     double course = p.arrIlsCourse;
+    double declination = 0;  // of the VOR handed on, when known
+    uint8_t declinationKnown = 0;
     for (int w = p.wptCount - 1; w >= 0; --w) {
         if (!p.wptFreq[w].empty()) {
             remembered = true;
             freq = p.wptFreq[w];
             kind = p.wptSourceKind[w];
             course = static_cast<double>(Truncate(p.legTrueCourse[w]));
+            declination = p.wptStationDeclination[w];
+            declinationKnown = p.wptStationDeclinationKnown[w];
         } else if (remembered) {
             p.wptFreq[w] = freq;
             p.wptSourceKind[w] = kind;
             p.legTrueCourse[w] = course;
+            p.wptStationDeclination[w] = declination;
+            p.wptStationDeclinationKnown[w] = declinationKnown;
         }
     }
 }

@@ -45,6 +45,14 @@ inline constexpr int kLineLength = 59;
 inline constexpr int kFixLineLength = 50;
 }  // namespace nav
 
+// DATA\navdecl.txt: the VORs of nav.txt whose declination the source states, each as its nav.txt
+// line followed by the declination: the direction of the station's 0 radial, degrees east of
+// true north (west negative), one decimal, right-aligned ("  22.0", " -14.5").
+namespace navdecl {
+inline constexpr Column kDeclination{60, 6};
+inline constexpr int kLineLength = 65;
+}  // namespace navdecl
+
 // A leg line of a SID or STAR file: the navaid columns, then the constraints.
 namespace leg {
 inline constexpr Column kSpeed{60, 6};

@@ -4,6 +4,7 @@
 
 #include "navdata/files.h"
 #include "navdata/format.h"
+#include "navdata/station_declinations.h"
 #include "volnav/database_builder.h"
 #include "volnav/line_reader.h"
 #include "volnav/ourairports.h"
@@ -14,6 +15,8 @@
 namespace volmira::volnav {
 
 namespace {
+
+constexpr const char* kNavDeclFile = kStationDeclinationFileName;
 
 // Inputs of this size or more get a progress line.
 constexpr uint64_t kLongFile = 4u << 20;
@@ -136,18 +139,20 @@ int BuildFromXPlane(const BuildDbOptions& o, const Console& c) {
 
     Database db;
     AddRunwayEnds(apt.airports, nav.localisers, db.apt);
-    AddNavaids(nav.stations, db.nav);
+    AddNavaids(nav.stations, db.nav, &db.navDecl);
     AddFixes(fix.fixes, db.fix);
 
     if (!MakeOutputDir(c, o.outDir)) return 3;
     if (!WriteLines(c, o.outDir, "apt.txt", db.apt.lines) ||
         !WriteLines(c, o.outDir, "nav.txt", db.nav.lines) ||
+        !WriteLines(c, o.outDir, kNavDeclFile, db.navDecl.lines) ||
         !WriteLines(c, o.outDir, "fix.txt", db.fix.lines))
         return 3;
     Summarise(c, "apt.txt", db.apt, "runway ends");
     SummariseSkipped(c, "apt.dat", apt.skipped, aptBad);
     Summarise(c, "nav.txt", db.nav, "navaids");
     SummariseSkipped(c, "nav.dat", nav.skipped, navBad);
+    Summarise(c, kNavDeclFile, db.navDecl, "VOR declinations");
     Summarise(c, "fix.txt", db.fix, "fixes");
     SummariseSkipped(c, "fix.dat", fix.skipped, fixBad);
     return 0;
@@ -179,11 +184,12 @@ int BuildFromOurAirports(const BuildDbOptions& o, const Console& c) {
 
     Database db;
     AddRunwayEnds(airports.airports, {}, db.apt);
-    AddNavaids(navaids.stations, db.nav);
+    AddNavaids(navaids.stations, db.nav, &db.navDecl);
 
     if (!MakeOutputDir(c, o.outDir)) return 3;
     if (!WriteLines(c, o.outDir, "apt.txt", db.apt.lines) ||
-        !WriteLines(c, o.outDir, "nav.txt", db.nav.lines))
+        !WriteLines(c, o.outDir, "nav.txt", db.nav.lines) ||
+        !WriteLines(c, o.outDir, kNavDeclFile, db.navDecl.lines))
         return 3;
     Summarise(c, "apt.txt", db.apt, "runway ends");
     c.line("  no ILS frequencies or courses: OurAirports has no ILS records");
@@ -191,6 +197,7 @@ int BuildFromOurAirports(const BuildDbOptions& o, const Console& c) {
     SummariseSkipped(c, "runways.csv", runwaysSkipped, bad[1]);
     Summarise(c, "nav.txt", db.nav, "navaids");
     SummariseSkipped(c, "navaids.csv", navaids.skipped, bad[2]);
+    Summarise(c, kNavDeclFile, db.navDecl, "VOR declinations");
     c.line("fix.txt: not written: OurAirports has no fixes (a fix.txt already in " + o.outDir +
            " is left as it was)");
     return 0;

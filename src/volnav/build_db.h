@@ -1,5 +1,6 @@
-// volnav build-db: DATA\apt.txt, nav.txt and fix.txt from an X-Plane or FlightGear data folder
-// or from OurAirports' CSV files, with a summary of what was written and left out.
+// volnav build-db: DATA\apt.txt, nav.txt, fix.txt and navdecl.txt (the VORs' declinations) from
+// an X-Plane or FlightGear data folder or from OurAirports' CSV files, with a summary of what was
+// written and left out.
 #pragma once
 
 #include <functional>

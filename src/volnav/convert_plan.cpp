@@ -83,7 +83,7 @@ int ConvertPlan(const ConvertPlanOptions& o, const Console& c) {
     fs::path programDir = out.parent_path().parent_path();
     Settings settings((programDir / "Volmira.ini").string());
     clsWaypoint plan;
-    std::vector<std::string> notes;
+    std::vector<std::string> notes, warnings;
     try {
         ResetPlan(plan, ReadAircraftProfile(settings));
     } catch (const ConversionError& e) {
@@ -91,24 +91,39 @@ int ConvertPlan(const ConvertPlanOptions& o, const Console& c) {
         return 2;
     }
     try {
-        BuildPlan(imported, o.dataDir.empty() ? nullptr : &db, name, plan, notes);
+        BuildPlan(imported, o.dataDir.empty() ? nullptr : &db, name, plan, notes, warnings);
     } catch (const PlanFormatError& e) {
         return refuse(e);
     }
 
+    // What EXEC on the CDU would refuse: the profile is Volmira.ini's.
+    if (std::string missing = CheckPlan(plan); !missing.empty())
+        warnings.push_back(
+            Format("EXEC on the CDU will say %s: the aircraft profile comes from "
+                   "%s%s; complete it on the AIRCRAFT page",
+                   missing.substr(1), settings.Path(),
+                   FileExists(settings.Path()) ? "" : ", which is missing"));
+    // Never a file that LOAD would refuse: a value wider than its field is named instead.
+    if (std::string misfit = PlanFileMisfit(plan); !misfit.empty()) {
+        c.line("volnav: " + o.planFile + ": " + misfit);
+        c.line("volnav: nothing written");
+        return 2;
+    }
     std::error_code ec;
     if (!out.parent_path().empty()) fs::create_directories(out.parent_path(), ec);
     if (!WritePlanFile(plan, o.outFile)) {
         c.line("volnav: cannot write " + o.outFile);
         return 3;
     }
-    c.line(Format("%s: %s %s to %s %s, %d waypoints (%s)", o.outFile, TrimRight(plan.depIdent),
+    c.line(Format("%s: %s %s to %s %s, %s (%s)", o.outFile, TrimRight(plan.depIdent),
                   TrimRight(plan.depRunway), TrimRight(plan.arrIdent), TrimRight(plan.arrRunway),
-                  plan.wptCount, imported.format));
+                  Count(plan.wptCount, "waypoint"), imported.format));
     for (const std::string& n : imported.notes)
         c.line("  " + n);
     for (const std::string& n : notes)
         c.line("  " + n);
+    for (const std::string& w : warnings)
+        c.line("volnav: warning: " + w);
     return 0;
 }
 

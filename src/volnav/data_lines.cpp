@@ -1,5 +1,7 @@
 #include "volnav/data_lines.h"
 
+#include <cmath>
+
 #include "navdata/columns.h"
 #include "navdata/format.h"
 #include "navdata/text.h"
@@ -110,6 +112,22 @@ std::optional<std::string> NavLine(const NavaidRecord& r, std::string& why, bool
     }
     b.Text(nav::kFreq, r.frequency);
     b.Text(nav::kKind, r.kind);
+    return b.Take();
+}
+
+std::optional<std::string> NavDeclinationLine(const std::string& navLine, double declination,
+                                              std::string& why) {
+    if (!std::isfinite(declination)) {
+        why = "declinations that are not numbers";
+        return std::nullopt;
+    }
+    // Sources write a west declination as 352.1 as well as -7.9.
+    declination = std::fmod(declination, 360.0);
+    if (declination > 180.0) declination -= 360.0;
+    if (declination <= -180.0) declination += 360.0;
+    LineBuilder b;
+    b.Text(Column{1, Length(navLine)}, navLine);
+    b.Right(navdecl::kDeclination, FormatFixedNoNegativeZero("%.1f", declination));
     return b.Take();
 }
 

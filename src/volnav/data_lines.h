@@ -36,6 +36,10 @@ struct FixRecord {
 std::optional<std::string> AptLine(const RunwayEndRecord& r, std::string& why, bool& nameCut);
 std::optional<std::string> NavLine(const NavaidRecord& r, std::string& why, bool& nameCut);
 std::optional<std::string> FixLine(const FixRecord& r, std::string& why, bool& nameCut);
+// A line of navdecl.txt: the navaid's line of nav.txt, then the declination [degrees east],
+// brought into (-180, 180] (352.1 is -7.9); nothing (with the reason) when it is not finite.
+std::optional<std::string> NavDeclinationLine(const std::string& navLine, double declination,
+                                              std::string& why);
 
 // Frequency texts as the data files hold them: 11030 (10 kHz units) gives "110.30"; 344 kHz
 // gives "344".

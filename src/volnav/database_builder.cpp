@@ -197,7 +197,8 @@ void AddRunwayEnds(const std::vector<SourceAirport>& airports,
         if (!slot.used) apt.notes.Add("localisers whose runway end is not written");
 }
 
-void AddNavaids(const std::vector<SourceStation>& stations, DataFileLines& nav) {
+void AddNavaids(const std::vector<SourceStation>& stations, DataFileLines& nav,
+                DataFileLines* navDecl) {
     std::unordered_multimap<std::string, size_t> dmes;
     for (size_t i = 0; i < stations.size(); ++i)
         if (stations[i].type == StationType::Dme) dmes.emplace(stations[i].ident, i);
@@ -247,6 +248,11 @@ void AddNavaids(const std::vector<SourceStation>& stations, DataFileLines& nav) 
         std::string why;
         bool cut = false;
         std::optional<std::string> line = NavLine(rec, why, cut);
+        if (navDecl && line && s.type == StationType::Vor && s.declination) {
+            std::string declWhy;
+            std::optional<std::string> decl = NavDeclinationLine(*line, *s.declination, declWhy);
+            Keep(*navDecl, std::move(decl), declWhy, false, "VOR declinations", nav::kName);
+        }
         Keep(nav, std::move(line), why, cut, rec.kind, nav::kName);
     }
     for (size_t i = 0; i < stations.size(); ++i)

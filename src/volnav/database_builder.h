@@ -21,6 +21,7 @@ struct DataFileLines {
 
 struct Database {
     DataFileLines apt, nav, fix;
+    DataFileLines navDecl;  // navdecl.txt: the declinations of the VORs of nav.txt
 };
 
 // A DME this close to a VOR or NDB of the same identifier (and, for a VOR, frequency) is taken
@@ -31,7 +32,9 @@ inline constexpr double kCollocatedNm = 3.0;
 // airport and runway.
 void AddRunwayEnds(const std::vector<SourceAirport>& airports,
                    const std::vector<SourceLocaliser>& localisers, DataFileLines& apt);
-void AddNavaids(const std::vector<SourceStation>& stations, DataFileLines& nav);
+// With navDecl, each VOR written whose declination the source states also gets its line there.
+void AddNavaids(const std::vector<SourceStation>& stations, DataFileLines& nav,
+                DataFileLines* navDecl = nullptr);
 void AddFixes(const std::vector<SourceFix>& fixes, DataFileLines& fix);
 
 // The designator as the runway key of an ILS: "1L" and "01L" are the same runway.

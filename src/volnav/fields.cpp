@@ -1,5 +1,7 @@
 #include "volnav/fields.h"
 
+#include <cmath>
+
 #include "navdata/text.h"
 
 namespace volmira::volnav {
@@ -39,6 +41,16 @@ int32_t WholeNumber(std::string_view field) {
     if (!(v > -1e9 && v < 1e9))
         throw ConversionError("'" + std::string(field) + "' is out of range");
     return static_cast<int32_t>(v);
+}
+
+std::optional<double> Declination(std::string_view field, Tally& skipped) {
+    try {
+        const double v = Decimal(field);
+        if (std::isfinite(v)) return v;
+    } catch (const ConversionError&) {
+    }
+    skipped.Add("VOR declinations that are not numbers");
+    return std::nullopt;
 }
 
 namespace {

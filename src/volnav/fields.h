@@ -3,9 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "volnav/tally.h"
 
 namespace volmira::volnav {
 
@@ -21,6 +24,9 @@ double Decimal(std::string_view field);
 int32_t Integer(std::string_view field);
 // A decimal field truncated toward zero to a whole number; ConversionError beyond +-1e9.
 int32_t WholeNumber(std::string_view field);
+// A VOR's declination: the number, or none when the field is not one (the station is kept
+// without it, and `skipped` counts it).
+std::optional<double> Declination(std::string_view field, Tally& skipped);
 
 // A name for the data files and the CDU: UTF-8 becomes Windows-1252 where it can, letters
 // outside it their nearest Latin letters (Gdańsk Wałęsa: Gdansk Walesa; "?" for other scripts),

@@ -1,6 +1,8 @@
 // FSX, Prepar3D and MSFS .PLN: XML with a FlightPlan.FlightPlan element holding DepartureID,
 // DestinationID, their positions (DepartureLLA, DestinationLLA), CruisingAlt and one
 // ATCWaypoint per point of the route, the two airports included.
+#include <algorithm>
+
 #include "navdata/text.h"
 #include "volnav/fields.h"
 #include "volnav/imported_plan.h"
@@ -45,13 +47,31 @@ std::string WaypointRunway(const XmlElement& w) {
     return PlanRunway(number + " " + side);
 }
 
+// The procedures MSFS names (DepartureFP, ArrivalFP, ApproachTypeFP), each said once.
+void NoteProcedures(const XmlElement& e, ImportedPlan& plan) {
+    const char* keys[][2] = {
+        {"DepartureFP", "SID"}, {"ArrivalFP", "STAR"}, {"ApproachTypeFP", "approach"}};
+    for (auto& [key, what] : keys) {
+        std::string name = e.ChildText(key);
+        if (name.empty()) continue;
+        std::string note = std::string(what) + " " + ToAnsi(name) +
+                           " not converted (procedures are chosen on the CDU)";
+        if (std::find(plan.notes.begin(), plan.notes.end(), note) == plan.notes.end())
+            plan.notes.push_back(note);
+    }
+}
+
 }  // namespace
 
 ImportedPlan ReadFsxPlan(const std::string& bytes) {
-    XmlElement root = ParseXml(ToUtf8(bytes));
+    return ReadFsxPlan(ParseXml(ToUtf8(bytes)));
+}
+
+ImportedPlan ReadFsxPlan(const XmlElement& root) {
     const XmlElement* fp =
         root.name == "FlightPlan.FlightPlan" ? &root : root.Child("FlightPlan.FlightPlan");
-    if (!fp) throw PlanFormatError(0, "no FlightPlan.FlightPlan element");
+    if (!fp)
+        throw PlanFormatError(0, "an FSX or MSFS .PLN without its FlightPlan.FlightPlan element");
     ImportedPlan plan;
     plan.format = "FSX PLN";
     plan.departure.ident = fp->ChildText("DepartureID");
@@ -63,8 +83,15 @@ ImportedPlan ReadFsxPlan(const std::string& bytes) {
     if (const XmlElement* p = fp->Child("DepartureLLA")) plan.departure.position = Position(*p);
     if (const XmlElement* p = fp->Child("DestinationLLA")) plan.arrival.position = Position(*p);
     plan.departure.runway = PlanRunway(fp->ChildText("DeparturePosition"));
+    // MSFS 2024: the runways in DepartureDetails, and in ApproachDetails or ArrivalDetails.
     if (const XmlElement* d = fp->Child("DepartureDetails"); d && plan.departure.runway.empty())
         plan.departure.runway = WaypointRunway(*d);
+    std::string arrivalRunway;
+    for (const char* details : {"ApproachDetails", "ArrivalDetails"})
+        if (const XmlElement* d = fp->Child(details); d && arrivalRunway.empty())
+            arrivalRunway = WaypointRunway(*d);
+    for (const char* details : {"DepartureDetails", "ArrivalDetails", "ApproachDetails"})
+        if (const XmlElement* d = fp->Child(details)) NoteProcedures(*d, plan);
     if (const XmlElement* alt = fp->Child("CruisingAlt")) {
         try {
             std::string t = Trim(alt->text);
@@ -94,10 +121,12 @@ ImportedPlan ReadFsxPlan(const std::string& bytes) {
             p.positioned = false;
         if (points.empty()) firstRunway = WaypointRunway(w);
         lastRunway = WaypointRunway(w);
+        NoteProcedures(w, plan);
         points.push_back(p);
     }
     SetRouteAndAirports(plan, std::move(points));
     if (plan.departure.runway.empty()) plan.departure.runway = firstRunway;
+    if (plan.arrival.runway.empty()) plan.arrival.runway = arrivalRunway;
     if (plan.arrival.runway.empty()) plan.arrival.runway = lastRunway;
     return plan;
 }

@@ -13,7 +13,8 @@
 
 namespace volmira::volnav {
 
-enum class PointType { Airport, Vor, Ndb, Fix, User };
+// Navaid: a navaid or fix whose sort the file does not tell; User: a place of the planner's own.
+enum class PointType { Airport, Vor, Ndb, Fix, Navaid, User };
 
 struct PlanPoint {
     std::string ident;
@@ -50,23 +51,42 @@ class PlanFormatError : public InputError {
     int64_t line_;
 };
 
-// The readers of the three formats. Each throws PlanFormatError for a line it cannot read.
+struct XmlElement;
+
+// The readers of the formats. Each throws PlanFormatError for a line it cannot read.
 ImportedPlan ReadFs9Plan(LineReader& lines);
 ImportedPlan ReadFsxPlan(const std::string& text);  // the whole file (UTF-8 or UTF-16)
 ImportedPlan ReadXPlaneFms(LineReader& lines);
+// The XML formats, from their root element: FSX/MSFS .PLN (SimBase.Document), FlightGear's
+// route manager (PropertyList), Little Navmap .lnmpln (LittleNavmap), Garmin .fpl
+// (flight-plan).
+ImportedPlan ReadFsxPlan(const XmlElement& root);
+ImportedPlan ReadFlightGearRoute(const XmlElement& root);
+ImportedPlan ReadLittleNavmapPlan(const XmlElement& root);
+ImportedPlan ReadGarminFpl(const XmlElement& root);
+
+// The number of an element's text (or of an attribute's value, `attribute` not empty), with
+// the element's line in the error; `what` names it there.
+double XmlNumber(const XmlElement& e, const std::string& what, const std::string& attribute = "");
+// The same truncated to a whole number, which must lie within +-1e9.
+int32_t XmlWholeNumber(const XmlElement& e, const std::string& what);
+// A latitude and longitude in decimal degrees, in range.
+LatLon XmlPosition(const XmlElement& e, const XmlElement* lat, const XmlElement* lon,
+                   const std::string& latAttribute = "", const std::string& lonAttribute = "");
 
 // Puts the points into plan.route, without the first one when it is the departure airport and
 // the last one when it is the arrival airport; an airport that the file did not name otherwise
 // is taken from them. Throws PlanFormatError (line 0) when either airport is still unknown.
 void SetRouteAndAirports(ImportedPlan& plan, std::vector<PlanPoint> points);
 
-// Looks at the start of the file and calls the reader of its format; throws PlanFormatError
-// (line 1) when it is none of them.
+// Looks at the start of the file (XML: at its root element) and calls the reader of its
+// format; throws PlanFormatError when it is none of them ("not a flight plan volnav knows").
 ImportedPlan ReadPlan(const std::string& fileBytes);
 
 // A latitude or longitude as the PLN files write it: a hemisphere letter, then degrees with
 // "*" or a degree sign, then minutes (decimal, or whole with seconds after "'"):
-// N47* 26.99', N47° 26' 59.40", E9° 52' 32.92". Throws ConversionError otherwise.
+// N47* 26.99', N47° 26' 59.40", E9° 52' 32.92"; or decimal degrees, north and east positive
+// (54.285833, -130.444678). Throws ConversionError otherwise.
 double PlanCoordinate(const std::string& text, bool latitude);
 
 // The runway of a planner's text: "RW16L", "16L", "1", "16 LEFT" give "16L", "16L", "01" and

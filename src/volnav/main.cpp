@@ -15,6 +15,7 @@
 
 #include "volnav/build_db.h"
 #include "volnav/convert_plan.h"
+#include "volnav/export_plan.h"
 
 using namespace volmira::volnav;
 
@@ -28,7 +29,10 @@ const char kUsage[] =
     "  volnav build-db --ourairports DIR --out DATA\n"
     "      DIR: a folder with OurAirports' airports.csv, runways.csv and navaids.csv\n"
     "  volnav convert-plan FILE --out FLPN/NAME.VRT [--db DATA]\n"
-    "      FILE: an FS9 or FSX .PLN or an X-Plane .fms flight plan\n";
+    "      FILE: an FS9, FSX or MSFS .PLN, an X-Plane .fms, a FlightGear route (.xml, .fgfp),\n"
+    "      a Little Navmap .lnmpln or a Garmin .fpl flight plan\n"
+    "  volnav export-plan FLPN/NAME.VRT --flightgear OUT.xml\n"
+    "      writes the plan as a FlightGear route manager file\n";
 
 int Usage(const std::string& problem) {
     if (!problem.empty()) std::fprintf(stderr, "volnav: %s\n", problem.c_str());
@@ -129,6 +133,14 @@ int Run(std::vector<std::string> args) {
         o.outFile = *out;
         if (const std::string* db = option("--db")) o.dataDir = *db;
         return ConvertPlan(o, MakeConsole());
+    }
+    if (command == "export-plan") {
+        for (const std::string& n : names)
+            if (n != "--flightgear") return Usage("export-plan does not know " + n);
+        if (words.size() != 1) return Usage("export-plan needs one plan file");
+        const std::string* out = option("--flightgear");
+        if (!out) return Usage("export-plan needs --flightgear OUT.xml");
+        return ExportPlan({words[0], *out}, MakeConsole());
     }
     return Usage("unknown command " + command);
 }

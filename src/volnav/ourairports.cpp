@@ -137,6 +137,10 @@ void OurAirportsReader::Navaids(LineReader& lines, BadLines& bad) {
     enum { kIdent, kName, kType, kFrequency, kLat, kLon };
     Table t(lines, "navaids.csv",
             {"ident", "name", "type", "frequency_khz", "latitude_deg", "longitude_deg"});
+    // The declination of a VOR is its slaved variation (magnetic_variation_deg is the variation
+    // of the place at some epoch, not what the station measures from); a file without the
+    // column has none.
+    const int slaved = CsvColumns(t.row).Find("slaved_variation_deg");
     while (t.Next()) {
         try {
             const std::string& type = t[kType];
@@ -158,6 +162,11 @@ void OurAirportsReader::Navaids(LineReader& lines, BadLines& bad) {
             s.name = ToAnsi(t[kName]);
             int32_t khz = WholeNumber(t[kFrequency]);
             s.frequency = s.type == StationType::Vor ? khz / 10 : khz;  // VOR: 116800 kHz
+            if (s.type == StationType::Vor && slaved >= 0 &&
+                static_cast<size_t>(slaved) < t.row.size()) {
+                const std::string& field = t.row[static_cast<size_t>(slaved)];
+                if (!Trim(field).empty()) s.declination = Declination(field, out_.skipped);
+            }
             out_.stations.push_back(std::move(s));
         } catch (const ConversionError& e) {
             bad.Add(t.csv.RecordLine(), e.what());

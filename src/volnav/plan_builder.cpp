@@ -1,5 +1,7 @@
 #include "volnav/plan_builder.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <limits>
 #include <set>
 
@@ -63,7 +65,9 @@ bool SameSort(const WaypointArgs& w, PointType t) {
 // `limitNm`, one of the sort the plan says (a VOR for a VOR) before any other.
 bool FromDatabase(const PlanDatabase& db, const PlanPoint& p, LatLon near, double limitNm,
                   WaypointArgs& found) {
-    if (p.type == PointType::Airport || p.type == PointType::User) return false;
+    if (p.type == PointType::Airport) return false;
+    // A point the planner placed is the database's only where the two agree closely.
+    if (p.type == PointType::User && p.positioned) limitNm = std::min(limitNm, kSameUserPointNm);
     bool any = false, bestSameSort = false;
     double best = 0;
     for (const std::string& entry : db.Entries(p.ident)) {
@@ -104,14 +108,24 @@ void SetEnd(const PlanAirport& a, const PlanDatabase* db, clsWaypoint& plan, con
             Format("%s airport %s cut to %d characters", end.what, a.ident, apt::kIdent.width));
     const std::vector<std::string>& runways = db ? db->Runways(a.ident) : kNone;
     if (!a.runway.empty()) {
+        std::string runway = a.runway;
+        if (db) {
+            std::string renumbered = RenumberedRunway(runways, a.runway);
+            if (!renumbered.empty()) {
+                notes.push_back(Format(
+                    "%s runway %s of %s is %s in the database (its heading "
+                    "within %d degrees): %s taken",
+                    end.what, a.runway, a.ident, renumbered, kRenumberedRunwayDegrees, renumbered));
+                runway = renumbered;
+            }
+        }
         for (const std::string& entry : runways) {
-            if (Field(entry, apt::kRunway) != FitToWidth(a.runway, apt::kRunway.width)) continue;
+            if (Field(entry, apt::kRunway) != FitToWidth(runway, apt::kRunway.width)) continue;
             try {
-                end.fromEntry(plan, entry);  // name, runway, threshold, heading, length, ILS
+                end.fromEntry(plan, entry);  // name, runway, its end, heading, length, ILS
                 return;
             } catch (const ConversionError&) {
-                notes.push_back(
-                    Format("the database's line of %s %s is broken", a.ident, a.runway));
+                notes.push_back(Format("the database's line of %s %s is broken", a.ident, runway));
             }
         }
         notes.push_back(Format("%s runway %s of %s: ", end.what, a.runway, a.ident) +
@@ -148,28 +162,108 @@ void SetEnd(const PlanAirport& a, const PlanDatabase* db, clsWaypoint& plan, con
     end.lon = a.position->lon;
 }
 
-// Identifiers that become the same when cut to the field's width: each pair said once.
-class CutNames {
-  public:
-    void Add(const std::string& ident, int64_t line, std::vector<std::string>& notes) {
-        const int width = nav::kIdent.width;
-        std::string key = ident.substr(0, static_cast<size_t>(width));
-        auto [it, fresh] = first_.emplace(key, std::make_pair(ident, line));
-        const std::string& other = it->second.first;
-        if (fresh || other == ident) return;
-        if (told_.insert(other < ident ? other + ' ' + ident : ident + ' ' + other).second)
-            notes.push_back(
-                Format("waypoints %s (line %d) and %s (line %d) both become %s when cut "
-                       "to %d characters",
-                       other, it->second.second, ident, line, key, width));
-    }
-
-  private:
-    std::map<std::string, std::pair<std::string, int64_t>> first_;
-    std::set<std::string> told_;
-};
+// The designator's number and side ("16L": 16 and "L"); false when it is not a runway's.
+bool SplitDesignator(const std::string& designator, int& number, std::string& side) {
+    std::string d = Trim(designator);
+    if (d.size() < 2 || !IsDigits(d.substr(0, 2))) return false;
+    number = ToInteger(d.substr(0, 2));
+    side = d.substr(2);
+    return number >= 1 && number <= 36;
+}
 
 }  // namespace
+
+std::string Count(int64_t n, const std::string& thing) {
+    return Format("%d %s%s", n, thing, n == 1 ? "" : "s");
+}
+
+std::string RenumberedRunway(const std::vector<std::string>& runways, const std::string& named) {
+    int number = 0;
+    std::string side;
+    if (!SplitDesignator(named, number, side)) return {};
+    std::string best;
+    int bestDifference = 0;
+    bool tie = false;
+    for (const std::string& entry : runways) {
+        std::string designator = Trim(Field(entry, apt::kRunway));
+        int n = 0;
+        std::string s;
+        if (!SplitDesignator(designator, n, s) || s != side) continue;
+        int difference = std::abs(n - number) * 10;
+        difference = std::min(difference, 360 - difference);
+        if (difference == 0) return {};  // the runway is there as named
+        if (difference > kRenumberedRunwayDegrees || designator == best) continue;
+        if (best.empty() || difference < bestDifference) {
+            best = designator;
+            bestDifference = difference;
+            tie = false;
+        } else if (difference == bestDifference) {
+            tie = true;  // 11 between 10 and 12: neither
+        }
+    }
+    return tie ? std::string() : best;
+}
+
+std::vector<std::string> ShortIdents(const std::vector<std::string>& idents) {
+    const size_t width = static_cast<size_t>(nav::kIdent.width);
+    auto squeezed = [](const std::string& s) {
+        std::string out;
+        for (char c : s)
+            if (c != ' ' && c != '\t') out += c;
+        return out;
+    };
+    std::set<std::string> used, longOnes;
+    std::map<std::string, int> heads;  // of the long ones, after the blanks are dropped
+    for (const std::string& ident : idents) {
+        if (ident.size() <= width) {
+            used.insert(ident);
+        } else if (longOnes.insert(ident).second) {
+            ++heads[squeezed(ident).substr(0, width)];
+        }
+    }
+    std::map<std::string, std::string> given;
+    std::vector<std::string> out;
+    for (const std::string& ident : idents) {
+        if (ident.size() <= width) {
+            out.push_back(ident);
+            continue;
+        }
+        auto it = given.find(ident);
+        if (it != given.end()) {
+            out.push_back(it->second);
+            continue;
+        }
+        std::string s = squeezed(ident);
+        std::vector<std::string> candidates;
+        if (s.size() <= width) {
+            candidates.push_back(s);
+        } else {
+            std::string head = s.substr(0, width), tail = s.substr(s.size() - width);
+            if (heads[head] == 1 && !used.count(head)) candidates.push_back(head);
+            candidates.push_back(tail);  // the head is shared: the tail tells them apart
+            for (size_t k = width - 1; k >= 1; --k)
+                candidates.push_back(s.substr(0, k) + s.substr(s.size() - (width - k)));
+            candidates.push_back(head);
+        }
+        std::string chosen;
+        for (const std::string& c : candidates)
+            if (!used.count(c)) {
+                chosen = c;
+                break;
+            }
+        for (int n = 1; chosen.empty(); ++n) {
+            std::string number = Format("%d", n);
+            std::string c = s.substr(0, width - number.size()) + number;
+            if (!used.count(c)) chosen = c;
+        }
+        used.insert(chosen);
+        given[ident] = chosen;
+        out.push_back(chosen);
+    }
+    return out;
+}
+
+namespace {}  // namespace
 
 bool PlanDatabase::Open(const std::string& dataDir, const ImportedPlan& plan,
                         std::string& problem) {
@@ -200,9 +294,20 @@ const std::vector<std::string>& PlanDatabase::Entries(const std::string& ident) 
 }
 
 void BuildPlan(const ImportedPlan& imported, const PlanDatabase* db, const std::string& name,
-               clsWaypoint& plan, std::vector<std::string>& notes) {
+               clsWaypoint& plan, std::vector<std::string>& notes,
+               std::vector<std::string>& warnings) {
     plan.navData = name;
-    if (imported.cruiseAltitudeFt > 0) plan.cruiseAltitude = imported.cruiseAltitudeFt;
+    if (imported.cruiseAltitudeFt != 0) {
+        if (imported.cruiseAltitudeFt >= 1 && imported.cruiseAltitudeFt <= kHighestCruiseFt)
+            plan.cruiseAltitude = imported.cruiseAltitudeFt;
+        else
+            notes.push_back(Format("cruising altitude %d ft is beyond what the CDU takes (1 to "
+                                   "%d ft): ",
+                                   imported.cruiseAltitudeFt, kHighestCruiseFt) +
+                            (plan.cruiseAltitude > 0
+                                 ? Format("the profile's %d ft is kept", plan.cruiseAltitude)
+                                 : std::string("not taken (the profile gives none)")));
+    }
     SetEnd(imported.departure, db, plan,
            {plan.depIdent, plan.depName, plan.depRunway, plan.depLat, plan.depLon,
             SetDepartureFromEntry, "departure"},
@@ -212,9 +317,8 @@ void BuildPlan(const ImportedPlan& imported, const PlanDatabase* db, const std::
             SetArrivalFromEntry, "arrival"},
            notes);
 
-    const AircraftState level;  // legs are recomputed with the aircraft's variation on EXEC
-    int fromDb = 0, cut = 0;
-    CutNames cutNames;
+    int fromDb = 0, userPoints = 0;
+    std::vector<WaypointArgs> route;
     LatLon previous{plan.depLat, plan.depLon};
     for (const PlanPoint& p : imported.route) {
         WaypointArgs w;
@@ -234,24 +338,67 @@ void BuildPlan(const ImportedPlan& imported, const PlanDatabase* db, const std::
             w.kind = KindOfType(p.type);
             w.lat = p.position.lat;
             w.lon = p.position.lon;
-            if (db)
+            if (p.type == PointType::User)
+                ++userPoints;  // a place of the planner's own: not looked for further
+            else if (db)
                 notes.push_back(
                     Format("waypoint %s (line %d) is not in the database", p.ident, p.line));
         }
-        if (Length(w.ident) > nav::kIdent.width) ++cut;
-        cutNames.Add(w.ident, p.line, notes);
         previous = {w.lat, w.lon};
+        route.push_back(w);
+    }
+
+    // Identifiers that do not fit the five characters of the CDU, shortened so that they stay
+    // apart; the whole name stays in the name field.
+    std::vector<std::string> idents;
+    for (const WaypointArgs& w : route)
+        idents.push_back(w.ident);
+    std::vector<std::string> shortIdents = ShortIdents(idents);
+    std::string shortened;
+    std::set<std::string> told;
+    int shortenedCount = 0;
+    for (size_t i = 0; i < route.size(); ++i) {
+        WaypointArgs& w = route[i];
+        if (shortIdents[i] == w.ident) continue;
+        if (told.insert(w.ident).second) {
+            shortened += Format("%s%s as %s", shortenedCount ? ", " : "", w.ident, shortIdents[i]);
+            ++shortenedCount;
+        }
+        if (w.name.empty()) w.name = w.ident;
+        w.ident = shortIdents[i];
+    }
+
+    // A plan of its airports alone: the arrival is its one waypoint, a direct flight that EXEC
+    // takes (the CDU executes no plan without a waypoint).
+    if (route.empty()) {
+        WaypointArgs w;
+        w.ident = plan.arrIdent;
+        w.name = plan.arrName;
+        w.kind = "FIX";
+        w.lat = plan.arrLat;
+        w.lon = plan.arrLon;
+        route.push_back(w);
+        warnings.push_back(
+            Format("the plan has only its airports, no route between them: the arrival %s is "
+                   "written as its one waypoint (a direct flight); enter the route on the CDU's "
+                   "WPT page",
+                   plan.arrIdent));
+    }
+
+    const AircraftState level;  // legs are recomputed with the aircraft's variation on EXEC
+    for (const WaypointArgs& w : route)
         if (!AppendWaypoint(plan, w, level)) {
             notes.push_back(Format("only the first %d waypoints are kept", kMaxWaypoints));
             break;
         }
-    }
-    if (db)
-        notes.push_back(Format("%d of %d waypoints from the database", fromDb,
-                               static_cast<int64_t>(imported.route.size())));
-    if (cut > 0)
-        notes.push_back(
-            Format("%d waypoint identifiers cut to %d characters", cut, nav::kIdent.width));
+    if (db && !imported.route.empty())
+        notes.push_back(Format("%d of %s from the database", fromDb,
+                               Count(static_cast<int64_t>(imported.route.size()), "waypoint")));
+    if (db && userPoints > 0)
+        notes.push_back(Count(userPoints, "user point") + " kept where the plan places them");
+    if (shortenedCount > 0)
+        notes.push_back(Count(shortenedCount, "identifier") +
+                        Format(" shortened to %d characters: ", nav::kIdent.width) + shortened);
 }
 
 }  // namespace volmira::volnav

@@ -13,8 +13,15 @@
 namespace volmira::volnav {
 
 inline constexpr int kPlanNameWidth = vrt::air::kNavData.width;
-// A waypoint of the database this close to the plan's position is taken for the plan's one.
+// A waypoint of the database this close to the plan's position is taken for the plan's one;
+// for a point the planner placed himself (a user point) it must be this close.
 inline constexpr double kSameWaypointNm = 10.0;
+inline constexpr double kSameUserPointNm = 1.0;
+// A runway the database numbers otherwise (11 where it has 10) is taken when the headings of
+// the two designators are this close.
+inline constexpr int kRenumberedRunwayDegrees = 20;
+// The highest cruise altitude the CDU's AIRCRAFT page takes.
+inline constexpr int kHighestCruiseFt = 99900;
 
 // The records of DATA that a plan names, read once: the runway lines of its two airports and
 // the navaid and fix entries ("NAV" or "FIX" followed by the line, as the CDU's selection list
@@ -30,11 +37,29 @@ class PlanDatabase {
     std::map<std::string, std::vector<std::string>> runways_, entries_;
 };
 
+// "1 waypoint", "2 waypoints".
+std::string Count(int64_t n, const std::string& thing);
+
+// Of the airport's apt.txt runway lines, the designator of the one that the database numbers
+// otherwise than the plan: the same side, its number's heading within
+// kRenumberedRunwayDegrees of the named one's and nearer than any other ("10R" for "11R" where
+// there are 10R and 28L). Empty when the named runway is there, or when none or two are as near.
+std::string RenumberedRunway(const std::vector<std::string>& runways, const std::string& named);
+
+// Identifiers for the CDU's five characters, apart from each other: a longer one loses its
+// blanks first, then keeps its first five characters when no other shares them, else its last
+// five ("L1 POI1", "L1 POI2" become 1POI1, 1POI2), else a mix of both, else a number. The same
+// identifier twice gets the same; identifiers of five characters or fewer stay as they are.
+std::vector<std::string> ShortIdents(const std::vector<std::string>& idents);
+
 // Fills the plan (already reset, with the profile of the settings): the name, the cruise
-// altitude when the file gives one, departure, arrival and the route. `db` may be null. What
-// could not be taken over as the file has it is said in `notes`. A point whose position neither
-// the file nor the database gives throws PlanFormatError with its line.
+// altitude when the file gives one the CDU takes, departure, arrival and the route. `db` may be
+// null. What could not be taken over as the file has it is said in `notes`; `warnings` says
+// what the user must do (a plan of its airports alone gets the arrival as its one waypoint). A
+// point whose position neither the file nor the database gives throws PlanFormatError with its
+// line.
 void BuildPlan(const ImportedPlan& imported, const PlanDatabase* db, const std::string& name,
-               clsWaypoint& plan, std::vector<std::string>& notes);
+               clsWaypoint& plan, std::vector<std::string>& notes,
+               std::vector<std::string>& warnings);
 
 }  // namespace volmira::volnav

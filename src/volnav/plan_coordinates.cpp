@@ -42,6 +42,22 @@ double PlanCoordinate(const std::string& raw, bool latitude) {
     std::string s = Trim(raw);
     const std::string bad = "'" + s + "' is not a " + (latitude ? "latitude" : "longitude");
     if (s.empty()) throw ConversionError(bad);
+    if ((s[0] >= '0' && s[0] <= '9') || s[0] == '-' || s[0] == '+' || s[0] == '.') {
+        // Decimal degrees, north and east positive: 54.285833, -130.444678.
+        std::string number = s;
+        if (s[0] == '+') {
+            number = s.substr(1);
+            if (number.empty() || number[0] == '+' || number[0] == '-') throw ConversionError(bad);
+        }
+        double value = 0;
+        try {
+            value = ToDecimal(number);
+        } catch (const ConversionError&) {
+            throw ConversionError(bad);
+        }
+        if (!(std::fabs(value) <= (latitude ? 90 : 180))) throw ConversionError(bad);
+        return value;
+    }
     char h = static_cast<char>(s[0] & ~0x20);  // upper case
     double sign;
     if (latitude && (h == 'N' || h == 'S'))

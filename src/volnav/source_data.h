@@ -53,6 +53,9 @@ struct SourceStation {
     // Set when the source states whether a DME stands beside it (OurAirports' VOR-DME); else
     // the builder pairs the DMEs of the source with the VORs and NDBs.
     std::optional<bool> withDme;
+    // A VOR's declination, degrees east (the direction of its 0 radial), when the source states
+    // it (X-Plane's slaved variation, OurAirports' slaved_variation_deg).
+    std::optional<double> declination;
 };
 
 struct SourceFix {

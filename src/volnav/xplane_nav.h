@@ -8,7 +8,8 @@
 
 namespace volmira::volnav {
 
-// Appends to out.stations and out.localisers; returns the version (throws InputError for
+// Appends to out.stations (VORs with their declination, the slaved variation) and
+// out.localisers; returns the version (throws InputError for
 // another). Lines that cannot be read are counted in bad and skipped.
 int ReadXPlaneNav(LineReader& lines, SourceData& out, BadLines& bad, const ProgressTick& tick = {});
 

@@ -49,6 +49,33 @@ TEST(ExecutePlan, KeepsTheActiveIndexOfAPlanOfTheSameName) {
     EXPECT_EQ(t.core.active.activeIndex, 0);
 }
 
+// With [FMS] OBSREF=STATION, EXEC gives the active plan's VORs their declinations from
+// DATA/navdecl.txt, and the waypoints before a VOR that tune it take its declination with its
+// frequency; without the setting or with AIRCRAFT, none.
+TEST(ExecutePlan, TheVorsDeclinationsWithObsrefStation) {
+    test::CduCore t;
+    LoadSample(t);
+    ASSERT_TRUE(InsertWaypoint(t.core.modified,
+                               WaypointArgs{"TCM", "MCCHORD VORTAC", "DMV", 47.147667, -122.475028,
+                                            -1, -1, "109.60", "WPT"},
+                               1, t.core.aircraft));
+    for (const char* setting : {"", "AIRCRAFT", "STATION"}) {
+        if (*setting) ASSERT_TRUE(t.core.settings.WriteString("FMS", "OBSREF", setting));
+        ExecLampOn(t.core);
+        ExecutePlan(t.core);
+        const clsWaypoint& a = t.core.active;
+        ASSERT_EQ(a.wptCount, 9);
+        ASSERT_EQ(a.wptFreq[0], "109.60");  // FOURT tunes TCM
+        const bool station = std::string(setting) == "STATION";
+        for (int i : {0, 1}) {
+            EXPECT_EQ(a.wptStationDeclinationKnown[i], station ? 1 : 0) << setting << i;
+            EXPECT_EQ(a.wptStationDeclination[i], station ? 22.0 : 0.0) << setting << i;
+        }
+        for (int i = 2; i < a.wptCount; ++i)  // the arrival ILS
+            EXPECT_EQ(a.wptStationDeclinationKnown[i], 0) << setting << i;
+    }
+}
+
 TEST(ExecutePlan, NothingWithTheLampOff) {
     test::CduCore t;
     LoadSample(t);

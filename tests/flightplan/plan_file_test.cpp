@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -282,6 +283,62 @@ TEST(SavePlan, AnIncompletePlanIsRefusedWithoutTouchingTheFile) {
     EXPECT_FALSE(SavePlan(f.flpn, "X.VRT", incomplete));
     EXPECT_EQ(ReadFile(JoinPath(f.flpn, "X.VRT")), "OLD\r\n");
     EXPECT_FALSE(SavePlan(f.dir / "NO-FLPN", "X.VRT", SamplePlan()));  // the directory is missing
+}
+
+TEST(SavePlan, AValueWiderThanItsColumnsIsRefusedByName) {
+    // Written as printf makes them, these would shift the rest of the line (LOAD then fails on
+    // it) or lose their leading digits (a speed of 1000 would read back as 0).
+    struct Row {
+        void (*change)(clsWaypoint&);
+        const char* misfit;
+    } rows[] = {
+        {[](clsWaypoint& p) { p.cruiseAltitude = 1000000; },
+         "AIR cruise altitude 1000000 does not fit its 5 columns (62 to 66)"},
+        {[](clsWaypoint& p) { p.climbVs = 10000; },
+         "AIR climb vertical speed 10000 does not fit its 4 columns (52 to 55)"},
+        {[](clsWaypoint& p) { p.descentVs = -10000; },
+         "AIR descent vertical speed -10000 does not fit its 5 columns (73 to 77)"},
+        {[](clsWaypoint& p) { p.cruiseSpeed = 1000; },
+         "AIR cruise speed 1000.00 does not fit its 6 columns (67 to 72)"},
+        {[](clsWaypoint& p) { p.climbSpeed = -5; },
+         "AIR climb speed -5.00 does not fit its 6 columns (56 to 61)"},
+        {[](clsWaypoint& p) { p.restrictionSpeed = 1000; },
+         "AIR restriction speed 1000 does not fit its 3 columns (84 to 86)"},
+        {[](clsWaypoint& p) { p.depRunwayLength = 123456; },
+         "DEP runway length 123456 does not fit its 5 columns (59 to 63)"},
+        {[](clsWaypoint& p) { p.depIlsCourse = 1000; },
+         "DEP ILS course 1000 does not fit its 3 columns (70 to 72)"},
+        {[](clsWaypoint& p) { p.arrLat = 100.5; },
+         "ARR latitude 100.500000 does not fit its 10 columns (35 to 44)"},
+        {[](clsWaypoint& p) { p.wptAltitude[1] = 100000; },
+         "waypoint 2 (BANGR) altitude 100000 does not fit its 5 columns (69 to 73)"},
+        {[](clsWaypoint& p) { p.wptLon[3] = std::numeric_limits<double>::quiet_NaN(); },
+         "waypoint 4 (OLM) longitude nan does not fit its 11 columns (43 to 53)"},
+    };
+    Flpn f;
+    for (const Row& r : rows) {
+        f.Write("X.VRT", {"OLD"});
+        clsWaypoint p = SamplePlan();
+        r.change(p);
+        EXPECT_EQ(PlanFileMisfit(p), r.misfit);
+        EXPECT_FALSE(SavePlan(f.flpn, "X.VRT", p)) << r.misfit;
+        EXPECT_EQ(ReadFile(JoinPath(f.flpn, "X.VRT")), "OLD\r\n") << r.misfit;
+    }
+    // The widest values that fit are written and read back.
+    clsWaypoint p = SamplePlan();
+    p.cruiseAltitude = 99999;
+    p.climbVs = 9999;
+    p.descentVs = -9999;
+    p.cruiseSpeed = 999.99;
+    p.depRunwayLength = 99999;
+    p.arrLon = -180;
+    EXPECT_EQ(PlanFileMisfit(p), "");
+    ASSERT_TRUE(SavePlan(f.flpn, "X.VRT", p));
+    ASSERT_EQ(f.Load("X.VRT"), kLoadOk);
+    EXPECT_EQ(f.plan.cruiseAltitude, 99999);
+    EXPECT_EQ(f.plan.descentVs, -9999);
+    EXPECT_EQ(f.plan.cruiseSpeed, 999.99);
+    EXPECT_EQ(f.plan.arrLon, -180);
 }
 
 TEST(SavePlan, ANameIsAFileInFlpnAndNothingElse) {

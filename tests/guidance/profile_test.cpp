@@ -218,10 +218,14 @@ TEST(VerticalProfile, NavaidsAreInheritedFromTheNextNavaidOrTheIls) {
         Equator({At("A", 0.5), {"V", 0.0, 1.0, "DMV", "113.90"}, At("B", 1.5), At("C", 2.0)}, 2.5);
     p.arrIlsFreq = "110.30";
     p.arrIlsCourse = 245;
+    p.wptStationDeclination[1] = -4.5;  // V's, as EXEC gives it with OBSREF=STATION
+    p.wptStationDeclinationKnown[1] = 1;
     Profile(p, 10000, 250, 2000, 250, 250, -2000);
     ComputeVerticalProfile(p, 500);
     EXPECT_EQ(p.wptFreq[0], "113.90");
     EXPECT_EQ(p.wptSourceKind[0], "DMV");
+    EXPECT_EQ(p.wptStationDeclination[0], -4.5);  // V's declination goes with its frequency
+    EXPECT_EQ(p.wptStationDeclinationKnown[0], 1);
     EXPECT_EQ(p.legTrueCourse[0], p.legTrueCourse[1]);  // the course to the navaid
     EXPECT_EQ(p.legTrueCourse[1], 91);                  // east, with the added degree
     EXPECT_EQ(p.wptKind[0], "FIX");                     // the shown kind stays
@@ -229,6 +233,7 @@ TEST(VerticalProfile, NavaidsAreInheritedFromTheNextNavaidOrTheIls) {
         EXPECT_EQ(p.wptFreq[i], "110.30") << i;
         EXPECT_EQ(p.wptSourceKind[i], "VOR") << i;
         EXPECT_EQ(p.legTrueCourse[i], 245) << i;
+        EXPECT_EQ(p.wptStationDeclinationKnown[i], 0) << i;  // the ILS: the aircraft's variation
     }
 
     clsWaypoint q = Equator({At("A", 0.5), At("B", 1.5)}, 2.5);

@@ -126,6 +126,60 @@ TEST(TuneNavaids, CoursesInRangeAndUnreadableFrequencies) {
     EXPECT_EQ(ValuesOf(w, "radioSelect"), std::vector<int64_t>{2});
 }
 
+// A VOR whose declination the plan holds gets its course made magnetic by that declination
+// (east positive), not by the aircraft's variation (-3 here); without one, by the aircraft's.
+TEST(TuneNavaids, CourseAgainstTheStationsDeclinationWhereThePlanHoldsIt) {
+    GuidanceCore g(StubVersion::FS98);
+    Core& c = g.core;
+    Plan(c);
+    struct Row {
+        int index;
+        bool known;
+        double declination;
+        int64_t obs;
+    } rows[] = {
+        {2, false, 21.0, 67},   // BTG, the leg's 70 degrees: 70 - 3
+        {2, true, 21.0, 49},    // 70 - 21
+        {2, true, -7.9, 77},    // 70 + 7.9, truncated
+        {2, true, 0.0, 70},     // the true course
+        {0, true, 19.0, 201},   // OLM, from the departure runway: 220 - 19
+        {0, false, 19.0, 217},  // 220 - 3
+    };
+    for (const Row& r : rows) {
+        c.active.activeIndex = r.index;
+        c.active.wptStationDeclinationKnown[r.index] = r.known ? 1 : 0;
+        c.active.wptStationDeclination[r.index] = r.declination;
+        TuneNavaids(c);
+        EXPECT_EQ(ValuesOf(g.TakeWrites(), "nav1Obs"), std::vector<int64_t>{r.obs})
+            << r.index << " " << r.known << " " << r.declination;
+    }
+    // Into NAV 2 once the ILS holds NAV 1, the same way.
+    c.guidance.ilsTuned = 1;
+    c.active.activeIndex = 2;
+    c.active.wptStationDeclinationKnown[2] = 1;
+    c.active.wptStationDeclination[2] = 21.0;
+    TuneNavaids(c);
+    EXPECT_EQ(ValuesOf(g.TakeWrites(), "nav2Obs"), std::vector<int64_t>{49});
+}
+
+// [FMS] OBSREF: STATION in any case, else (also missing, empty or misspelt) AIRCRAFT.
+TEST(ObsReference, StationOnlyWhenTheSettingSaysSo) {
+    GuidanceCore g(StubVersion::FS98);
+    Settings& settings = g.core.settings;
+    EXPECT_EQ(ReadObsReference(settings), ObsReference::Aircraft);
+    struct Row {
+        const char* value;
+        ObsReference want;
+    } rows[] = {{"STATION", ObsReference::Station},   {"station", ObsReference::Station},
+                {" Station ", ObsReference::Station}, {"AIRCRAFT", ObsReference::Aircraft},
+                {"", ObsReference::Aircraft},         {"STATIONS", ObsReference::Aircraft},
+                {"1", ObsReference::Aircraft}};
+    for (const Row& r : rows) {
+        ASSERT_TRUE(settings.WriteString("FMS", "OBSREF", r.value));
+        EXPECT_EQ(ReadObsReference(settings), r.want) << '"' << r.value << '"';
+    }
+}
+
 TEST(EtaText, WrapsAtMidnightAndTreatsAParkedAircraftAsOneKnot) {
     struct Row {
         const char* name;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -255,6 +256,49 @@ TEST(AirportEntry, AFieldThatIsNotANumberStopsAfterTheFieldsBeforeIt) {
     EXPECT_THROW(SetArrivalFromEntry(plan, "KPDX"), ConversionError);  // a line cut short
     EXPECT_EQ(plan.arrIdent, "KPDX");
     EXPECT_EQ(plan.arrName, "");
+}
+
+// The declination of each VOR of the plan from navdecl.txt: the line of the same identifier and
+// frequency nearest to the waypoint, within 10 NM.
+TEST(StationDeclinations, EachVorOfThePlanByIdentifierFrequencyAndPosition) {
+    Database d;
+    d.Write("navdecl.txt",
+            {kSea + "  19.0",
+             "SEA  SEA ELSEWHERE            10.000000  20.000000116.80DMV   3.0",  // far away
+             "OLM  OLYMPIA VORTAC           46.990000-122.901833113.40DMV  17.5",  // further
+             kOlm + "  19.0",
+             "TCM  MCCHORD VORTAC           47.147667-122.475028109.60DMV  2X.0",  // not a number
+             "PAE  PAINE VOR-DME            47.919833-122.277833110.60DMV  20.0",
+             "PDX  PORTLAND VOR-DME         45.593694-122.606278111.80DMV",  // no declination
+             kZvr + "  17.9"});
+    struct Row {
+        WaypointArgs w;
+        bool known;
+        double declination;
+    } rows[] = {
+        {{"SEA", "", "DMV", 47.435361, -122.309611, -1, -1, "116.80"}, true, 19.0},
+        {{"OLM", "", "DMV", 46.975, -122.9, -1, -1, "113.40"}, true, 19.0},  // 0.2 and 0.9 NM
+        {{"TCM", "", "DMV", 47.147667, -122.475028, -1, -1, "109.60"}, false, 0},
+        {{"PAE", "", "VOR", 47.919833, -122.277833, -1, -1, "110.70"}, false, 0},  // frequency
+        {{"PAE", "", "VOR", 48.12, -122.277833, -1, -1, "110.60"}, false, 0},      // 12 NM off
+        {{"PDX", "", "DMV", 45.593694, -122.606278, -1, -1, "111.80"}, false, 0},
+        {{"ZVR", "", "NDB", 49.191389, -123.219722, -1, -1, "368   "}, false, 0},
+        {{"SEA", "", "FIX", 47.435361, -122.309611, -1, -1, ""}, false, 0},
+    };
+    clsWaypoint plan;
+    for (const Row& r : rows)
+        ASSERT_TRUE(AppendWaypoint(plan, r.w, AircraftState{}));
+    SetStationDeclinations(plan, d.db.DataDir());
+    for (int i = 0; i < plan.wptCount; ++i) {
+        EXPECT_EQ(plan.wptStationDeclinationKnown[i], rows[i].known ? 1 : 0) << i;
+        EXPECT_EQ(plan.wptStationDeclination[i], rows[i].declination) << i;
+    }
+
+    // Without the file none is known, also where the plan knew one before.
+    std::filesystem::remove(d.dir / "DATA/navdecl.txt");
+    SetStationDeclinations(plan, d.db.DataDir());
+    for (int i = 0; i < plan.wptCount; ++i)
+        EXPECT_EQ(plan.wptStationDeclinationKnown[i], 0) << i;
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ struct Captured {
 };
 
 void ExpectSameAsSample(const std::string& dir) {
-    for (const char* name : {"apt.txt", "nav.txt", "fix.txt"}) {
+    for (const char* name : {"apt.txt", "nav.txt", "navdecl.txt", "fix.txt"}) {
         std::string want = ReadFile(SourcePath(std::string("sample/DATA/") + name));
         ASSERT_FALSE(want.empty()) << name;
         EXPECT_TRUE(ReadFile((fs::path(dir) / name).string()) == want)
@@ -81,6 +81,7 @@ TEST(BuildDb, SampleDataIsVolnavsOutputOfThePacificNorthwestFiles) {
 
     EXPECT_TRUE(c.Has("apt.txt: 1342 runway ends written")) << c.All();
     EXPECT_TRUE(c.Has("fix.txt: 2477 fixes written")) << c.All();
+    EXPECT_TRUE(c.Has("navdecl.txt: 33 VOR declinations written")) << c.All();
 }
 
 TEST(BuildDb, FindsTheFilesOfAFlightGearInstallation) {
@@ -133,6 +134,11 @@ TEST(BuildDb, OurAirportsSaysWhatItHasNot) {
     EXPECT_TRUE(c.Has("apt.txt: 2 runway ends written")) << c.All();
     EXPECT_TRUE(c.Has("OurAirports has no ILS")) << c.All();
     EXPECT_TRUE(c.Has("fix.txt: not written: OurAirports has no fixes")) << c.All();
+    // A navaids.csv without slaved_variation_deg: no declinations, and none left of an older
+    // build beside the new nav.txt.
+    EXPECT_TRUE(c.Has("navdecl.txt: 0 VOR declinations written")) << c.All();
+    EXPECT_TRUE(fs::exists(root.Path("DATA/navdecl.txt")));
+    EXPECT_EQ(ReadFile(root.Path("DATA/navdecl.txt")), "");
     NavDatabase db(root.Path("DATA"));
     clsWaypoint plan;
     PagedList list;

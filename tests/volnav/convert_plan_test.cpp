@@ -9,6 +9,7 @@
 #include "navdata/text.h"
 #include "test_util.h"
 #include "volnav/convert_plan.h"
+#include "volnav/plan_builder.h"
 
 using namespace volmira;
 using namespace volmira::volnav;
@@ -191,22 +192,185 @@ TEST(ConvertPlan, APointWithoutAPositionIsNeverWrittenAt00) {
     EXPECT_NEAR(p.arrLat, 45.588839, 1e-6);
 }
 
-TEST(ConvertPlan, IdentifiersThatMergeWhenCutAreNamed) {
-    TempDir dir("convert-cut");
-    WriteFile(dir.Path("cut.fms"),
-              "I\n1100 Version\nADEP KSEA\nADES KPDX\nNUMENR 5\n"
-              "1 KSEA ADEP 433.000000 47.449000 -122.309000\n"
-              "28 RW28L DRCT 1000.000000 47.3 -122.3\n"
-              "28 RW28L3 DRCT 1000.000000 47.2 -122.3\n"
-              "28 LONGNAME DRCT 1000.000000 47.1 -122.3\n"
-              "1 KPDX ADES 31.000000 45.588700 -122.597500\n");
-    Outcome o = Convert(dir.Path("cut.fms"), dir.Path("FLPN/CUT.VRT"));
+TEST(ConvertPlan, LongIdentifiersStayApart) {
+    struct Row {
+        std::vector<std::string> idents, shortened;
+    } rows[] = {
+        // The blanks go first; a head that others share gives way to the tail.
+        {{"L1 POI1", "L1 POI2", "L10 POI4", "L1 POI1"}, {"1POI1", "1POI2", "L10PO", "1POI1"}},
+        {{"RW28L", "RW28L3", "LONGNAME"}, {"RW28L", "W28L3", "LONGN"}},
+        // Tails taken by others: a mix of head and tail.
+        {{"L1 POI1", "L1 POI2", "L11 POI1", "L11 POI2", "1POI1"},
+         {"L1PO1", "1POI2", "L11P1", "L11P2", "1POI1"}},
+        {{"A B C", "AB CD"}, {"A B C", "AB CD"}},  // five characters with their blanks fit
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(ShortIdents(r.idents), r.shortened);
+
+    // The bush trip: ten user points in five characters each, their whole names kept.
+    TempDir dir("convert-bush");
+    Outcome o =
+        Convert(Fixture("kshn-kolm-bush-trip.pln"), dir.Path("FLPN/BUSH.VRT"), SampleData());
+    ASSERT_EQ(o.result, 0);
+    EXPECT_TRUE(o.Has(
+        "10 identifiers shortened to 5 characters: L1 POI1 as 1POI1, L1 POI2 as 1POI2, L2 POI1 "
+        "as 2POI1, L2 POI2 as 2POI2, L3 POI1 as L3POI, L10 POI1 as 0POI1, L10 POI2 as 0POI2, L10 "
+        "POI3 as 0POI3, L10 POI4 as 0POI4, L11 POI4 as L11PO"));
+    EXPECT_TRUE(o.Has("10 user points kept where the plan places them"));
+    EXPECT_FALSE(o.Has("is not in the database"));
+    clsWaypoint p;
+    ASSERT_EQ(Load(dir.Path("FLPN/BUSH.VRT"), p), kLoadOk);
+    ASSERT_EQ(p.wptCount, 10);
+    EXPECT_EQ(p.wptIdent[8], "0POI4");
+    EXPECT_EQ(p.wptName[8], "L10 POI4");
+    EXPECT_EQ(p.wptKind[8], "FIX");
+    // Decimal degrees, as the plan writes them.
+    EXPECT_DOUBLE_EQ(p.wptLat[8], 47.0);
+    EXPECT_DOUBLE_EQ(p.wptLon[8], -122.91);
+}
+
+TEST(ConvertPlan, AUserPointIsTheDatabasesOnlyWithinOneMile) {
+    // The Garmin plan's user point SEA lies 0.8 NM north of the SEA VORTAC, its OLM 3 NM south
+    // of the OLM VORTAC.
+    TempDir dir("convert-user");
+    Outcome o = Convert(Fixture("ksea-kpdx.fpl"), dir.Path("FLPN/USER.VRT"), SampleData());
+    ASSERT_EQ(o.result, 0);
+    EXPECT_TRUE(o.Has("4 of 5 waypoints from the database"));
+    EXPECT_TRUE(o.Has("1 user point kept where the plan places them"));
+    clsWaypoint p;
+    ASSERT_EQ(Load(dir.Path("FLPN/USER.VRT"), p), kLoadOk);
+    ASSERT_EQ(p.wptCount, 5);
+    EXPECT_EQ(p.wptName[0], "SEATTLE VORTAC");
+    EXPECT_EQ(p.wptKind[0], "DMV");
+    EXPECT_EQ(p.wptFreq[0], "116.80");
+    EXPECT_DOUBLE_EQ(p.wptLat[0], 47.435361);
+    EXPECT_EQ(p.wptIdent[2], "OLM");
+    EXPECT_EQ(p.wptName[2], "");
+    EXPECT_EQ(p.wptKind[2], "FIX");
+    EXPECT_EQ(p.wptFreq[2], "");
+    EXPECT_DOUBLE_EQ(p.wptLat[2], 46.921639);
+}
+
+TEST(ConvertPlan, ARunwayTheDatabaseNumbersOtherwise) {
+    // Runway lines as apt.txt has them (KOLM 17/35 and 08/26, two parallels 10L and 12L).
+    const std::vector<std::string> olm = {
+        "KOLMOLYMPIA                 17  46.976204-122.902647191 5501111.90191",
+        "KOLMOLYMPIA                 35  46.961415-122.906966011 5501         ",
+        "KOLMOLYMPIA                 08  46.971161-122.908241103 4145         ",
+        "KOLMOLYMPIA                 26  46.968466-122.892062283 4145         "};
+    const std::vector<std::string> pair = {
+        "XXXXTWO PARALLELS           10L 46.976204-122.902647100 5501         ",
+        "XXXXTWO PARALLELS           12L 46.961415-122.906966120 5501         "};
+    struct Row {
+        const std::vector<std::string>* runways;
+        const char* named;
+        const char* taken;
+    } rows[] = {{&olm, "16", "17"},    {&olm, "25", "26"},    {&olm, "34", "35"},
+                {&olm, "01", "35"},    {&olm, "36", "35"},    {&olm, "10", "08"},
+                {&olm, "17", ""},    // there as named
+                {&olm, "12", ""},    // 40 and 50 degrees off
+                {&olm, "16L", ""},   // no runway on that side
+                {&pair, "11L", ""},  // as near to both
+                {&pair, "09L", "10L"}, {&pair, "13L", "12L"}, {&pair, "PARKING", ""}};
+    for (const Row& r : rows)
+        EXPECT_EQ(RenumberedRunway(*r.runways, r.named), r.taken) << r.named;
+
+    TempDir dir("convert-renumbered");
+    Outcome o = Convert(Fixture("kolm-kpdx.lnmpln"), dir.Path("FLPN/OLMPDX.VRT"), SampleData());
     ASSERT_EQ(o.result, 0);
     EXPECT_TRUE(
-        o.Has("waypoints RW28L (line 7) and RW28L3 (line 8) both become RW28L when cut "
-              "to 5 characters"));
-    EXPECT_TRUE(o.Has("2 waypoint identifiers cut to 5 characters"));
-    EXPECT_FALSE(o.Has("LONGNAME (line"));  // cut alone: no other point of its name
+        o.Has("departure runway 16 of KOLM is 17 in the database (its heading within 20 "
+              "degrees): 17 taken"));
+    clsWaypoint p;
+    ASSERT_EQ(Load(dir.Path("FLPN/OLMPDX.VRT"), p), kLoadOk);
+    EXPECT_EQ(p.depRunway, "17 ");
+    EXPECT_EQ(p.depRunwayHeading, 191);
+    EXPECT_DOUBLE_EQ(p.depLat, 46.976204);
+    EXPECT_EQ(p.depIlsFreq, "111.90");
+}
+
+TEST(ConvertPlan, ACruiseAltitudeTheCduDoesNotTakeKeepsTheProfiles) {
+    TempDir dir("convert-cruise");
+    fs::create_directories(dir.Path("FLPN"));
+    WriteFile(dir.Path("Volmira.ini"), ReadFile(SourcePath("sample/Volmira.ini")));
+    const std::string fs9 = ReadFile(Fixture("ksea-kpdx-fs9.pln"));
+    struct Row {
+        const char* cruise;
+        int32_t kept;
+        const char* note;
+    } rows[] = {
+        {"1000000.000", 31000,
+         "cruising altitude 1000000 ft is beyond what the CDU takes (1 to 99900 ft): the "
+         "profile's 31000 ft is kept"},
+        {"-500", 31000,
+         "cruising altitude -500 ft is beyond what the CDU takes (1 to 99900 ft): the profile's "
+         "31000 ft is kept"},
+        {"99900", 99900, nullptr},
+        {"99901", 31000,
+         "cruising altitude 99901 ft is beyond what the CDU takes (1 to 99900 ft): the profile's "
+         "31000 ft is kept"},
+        {"", 31000, nullptr},
+    };
+    for (const Row& r : rows) {
+        std::string text = fs9;
+        text.replace(text.find("cruising_altitude=12000"), 23,
+                     std::string("cruising_altitude=") + r.cruise);
+        WriteFile(dir.Path("cruise.pln"), text);
+        Outcome o = Convert(dir.Path("cruise.pln"), dir.Path("FLPN/CRUISE.VRT"), SampleData());
+        ASSERT_EQ(o.result, 0) << r.cruise;
+        EXPECT_EQ(o.Has("cruising altitude"), r.note != nullptr) << r.cruise;
+        if (r.note) {
+            EXPECT_TRUE(o.Has(r.note)) << r.cruise;
+        }
+        clsWaypoint p;
+        ASSERT_EQ(Load(dir.Path("FLPN/CRUISE.VRT"), p), kLoadOk) << r.cruise;
+        EXPECT_EQ(p.cruiseAltitude, r.kept) << r.cruise;
+    }
+
+    // A profile value that its field cannot hold: named, and nothing written.
+    WriteFile(dir.Path("Volmira.ini"),
+              "[AIRCRAFT]\r\nMODEL=B737\r\nCLBSPD=280\r\nCLBVS=12000\r\n"
+              "CRZSPD=0.78\r\nCRZALT=31000\r\nDESSPD=280\r\nDESVS=2000\r\n");
+    fs::remove(dir.Path("FLPN/CRUISE.VRT"));
+    Outcome o = Convert(Fixture("ksea-kpdx-fs9.pln"), dir.Path("FLPN/CRUISE.VRT"), SampleData());
+    EXPECT_EQ(o.result, 2);
+    EXPECT_TRUE(o.Has("AIR climb vertical speed 12000 does not fit its 4 columns (52 to 55)"));
+    EXPECT_TRUE(o.Has("nothing written"));
+    EXPECT_FALSE(fs::exists(dir.Path("FLPN/CRUISE.VRT")));
+}
+
+TEST(ConvertPlan, APlanOfItsAirportsAloneFliesDirectToTheArrival) {
+    TempDir dir("convert-airports");
+    fs::create_directories(dir.Path("FLPN"));
+    WriteFile(dir.Path("Volmira.ini"), ReadFile(SourcePath("sample/Volmira.ini")));
+    Outcome o =
+        Convert(Fixture("ksea-kpdx-airports-only.pln"), dir.Path("FLPN/DIRECT.VRT"), SampleData());
+    ASSERT_EQ(o.result, 0);
+    EXPECT_TRUE(o.Has("KSEA 34C to KPDX 28L, 1 waypoint (FSX PLN)"));
+    EXPECT_TRUE(
+        o.Has("volnav: warning: the plan has only its airports, no route between them: the "
+              "arrival KPDX is written as its one waypoint (a direct flight); enter the route on "
+              "the CDU's WPT page"));
+    EXPECT_FALSE(o.Has("waypoints from the database"));
+    clsWaypoint p;
+    ASSERT_EQ(Load(dir.Path("FLPN/DIRECT.VRT"), p), kLoadOk);
+    ASSERT_EQ(p.wptCount, 1);
+    EXPECT_EQ(p.wptIdent[0], "KPDX");
+    EXPECT_EQ(p.wptName[0], "PORTLAND INTL");
+    EXPECT_EQ(p.wptKind[0], "FIX");
+    EXPECT_DOUBLE_EQ(p.wptLat[0], 45.580514);  // the end of runway 28L, as the ARR line
+    EXPECT_DOUBLE_EQ(p.wptLon[0], -122.583903);
+    EXPECT_EQ(p.arrRunway, "28L");
+
+    // Without the program folder's Volmira.ini the profile is empty, and the summary says what
+    // EXEC will ask for.
+    Outcome bare = Convert(Fixture("ksea-kpdx-airports-only.pln"), dir.Path("bare/FLPN/DIRECT.VRT"),
+                           SampleData());
+    ASSERT_EQ(bare.result, 0);
+    EXPECT_TRUE(
+        bare.Has("volnav: warning: EXEC on the CDU will say UNABLE MODEL: the aircraft "
+                 "profile comes from "));
+    EXPECT_TRUE(bare.Has("Volmira.ini, which is missing; complete it on the AIRCRAFT page"));
 }
 
 TEST(ConvertPlan, RunwaysOfAnXPlanePlanAndTheProfileOfTheProgramFolder) {

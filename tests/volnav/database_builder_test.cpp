@@ -2,6 +2,8 @@
 // the column tables that the program's own readers use.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "navdata/columns.h"
 #include "navdata/text.h"
 #include "volnav/database_builder.h"
@@ -150,32 +152,38 @@ TEST(RunwayEnds, LocaliserMatchesItsRunwayWithOrWithoutLeadingZero) {
     EXPECT_EQ(apt.notes.Count("localisers with a frequency out of the band, not used"), 1);
 }
 
+namespace {
+// A station of a source, named "IDENT STATION".
+SourceStation Station(StationType t, const char* id, double lat, double lon, int f,
+                      std::optional<double> declination = std::nullopt) {
+    SourceStation s;
+    s.type = t;
+    s.ident = id;
+    s.name = std::string(id) + " STATION";
+    s.position = {lat, lon};
+    s.frequency = f;
+    s.declination = declination;
+    return s;
+}
+}  // namespace
+
 TEST(Navaids, KindFromTheDmeBesideIt) {
-    auto station = [](StationType t, const char* id, double lat, double lon, int f) {
-        SourceStation s;
-        s.type = t;
-        s.ident = id;
-        s.name = std::string(id) + " STATION";
-        s.position = {lat, lon};
-        s.frequency = f;
-        return s;
-    };
     using T = StationType;
     std::vector<SourceStation> stations = {
-        station(T::Vor, "SEA", 47.43536111, -122.30961111, 11680),
-        station(T::Dme, "SEA", 47.43569722, -122.30999167, 11680),  // SEATTLE VORTAC: DMV
-        station(T::Vor, "PAE", 47.91983333, -122.27783333, 11060),
-        station(T::Dme, "PAE", 47.91983333, -122.27783333, 11070),  // another frequency: VOR
-        station(T::Vor, "ELN", 47.0, -120.0, 11700),
-        station(T::Dme, "ELN", 47.2, -120.0, 11700),  // 12 NM away: VOR
-        station(T::Ndb, "AT", 10.83161100, 72.17994400, 320),
-        station(T::Dme, "AT", 10.83161100, 72.17994400, 11590),  // NDB-DME: DMN
-        station(T::Ndb, "ZVR", 49.19138889, -123.21972222, 368),
-        station(T::Dme, "XCG", 49.25222200, -117.66277800, 11010),  // alone: left out
-        station(T::Vor, "TOOLNG", 47.0, -121.0, 11000),             // identifier too long
-        station(T::Ndb, "HF", 47.0, -121.0, 2500),                  // not an NDB frequency
+        Station(T::Vor, "SEA", 47.43536111, -122.30961111, 11680),
+        Station(T::Dme, "SEA", 47.43569722, -122.30999167, 11680),  // SEATTLE VORTAC: DMV
+        Station(T::Vor, "PAE", 47.91983333, -122.27783333, 11060),
+        Station(T::Dme, "PAE", 47.91983333, -122.27783333, 11070),  // another frequency: VOR
+        Station(T::Vor, "ELN", 47.0, -120.0, 11700),
+        Station(T::Dme, "ELN", 47.2, -120.0, 11700),  // 12 NM away: VOR
+        Station(T::Ndb, "AT", 10.83161100, 72.17994400, 320),
+        Station(T::Dme, "AT", 10.83161100, 72.17994400, 11590),  // NDB-DME: DMN
+        Station(T::Ndb, "ZVR", 49.19138889, -123.21972222, 368),
+        Station(T::Dme, "XCG", 49.25222200, -117.66277800, 11010),  // alone: left out
+        Station(T::Vor, "TOOLNG", 47.0, -121.0, 11000),             // identifier too long
+        Station(T::Ndb, "HF", 47.0, -121.0, 2500),                  // not an NDB frequency
     };
-    stations.push_back(station(T::Vor, "OAV", 46.0, -121.0, 11440));
+    stations.push_back(Station(T::Vor, "OAV", 46.0, -121.0, 11440));
     stations.back().withDme = true;  // OurAirports says VOR-DME without a DME record
     DataFileLines nav;
     AddNavaids(stations, nav);
@@ -198,6 +206,38 @@ TEST(Navaids, KindFromTheDmeBesideIt) {
     EXPECT_EQ(nav.leftOut.Count("DMEs beside no VOR or NDB (alone, TACAN or of an ILS)"), 3);
     EXPECT_EQ(nav.leftOut.Count("identifiers longer than 5 characters"), 1);
     EXPECT_EQ(nav.leftOut.Count("frequencies out of the band"), 1);
+}
+
+// navdecl.txt: the line of each VOR written to nav.txt whose declination the source states,
+// then the declination in (-180, 180] with one decimal.
+TEST(Navaids, DeclinationsOfTheVorsWritten) {
+    using T = StationType;
+    std::vector<SourceStation> stations = {
+        Station(T::Vor, "TCM", 47.14766667, -122.47502778, 10960, 22.0),
+        Station(T::Dme, "TCM", 47.14766667, -122.47502778, 10960, std::nullopt),
+        Station(T::Vor, "DST", 27.74833298, 120.62833405, 10920, 352.1),  // -7.9
+        Station(T::Vor, "ALT", 38.26828384, -0.57011670, 11380, 360.0),   // 0
+        Station(T::Vor, "SIE", 39.0955, -74.80033333, 11480, -9.04),
+        Station(T::Vor, "PAE", 47.91983333, -122.27783333, 11060, std::nullopt),
+        Station(T::Ndb, "ZVR", 49.19138889, -123.21972222, 368, 17.9),  // not a VOR
+        Station(T::Vor, "TOOLNG", 47.0, -121.0, 11000, 20.0),           // not in nav.txt
+        Station(T::Vor, "LOW", 47.0, -121.0, 10500, 20.0),              // out of the band
+    };
+    DataFileLines nav, decl;
+    AddNavaids(stations, nav, &decl);
+    EXPECT_EQ(decl.lines, (std::vector<std::string>{
+                              "TCM  TCM STATION              47.147667-122.475028109.60DMV  22.0",
+                              "DST  DST STATION              27.748333 120.628334109.20VOR  -7.9",
+                              "ALT  ALT STATION              38.268284  -0.570117113.80VOR   0.0",
+                              "SIE  SIE STATION              39.095500 -74.800333114.80VOR  -9.0",
+                          }));
+    for (const std::string& line : decl.lines) {
+        EXPECT_EQ(Length(line), navdecl::kLineLength);
+        EXPECT_NE(std::find(nav.lines.begin(), nav.lines.end(), line.substr(0, 59)),
+                  nav.lines.end())
+            << line;
+    }
+    EXPECT_EQ(decl.written.Count("VOR declinations"), 4);
 }
 
 TEST(Fixes, PositionsReadBackAsTheProgramReadsThem) {

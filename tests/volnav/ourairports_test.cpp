@@ -52,7 +52,7 @@ const char kNavaids[] =
     "\"US\",116800,\"115X\",47.435398,-122.309998,354,19,15.9,\"BOTH\",\"HIGH\",\"KSEA\"\n"
     "88889,\"Sea_Island_NDB_CA\",\"ZVR\",\"Sea Island\",\"NDB\",368,49.191389,-123.219722,0,\"CA\","
     ",,,,,,17.9,\"TERMINAL\",\"MEDIUM\",\"CYVR\"\n"
-    "88890,\"x\",\"PAE\",\"Paine\",\"VOR\",110600,47.919833,-122.277833,670,\"US\",,,,,,,,,,\n"
+    "88890,\"x\",\"PAE\",\"Paine\",\"VOR\",110600,47.919833,-122.277833,670,\"US\",,,,,,,16.2,,,\n"
     "88891,\"x\",\"NUW\",\"Whidbey Island\",\"TACAN\",,48.354897,-122.661736,51,\"US\",,,,,,,,,,\n"
     "88892,\"x\",\"AT\",\"Agatti\",\"NDB-DME\",320,10.831611,72.179944,13,\"IN\",,,,,,,,,,\n"
     "88893,\"x\",\"BAD\",\"Bad\",\"VOR\",\"one hundred\",47,-122,0,\"US\",,,,,,,,,,\n"
@@ -140,9 +140,13 @@ TEST(OurAirports, NavaidsWithTheirStatedDme) {
     TextLines navaids(kNavaids);
     reader.Navaids(*navaids, bad);
     EXPECT_EQ(bad.first, (std::vector<int64_t>{7, 8}));
-    DataFileLines nav;
-    AddNavaids(d.stations, nav);
+    DataFileLines nav, decl;
+    AddNavaids(d.stations, nav, &decl);
     ASSERT_EQ(nav.lines.size(), 4u);
+    // The slaved variation is the VOR's declination; the variation of the place is not (Paine
+    // has that alone).
+    EXPECT_EQ(decl.lines, std::vector<std::string>{
+                              "SEA  Seattle                  47.435398-122.309998116.80DMV  19.0"});
     EXPECT_EQ(nav.lines[0], "SEA  Seattle                  47.435398-122.309998116.80DMV");
     EXPECT_EQ(nav.lines[1].substr(50), "368   NDB");
     EXPECT_EQ(nav.lines[2].substr(50), "110.60VOR");

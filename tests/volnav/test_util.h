@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 
 #include "volnav/byte_source.h"
@@ -28,13 +29,16 @@ inline void WriteFile(const std::string& path, const std::string& bytes) {
     out << bytes;
 }
 
-// A fresh folder under the system's temporary folder, removed at the end of the test.
+// A fresh folder under the system's temporary folder, removed at the end of the test. Its name
+// is its own (the tests of other checkouts may run at the same time on the machine).
 class TempDir {
   public:
     explicit TempDir(const std::string& name) {
-        path_ = std::filesystem::temp_directory_path() / ("volnav-test-" + name);
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
+        std::random_device random;
+        do
+            path_ = std::filesystem::temp_directory_path() /
+                    ("volnav-test-" + name + "-" + std::to_string(random()));
+        while (!std::filesystem::create_directories(path_));
     }
     ~TempDir() {
         std::error_code ec;

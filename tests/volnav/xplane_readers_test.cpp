@@ -128,7 +128,10 @@ TEST(XPlaneNav, Version810Rows) {
     EXPECT_EQ(d.stations[1].type, StationType::Vor);
     EXPECT_EQ(d.stations[1].frequency, 11680);
     EXPECT_DOUBLE_EQ(d.stations[1].position.lat, 47.43536111);
+    EXPECT_EQ(d.stations[1].declination, 19.0);  // the slaved variation
     EXPECT_EQ(d.stations[2].type, StationType::Dme);
+    EXPECT_FALSE(d.stations[0].declination);  // only VORs have one
+    EXPECT_FALSE(d.stations[2].declination);
     ASSERT_EQ(d.localisers.size(), 2u);
     EXPECT_EQ(d.localisers[0].airport, "KSEA");
     EXPECT_EQ(d.localisers[0].runway, "16L");
@@ -147,6 +150,7 @@ TEST(XPlaneNav, Version1100AndLaterRows) {
     TextLines lines(
         "I\r\n1150 Version - data cycle 1802\r\n"
         "3  47.43536111 -122.30961111    354 11680 130   19.0 SEA  ENRT K1 SEATTLE VORTAC\r\n"
+        "3 27.74833298 120.62833405 17 10920 50 352.1 DST ENRT ZS Dongshan VOR-DME\r\n"
         "4 36.692211 3.217517 131 11030 25 232.655 AG DAAG DA 23 ILS-cat-III\r\n"
         "4 47.429392 -122.308056 338 11030 18 59220.343 ISNQ KSEA K1 16L ILS-cat-I\r\n"
         "99\r\n");
@@ -154,8 +158,10 @@ TEST(XPlaneNav, Version1100AndLaterRows) {
     BadLines bad;
     EXPECT_EQ(ReadXPlaneNav(*lines, d, bad), 1150);
     EXPECT_EQ(bad.count, 0);
-    ASSERT_EQ(d.stations.size(), 1u);
+    ASSERT_EQ(d.stations.size(), 2u);
     EXPECT_EQ(d.stations[0].name, "SEATTLE VORTAC");
+    EXPECT_EQ(d.stations[0].declination, 19.0);
+    EXPECT_EQ(d.stations[1].declination, 352.1);  // west, as the source writes it
     ASSERT_EQ(d.localisers.size(), 2u);
     EXPECT_EQ(d.localisers[0].airport, "DAAG");
     EXPECT_EQ(d.localisers[0].runway, "23");
@@ -170,13 +176,18 @@ TEST(XPlaneNav, BrokenLines) {
         "3  47.43536111\r\n"                                                       // 4
         "X  47.4 -122.3 354 11680 130 19.0 SEA SEATTLE VORTAC\r\n"                 // 5
         "2  47.4 -122.3 354 3e99 130 19.0 SEA SEATTLE\r\n"                         // 6
-        "4  47.4 -122.3 354 11030 18 180.3 ISNQ KSEA\r\n");                        // 7
+        "4  47.4 -122.3 354 11030 18 180.3 ISNQ KSEA\r\n"                          // 7
+        "3  47.1 -122.4 287 10960 25 E22 TCM MCCHORD VORTAC\r\n");                 // 8 (ok)
     SourceData d;
     BadLines bad;
     ReadXPlaneNav(*lines, d, bad);
     EXPECT_EQ(bad.first, (std::vector<int64_t>{4, 5, 6, 7}));
-    ASSERT_EQ(d.stations.size(), 1u);
+    ASSERT_EQ(d.stations.size(), 2u);
     EXPECT_EQ(d.stations[0].frequency, 116);  // a decimal frequency is truncated, not refused
+    // A declination that is not a number: the VOR without one.
+    EXPECT_EQ(d.stations[1].ident, "TCM");
+    EXPECT_FALSE(d.stations[1].declination);
+    EXPECT_EQ(d.skipped.Count("VOR declinations that are not numbers"), 1);
 }
 
 TEST(XPlaneFix, Versions600And1101) {
