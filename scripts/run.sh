@@ -71,17 +71,25 @@ need() {
   fi
 }
 
-# program_ini PLACES: the sample's Volmira.ini with the instruments' places (SECTION.KEY=VALUE
-# ...) in place of the sample's own (made for an 800 x 600 simulator window).
+# program_ini SETTINGS: the sample's Volmira.ini with the settings SECTION.KEY=VALUE ... in
+# place of the sample's own (its places are made for an 800 x 600 simulator window); a key the
+# sample lacks is added at the end of its section.
 program_ini() {
-  awk -v places="$1" '
-    BEGIN { n = split(places, p, " "); for (i = 1; i <= n; i++) { split(p[i], kv, "="); v[kv[1]] = kv[2] } }
-    { line = $0; sub(/\r$/, "", line) }
-    /^\[/ { section = substr(line, 2, length(line) - 2) }
-    index(line, "=") && ((section "." substr(line, 1, index(line, "=") - 1)) in v) {
-      key = substr(line, 1, index(line, "=") - 1); printf "%s=%s\r\n", key, v[section "." key]; next
+  awk -v settings="$1" '
+    BEGIN { n = split(settings, p, " "); for (i = 1; i <= n; i++) { split(p[i], kv, "="); v[kv[1]] = kv[2] } }
+    function rest(  k, dot) {
+      for (k in v) { dot = index(k, "."); if (!(k in done) && substr(k, 1, dot - 1) == section) { printf "%s=%s\r\n", substr(k, dot + 1), v[k]; done[k] = 1 } }
     }
-    { print }' sample/Volmira.ini
+    function blanks() { for (; held > 0; held--) print blank }
+    { line = $0; sub(/\r$/, "", line) }
+    line == "" { held++; blank = $0; next }
+    /^\[/ { rest(); blanks(); section = substr(line, 2, length(line) - 2) }
+    { blanks() }
+    index(line, "=") && ((section "." substr(line, 1, index(line, "=") - 1)) in v) {
+      key = substr(line, 1, index(line, "=") - 1); printf "%s=%s\r\n", key, v[section "." key]; done[section "." key] = 1; next
+    }
+    { print }
+    END { rest(); blanks() }' sample/Volmira.ini
 }
 
 jobs=$(nproc 2>/dev/null || echo 2)

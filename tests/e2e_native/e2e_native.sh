@@ -282,7 +282,6 @@ query() {
   wait_until 10 grep -qx "$mark" "$PROG/out.log" || { fail "no answer to '$*'"; return 1; }
   tail -n +$((before + 1)) "$PROG/out.log" | sed "/^$mark\$/,\$d"
 }
-sim_value() { query sim print | awk -v n="$1" '$1 == n { print $2; exit }'; }
 
 # The console's drawing after the same keys: console_picture WHAT NAME COMMANDS (one a line).
 console_picture() {

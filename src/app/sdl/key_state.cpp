@@ -219,13 +219,17 @@ void SdlKeyboardState::OwnKeyDown(const SDL_KeyboardEvent& event) {
     if (k != kNoKey) pressed_[k] = true;
 }
 
+void SdlKeyboardState::TakePresses() {
+#if VOLMIRA_X11
+    if (x11_) x11_->TakePresses(pressed_);
+#endif
+}
+
 bool SdlKeyboardState::KeyPressed(KeyCode key) {
     bool down = false;
+    TakePresses();
 #if VOLMIRA_X11
-    if (x11_) {
-        x11_->TakePresses(pressed_);
-        down = x11_->Down(key);
-    }
+    if (x11_) down = x11_->Down(key);
 #endif
     if (!x11_) {
         const SDL_Keycode sdl = SdlKeyOf(key);

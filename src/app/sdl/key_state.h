@@ -34,6 +34,9 @@ class SdlKeyboardState : public KeyboardState {
     bool WatchesDisplay() const { return x11_ != nullptr; }
     // A key pressed in one of Volmira's own windows (what counts without the display's watch).
     void OwnKeyDown(const SDL_KeyboardEvent& event);
+    // Takes in the key presses the display reported since the last look (also while no poll
+    // runs, so that they do not pile up).
+    void TakePresses();
 
     bool KeyPressed(KeyCode key) override;
     KeyCode KeyOfScanCode(int scanCode) override;

@@ -628,6 +628,7 @@ void SdlShell::Run() {
             if (!menu_->Open()) CloseMenu();
         }
         if (terminated_) break;
+        keyboard_->TakePresses();
         FireDueTimers();
         PaintPanels();
     }
