@@ -1,17 +1,29 @@
 #!/usr/bin/env bash
-# The run command: Volmira over the stand-in simulator, under Wine, on Debian 12.
+# The run command, on Debian 12: Volmira flying FlightGear's c172p with its native instruments,
+# or Volmira over the stand-in simulator under Wine.
 #
+#   bash scripts/run.sh --flightgear [--fly] [--minutes N] [--speed-up N]
 #   bash scripts/run.sh [--fly] [--minutes N]
 #
-# Installs the Debian packages it needs when run as root (otherwise it names them and stops),
-# builds the Windows programs in build-win, and starts fsstub.exe (FS98, airborne south of
-# Seattle) and then volmira.exe NORMAL in the program folder build-win/run/Volmira (volmira.exe
-# beside the sample DATA, FLPN and Volmira.ini). The display is $DISPLAY, or an Xvfb of its own
-# when there is none.
+# Both install the Debian packages they need when run as root (otherwise they name them and
+# stop). The display is $DISPLAY, or an Xvfb of their own when there is none.
 #
-# --fly: loads the sample plan KSEA-KPDX on the CDU (MENU, LOAD, the plan, EXEC), engages LNAV
-# and VNAV on the navigation display and lets the stand-in fly 8 times faster. Without a display
-# it always flies, writes a screenshot every 10 seconds to build-win/run/screenshots and ends
+# --flightgear: builds the native volmira (build/src/app/sdl), starts FlightGear with the c172p
+# in the air over Seattle (scripts/flightgear.sh start, on the same display) and then volmira
+# linked to it, in the program folder build/run-flightgear/Volmira (volmira beside the sample
+# DATA, FLPN with the c172p plan KSEAKOLM.VRT, and Volmira.ini with the instruments' places
+# right of FlightGear's window). --fly: loads KSEAKOLM.VRT on the CDU, engages LNAV and VNAV on
+# the ND and lets FlightGear run --speed-up times faster (default 4 on a display, 8 without).
+# On a display it runs until you end Volmira (its menu, Exit Volmira); FlightGear is stopped
+# with it. Without a display it always flies, writes a screenshot every 10 seconds to
+# build/run-flightgear/screenshots and ends at the runway leg or after --minutes (default 12).
+#
+# Without --flightgear: builds the Windows programs in build-win, and starts fsstub.exe (FS98,
+# airborne south of Seattle) and then volmira.exe NORMAL in the program folder
+# build-win/run/Volmira (volmira.exe beside the sample DATA, FLPN and Volmira.ini). --fly:
+# loads the sample plan KSEA-KPDX on the CDU (MENU, LOAD, the plan, EXEC), engages LNAV and VNAV
+# on the navigation display and lets the stand-in fly 8 times faster. Without a display it
+# always flies, writes a screenshot every 10 seconds to build-win/run/screenshots and ends
 # after --minutes (default 4). On a display it runs until you end Volmira (its menu, Exit
 # Volmira); the stand-in is closed with it.
 set -euo pipefail
@@ -19,12 +31,16 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
 fly=0
-minutes=4
+flightgear=0
+minutes=''
+speedup=''
 while [ $# -gt 0 ]; do
   case "$1" in
     --fly) fly=1 ;;
+    --flightgear) flightgear=1 ;;
     --minutes) minutes=$2; shift ;;
-    -h | --help) sed -n '2,17p' "$0"; exit 0 ;;
+    --speed-up) speedup=$2; shift ;;
+    -h | --help) sed -n '2,29p' "$0"; exit 0 ;;
     *) echo "run.sh: unknown option $1" >&2; exit 2 ;;
   esac
   shift
@@ -32,19 +48,19 @@ done
 
 # --- What it needs ---------------------------------------------------------------------------
 
-packages=(cmake make g++ googletest zlib1g-dev libz-mingw-w64-dev libstb-dev
-  g++-mingw-w64-i686-posix mingw-w64-tools wine wine32:i386
-  wine64 xvfb xauth x11-utils xdotool imagemagick)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  install="dpkg --add-architecture i386 && apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
+# need PACKAGE...: installs the missing ones as root; otherwise names them and the command.
+need() {
+  local p missing=()
+  for p in "$@"; do
+    dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+  done
+  [ ${#missing[@]} -gt 0 ] || return 0
+  local i386=0 install="apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
+  case " ${missing[*]}" in *:i386*) i386=1 install="dpkg --add-architecture i386 && $install" ;; esac
   if [ "$(id -u)" = 0 ]; then
     echo "run.sh: installing ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
-    dpkg --add-architecture i386
+    [ "$i386" = 0 ] || dpkg --add-architecture i386
     apt-get update
     apt-get install -y --no-install-recommends "${missing[@]}"
   else
@@ -53,12 +69,45 @@ if [ ${#missing[@]} -gt 0 ]; then
     echo "  $install" >&2
     exit 1
   fi
-fi
+}
 
-# --- Build -----------------------------------------------------------------------------------
+# program_ini SETTINGS: the sample's Volmira.ini with the settings SECTION.KEY=VALUE ... in
+# place of the sample's own (its places are made for an 800 x 600 simulator window); a key the
+# sample lacks is added at the end of its section.
+program_ini() {
+  awk -v settings="$1" '
+    BEGIN { n = split(settings, p, " "); for (i = 1; i <= n; i++) { split(p[i], kv, "="); v[kv[1]] = kv[2] } }
+    function rest(  k, dot) {
+      for (k in v) { dot = index(k, "."); if (!(k in done) && substr(k, 1, dot - 1) == section) { printf "%s=%s\r\n", substr(k, dot + 1), v[k]; done[k] = 1 } }
+    }
+    function blanks() { for (; held > 0; held--) print blank }
+    { line = $0; sub(/\r$/, "", line) }
+    line == "" { held++; blank = $0; next }
+    /^\[/ { rest(); blanks(); section = substr(line, 2, length(line) - 2) }
+    { blanks() }
+    index(line, "=") && ((section "." substr(line, 1, index(line, "=") - 1)) in v) {
+      key = substr(line, 1, index(line, "=") - 1); printf "%s=%s\r\n", key, v[section "." key]; done[section "." key] = 1; next
+    }
+    { print }
+    END { rest(); blanks() }' sample/Volmira.ini
+}
 
 jobs=$(nproc 2>/dev/null || echo 2)
 jobs=$((jobs > 8 ? 8 : jobs))
+
+if [ "$flightgear" = 1 ]; then
+  # shellcheck source=scripts/run-flightgear
+  source scripts/run-flightgear
+  exit 0
+fi
+[ -n "$minutes" ] || minutes=4
+
+need cmake make g++ googletest zlib1g-dev libz-mingw-w64-dev libstb-dev \
+  g++-mingw-w64-i686-posix mingw-w64-tools wine wine32:i386 \
+  wine64 xvfb xauth x11-utils xdotool imagemagick
+
+# --- Build -----------------------------------------------------------------------------------
+
 cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-win -j "$jobs" --target volmira fsstub probe
@@ -71,16 +120,9 @@ mkdir -p "$run/screenshots"
 if [ ! -d "$program" ]; then
   mkdir -p "$program"
   cp -r sample/DATA sample/FLPN "$program/"
-  # The instruments beside the stand-in's own text, in place of the sample's places (made for
-  # an 800 x 600 window). Volmira keeps them where you move them.
-  awk -v places="FMS.FMSX=780 FMS.FMSY=360 FMS.CDUX=560 FMS.CDUY=620 NORMAL.X=560 NORMAL.Y=400" '
-    BEGIN { n = split(places, p, " "); for (i = 1; i <= n; i++) { split(p[i], kv, "="); v[kv[1]] = kv[2] } }
-    { line = $0; sub(/\r$/, "", line) }
-    /^\[/ { section = substr(line, 2, length(line) - 2) }
-    index(line, "=") && ((section "." substr(line, 1, index(line, "=") - 1)) in v) {
-      key = substr(line, 1, index(line, "=") - 1); printf "%s=%s\r\n", key, v[section "." key]; next
-    }
-    { print }' sample/Volmira.ini >"$program/Volmira.ini"
+  # The instruments beside the stand-in's own text. Volmira keeps them where you move them.
+  program_ini "FMS.FMSX=780 FMS.FMSY=360 FMS.CDUX=560 FMS.CDUY=620 NORMAL.X=560 NORMAL.Y=400" \
+    >"$program/Volmira.ini"
 fi
 cp build-win/src/app/win32/volmira.exe "$program/volmira.exe"
 cp build-win/src/simstub/fsstub.exe "$run/fsstub.exe"

@@ -1,0 +1,237 @@
+// volmira [--dir DIR] [--sim FS6|FS98|FS2000] [--flightgear HOST:PORT] [--no-wind-module]
+//         [NORMAL|MINI] [NAME=VALUE ...]
+//
+// The native program: the instruments in windows of their own, the stand-in simulator in the
+// process (its kinematic model, or FlightGear behind it). Without a size on the command line
+// the start dialog asks for it. NAME=VALUE sets the stand-in's start state (the names of its
+// "set" command). The standard input takes lines of the console's command language (the
+// commands of kOffered) while the program runs.
+#include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "app/core.h"
+#include "app/headless/headless_shell.h"
+#include "app/run_handler.h"
+#include "app/startup.h"
+#include "command_input.h"
+#include "console.h"
+#include "key_state.h"
+#include "navdata/text.h"
+#include "sdl_shell.h"
+#include "simstub/stub_layout.h"
+#include "world.h"
+
+using namespace volmira;
+
+namespace {
+
+constexpr const char* kInstanceLock = "Volmira V2.5";
+
+// The console's commands that act on the running program as its own clicks, keys and menus do,
+// or print what it holds; the ones that move the console's own clock and panels are not here.
+const std::set<std::string> kOffered = {"key",     "keyclick", "type",    "pckey", "menu",
+                                        "ndclick", "screen",   "mini",    "state", "guidance",
+                                        "nd",      "plan",     "menus",   "keys",  "setting",
+                                        "sim",     "writes",   "picture", "echo"};
+
+int Usage(const std::string& why) {
+    std::cerr << "volmira: " << why << '\n'
+              << "usage: volmira [--dir DIR] [--sim FS6|FS98|FS2000] [--flightgear HOST:PORT] "
+                 "[--no-wind-module] [NORMAL|MINI] [NAME=VALUE ...]\n";
+    return 2;
+}
+
+// The directory of the program file.
+std::string ProgramDirectory() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec || !exe.has_parent_path()) return std::filesystem::current_path(ec).string();
+    return exe.parent_path().string();
+}
+
+// One copy at a time for the user's session: a lock on a file of that name in the session's
+// runtime folder, held while the process lives. A record lock, not flock: the message boxes of
+// SDL run in a child process, which must not keep holding it when the program was killed.
+// -1 when another copy holds it or it cannot be made.
+int TakeInstanceLock() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string path =
+        runtime && *runtime
+            ? std::string(runtime) + "/" + kInstanceLock + ".lock"
+            : std::string("/tmp/") + kInstanceLock + "-" + std::to_string(getuid()) + ".lock";
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    if (fcntl(fd, F_SETLK, &whole) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+struct Options {
+    std::string dir, version = "FS98", size, flightgear, startState;
+    bool windModule = true;
+};
+
+// 0 when the options are good, else the exit status of the usage message.
+int ReadOptions(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= argc) return false;
+            into = argv[++i];
+            return true;
+        };
+        if (arg == "--dir") {
+            if (!value(o.dir)) return Usage("--dir needs a directory");
+        } else if (arg == "--sim") {
+            if (!value(o.version)) return Usage("--sim needs FS6, FS98 or FS2000");
+        } else if (arg == "--flightgear") {
+            if (!value(o.flightgear)) return Usage("--flightgear needs HOST:PORT");
+        } else if (arg == "--no-wind-module") {
+            o.windModule = false;
+        } else if (arg.find('=') != std::string::npos && arg[0] != '-') {
+            o.startState += " " + arg;
+        } else if (o.size.empty() && arg[0] != '-') {
+            o.size = Upper(arg);
+        } else {
+            return Usage("unknown option " + arg);
+        }
+    }
+    return 0;
+}
+
+int Run(const Options& o) {
+    std::unique_ptr<ConsoleWorld> world =
+        MakeInProcessWorld(o.version, o.windModule, o.flightgear,
+                           [](const std::string& text) { std::cout << text << std::endl; });
+    if (!world)
+        return Usage(stub::ParseVersion(o.version.c_str())
+                         ? "--flightgear needs HOST:PORT, not " + o.flightgear
+                         : "--sim needs FS6, FS98 or FS2000, not " + o.version);
+    if (!o.startState.empty()) {
+        std::string reply;
+        if (!world->Command("set" + o.startState, reply)) return Usage(reply);
+    }
+
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, "1");
+    SDL_SetHint(SDL_HINT_APP_NAME, "Volmira");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::cerr << "volmira: no display to show the instruments on: " << SDL_GetError() << '\n';
+        return 1;
+    }
+
+    int status = 0;
+    SdlShell shell;
+    {
+        // The flight plans are made with the core, before the windows, and go after them.
+        Core core(shell);
+        std::string dir = o.dir.empty() ? ProgramDirectory() : o.dir;
+        while (dir.size() > 1 && dir.back() == '/')
+            dir.pop_back();
+        core.SetExeDir(dir);
+        SdlKeyboardState keyboard;
+        core.keyboard = &keyboard;
+        core.sim.Attach(world->Ipc(), world->Detection());
+        std::string error;
+        if (!shell.Open(core, keyboard, error)) {
+            std::cerr << "volmira: cannot make its windows: " << error << '\n';
+            shell.Close();
+            SDL_Quit();
+            return 1;
+        }
+
+        bool started = false;
+        if (o.size == "NORMAL" || o.size == "MINI") {
+            RunHandler(core, [&] { started = StartUp(core, o.size == "MINI", false); });
+        } else {
+            // The start dialog: Start again as often as needed, Cancel ends the program.
+            while (!started) {
+                const int choice =
+                    shell.AskSize(core.settings.ReadInteger("COMMON", "STARTUP", 0) != 0);
+                if (choice < 0) break;
+                RunHandler(core, [&] { started = StartUp(core, choice == 1, true); });
+                if (started)
+                    core.settings.WriteString("COMMON", "STARTUP", choice == 1 ? "1" : "0");
+            }
+            std::setlocale(LC_ALL, "C");
+        }
+
+        if (started) {
+            world->Started(core);
+            // The stand-in flies on the wall clock, up to each refresh and each command.
+            using Clock = std::chrono::steady_clock;
+            Clock::time_point flown = Clock::now();
+            world->Fly(0);
+            auto flyNow = [&] {
+                const Clock::time_point now = Clock::now();
+                const double ms = std::chrono::duration<double, std::milli>(now - flown).count();
+                flown = now;
+                if (ms > 0) world->Fly(ms);
+            };
+            shell.beforeRefresh = flyNow;
+
+            // The console's own panels and clock stand behind the console session; the commands
+            // offered here do not use them.
+            HeadlessShell consoleShell;
+            Console console(core, consoleShell, *world, std::cout);
+            CommandInput input([&shell] { shell.Wake(); });
+            shell.onWake = [&] {
+                for (const std::string& line : input.Take()) {
+                    if (shell.Terminated()) break;
+                    ConsoleLine parsed;
+                    if (!ParseConsoleLine(line, parsed)) continue;
+                    if (!kOffered.count(parsed.command)) {
+                        std::cout << "volmira: " << parsed.command
+                                  << " is not a command of the running program" << std::endl;
+                        continue;
+                    }
+                    flyNow();
+                    console.Execute(line);
+                }
+            };
+            input.Start();
+            shell.Run();
+            input.Stop();
+        }
+        shell.Close();
+    }
+    SDL_Quit();
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (const int bad = ReadOptions(argc, argv, options)) return bad;
+    // One copy at a time: a second one ends at once, silently, with -1.
+    const int lock = TakeInstanceLock();
+    if (lock < 0) return -1;
+    try {
+        const int status = Run(options);
+        close(lock);
+        return status;
+    } catch (const std::exception& e) {
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Volmira", e.what(), nullptr);
+        std::cerr << "volmira: " << e.what() << '\n';
+    }
+    close(lock);
+    return 1;
+}
