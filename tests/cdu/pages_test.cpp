@@ -60,7 +60,9 @@ TEST(ExecutePlan, TheVorsDeclinationsWithObsrefStation) {
                                             -1, -1, "109.60", "WPT"},
                                1, t.core.aircraft));
     for (const char* setting : {"", "AIRCRAFT", "STATION"}) {
-        if (*setting) ASSERT_TRUE(t.core.settings.WriteString("FMS", "OBSREF", setting));
+        if (*setting) {
+            ASSERT_TRUE(t.core.settings.WriteString("FMS", "OBSREF", setting));
+        }
         ExecLampOn(t.core);
         ExecutePlan(t.core);
         const clsWaypoint& a = t.core.active;
