@@ -105,7 +105,9 @@ BENCHMARK(BM_GuidanceStepTrackChangedWaypoint)->Unit(benchmark::kMicrosecond);
 // The law alone, on a leg with a fly-by turn at each end, in the turn at its end.
 void BM_TrackStep(benchmark::State& state) {
     TrackInputs in;
-    in.leg = {{47.0, -122.3}, {46.5, -122.3}, true, true, {47.5, -122.5}, {46.5, -121.6}};
+    for (GeoPoint p : {GeoPoint{47.5, -122.5}, {47.0, -122.3}, {46.5, -122.3}, {46.5, -121.6}})
+        in.route.Add(p);
+    in.active = 2;
     in.position = {46.52, -122.29};
     in.trueTrackDeg = 170;
     in.groundSpeedKt = 300;

@@ -240,11 +240,9 @@ void ExecutePlan(CduContext& core) {
     }
     ComputeVerticalProfile(act, core.settings);
     ExecLampOff(core);
-    core.guidance.runwayLeg = 0;
     act.activeIndex = keep;
+    Disengage(core.guidance, DisengageFor::NewActivePlan);
     if (core.page.page == kPageWpt) BuildWaypointSetupPage(core, 0);
-    core.guidance.lnav = LnavMode::Off;
-    core.guidance.vnav = VnavMode::Off;
 }
 
 }  // namespace volmira

@@ -13,5 +13,8 @@ namespace volmira {
 // The writes of the tuning; ilsTuned of the guidance state is set once the ILS is tuned.
 void TuneNavaids(const AircraftState& aircraft, const clsWaypoint& active, GuidanceState& guidance,
                  SimWrites& out);
+// The same for the waypoint activeIndex of the plan as the active one.
+void TuneNavaids(const AircraftState& aircraft, const clsWaypoint& active, int activeIndex,
+                 GuidanceState& guidance, SimWrites& out);
 
 }  // namespace volmira

@@ -23,10 +23,11 @@ GeoPoint At(double southNm, double eastNm) {
     return {lat, -122.0 + eastNm / (60 * std::cos(lat * kPi / 180))};
 }
 
+// The leg alone, or with the point after its end (a turn there).
 TrackInputs Inputs(GeoPoint position, double track = 180) {
     TrackInputs in;
-    in.leg.from = kFrom;
-    in.leg.to = kTo;
+    in.route.Add(kFrom);
+    in.route.Add(kTo);
     in.position = position;
     in.trueTrackDeg = track;
     in.groundSpeedKt = 300;
@@ -102,8 +103,8 @@ TEST(TrackStep, JoinsTheLegFromFarOffWithoutOvershooting) {
 }
 
 // A fly-by turn of 90 degrees to the left (onto a leg due east) begins at R tan 45 = R before
-// the waypoint and sequences at its bisector; a turn of about 177 degrees flies over the
-// waypoint and sequences abeam it.
+// the waypoint and sequences at its bisector; a turn of about 178 degrees to the right flies
+// over the waypoint and sequences there.
 TEST(TrackStep, TurnsBeginAtTheTangentAndSequenceAtTheBisector) {
     const double r = StandardRateRadiusNm(300);
     const GeoPoint east{46.0, -121.0}, back{46.9, -122.05};
@@ -112,28 +113,28 @@ TEST(TrackStep, TurnsBeginAtTheTangentAndSequenceAtTheBisector) {
         GeoPoint after;
         GeoPoint position;
         double track;
-        bool inTurn, sequence;
+        int turning;  // -1 left, +1 right, 0 not in a turn
+        bool sequence;
     } rows[] = {
-        {"fly-by, before the tangent point", east, At(60 - r - 0.3, 0), 180, false, false},
-        {"fly-by, past the tangent point", east, At(60 - r + 0.3, 0), 180, true, false},
+        {"fly-by, before the tangent point", east, At(60 - r - 0.3, 0), 180, 0, false},
+        {"fly-by, past the tangent point", east, At(60 - r + 0.3, 0), 180, -1, false},
         // The arc's middle lies R (sqrt 2 - 1) inside the corner, on the bisector.
         {"fly-by, just before the bisector", east, At(60 - 0.29 * r - 0.02, 0.29 * r - 0.02), 135,
-         true, false},
-        {"fly-by, just past the bisector", east, At(60 - 0.29 * r + 0.02, 0.29 * r + 0.02), 135,
-         true, true},
-        {"fly-over, before the waypoint", back, At(59.7, 0), 180, false, false},
-        {"fly-over, abeam the waypoint", back, At(60.05, 0), 180, false, true},
+         -1, false},
+        {"fly-by, just past the bisector", east, At(60 - 0.29 * r + 0.02, 0.29 * r + 0.02), 135, -1,
+         true},
+        {"fly-over, before the waypoint", back, At(59.7, 0), 180, 0, false},
+        {"fly-over, just past the waypoint", back, At(60.05, 0), 180, 1, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         TrackInputs in = Inputs(row.position, row.track);
-        in.leg.hasAfter = true;
-        in.leg.after = row.after;
+        in.route.Add(row.after);
         const TrackDecision d = TrackStep(in);
-        EXPECT_EQ(d.inTurn, row.inTurn);
+        EXPECT_EQ(d.inTurn, row.turning != 0);
         EXPECT_EQ(d.sequence, row.sequence);
-        if (row.inTurn) {
-            EXPECT_LT(d.trackTrue, row.track) << "turning left onto the next leg";
+        if (row.turning != 0) {
+            EXPECT_GT(Wrap180(d.trackTrue - row.track) * row.turning, 0) << d.trackTrue;
         }
     }
 }
@@ -141,7 +142,8 @@ TEST(TrackStep, TurnsBeginAtTheTangentAndSequenceAtTheBisector) {
 // After a fly-over the path turns on past the next leg's course and meets it at 45 degrees.
 TEST(TrackStep, FlyOverTurnsOnAndJoinsAt45Degrees) {
     TrackInputs in = Inputs(kTo, 180);
-    in.leg = {kTo, {47.0, -121.9}, true, false, kFrom, {}};  // back north-north-east: 174 degrees
+    in.route.Add({47.0, -121.9});  // back north-north-east: 174 degrees
+    in.active = 2;
     const TrackDecision start = TrackStep(in);
     EXPECT_TRUE(start.inTurn);
     EXPECT_NEAR(start.crossTrackNm, 0, 0.01);
