@@ -9,7 +9,6 @@
 namespace volmira {
 namespace {
 
-constexpr double kNmPerDeg = 60.0;
 // A leg shorter than this is none: the waypoint at its end was entered twice.
 constexpr double kSamePlaceNm = 0.01;
 // At most this many turns become one where their legs are too short for them.
@@ -25,8 +24,7 @@ constexpr double kJoinedTurnFromDeg = 20.0, kJoinedTurnToDeg = 160.0;
 // Lateral offsets below this [NM] are taken as none.
 constexpr double kOnLineNm = 1e-6;
 
-// A plane tangent at a point: x east, y north, NM. Within the few NM of a turn its distortion
-// is far below a hundredth of a mile.
+// Points and directions of a plane: x east, y north, NM.
 struct V2 {
     double x = 0, y = 0;
 };
@@ -66,15 +64,20 @@ double Turn360(double deg) {
     return x;
 }
 
+// The plane tangent to the earth at a point, x east and y north in NM, onto which the earth
+// is projected from its centre: great circles are its straight lines, and within the few NM of
+// a turn its lengths are true to far below a metre.
 struct Plane {
-    GeoPoint origin;
-    double cosLat = 1;
-    explicit Plane(GeoPoint o = {}) : origin(o), cosLat(std::cos(ToRadians(o.lat))) {}
+    EarthVector origin, east, north;
+    explicit Plane(GeoPoint o = {})
+        : origin(VectorOf(o)), east(Unit(Cross({0, 0, 1}, origin))), north(Cross(origin, east)) {}
     V2 Local(GeoPoint p) const {
-        return {Wrap180(p.lon - origin.lon) * kNmPerDeg * cosLat, (p.lat - origin.lat) * kNmPerDeg};
+        const EarthVector v = VectorOf(p);
+        const double k = kNmPerRad / std::max(Dot(v, origin), 1e-6);
+        return {Dot(v, east) * k, Dot(v, north) * k};
     }
-    GeoPoint Geo(V2 v) const {
-        return {origin.lat + v.y / kNmPerDeg, origin.lon + v.x / (kNmPerDeg * cosLat)};
+    GeoPoint Geo(V2 q) const {
+        return PointOf(Unit(origin + (q.x / kNmPerRad) * east + (q.y / kNmPerRad) * north));
     }
 };
 
@@ -252,7 +255,7 @@ Path BuildPath(const GeoPoint* pts, int count, double r, const TrackParams& prm,
         // The line of the leg after place m, in this plane.
         auto lineAfter = [&](int m, V2& point, double& deg) {
             point = pl.Local(places[m]);
-            deg = legStartDeg[m + 1];
+            deg = CourseOf(pl.Local(places[m + 1]) - point);
         };
         V2 point;
         double deg;
@@ -488,7 +491,8 @@ TrackPath TrackPathOf(const std::vector<GeoPoint>& route, double turnRadiusNm, d
         for (int s = 0; s <= pieces; ++s) {
             const double along = from + (to - from) * s / pieces;
             for (; next < marks.size() && marks[next].first < along - 1e-9; ++next) {
-                out.points.push_back(pointAt(p, marks[next].first));
+                if (next == 0 || marks[next].first > marks[next - 1].first + 1e-9)
+                    out.points.push_back(pointAt(p, marks[next].first));
                 out.sequencedAt[marks[next].second] = out.points.size() - 1;
             }
             if (s > 0) out.points.push_back(pointAt(p, along));

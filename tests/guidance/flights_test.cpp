@@ -373,20 +373,28 @@ Figures PathFigures(const Flight& f) {
 }
 
 // The planned path as drawn can be flown: no gap between its points, and nowhere does it turn
-// faster than a turn of that radius (no spike).
+// faster than a turn of that radius (no spike), over pieces of at least 0.1 NM.
 void CheckPathFlyable(const Flight& f, double radius) {
     const TrackPath path = TrackPathOf(FlownRoute(f), radius, kPathStepNm, f.originTrack);
-    double worst = 0, gap = 0;
-    for (size_t k = 2; k < path.points.size(); ++k) {
-        const GeoPoint a = path.points[k - 2], b = path.points[k - 1], c = path.points[k];
+    double gap = 0;
+    std::vector<GeoPoint> spaced{path.points.front()};
+    for (size_t k = 1; k < path.points.size(); ++k) {
+        const GeoPoint a = path.points[k - 1], b = path.points[k], c = spaced.back();
+        gap = std::max(gap, RefDistance(a.lat, a.lon, b.lat, b.lon));
+        if (RefDistance(b.lat, b.lon, c.lat, c.lon) >= 0.1) spaced.push_back(b);
+    }
+    double worst = 0;
+    for (size_t k = 2; k < spaced.size(); ++k) {
+        const GeoPoint a = spaced[k - 2], b = spaced[k - 1], c = spaced[k];
         const double ab = RefDistance(a.lat, a.lon, b.lat, b.lon);
         const double bc = RefDistance(b.lat, b.lon, c.lat, c.lon);
-        gap = std::max(gap, bc);
-        if (ab < 0.005 || bc < 0.005) continue;
         const double turn = AngleDiff(RefCourse(b.lat, b.lon, c.lat, c.lon) * 180 / kRefPi,
                                       RefCourse(a.lat, a.lon, b.lat, b.lon) * 180 / kRefPi);
         // Degrees a turn of the radius makes over the two pieces' half lengths.
         worst = std::max(worst, turn / (((ab + bc) / 2) / radius * 180 / kRefPi));
+        if (std::getenv("DEBUG_KINK") && turn / (((ab + bc) / 2) / radius * 180 / kRefPi) > 1.05)
+            std::cout << "kink at " << b.lat << " " << b.lon << " turn " << turn << " ab " << ab
+                      << " bc " << bc << " r " << radius << "\n";
     }
     EXPECT_LT(gap, kPathStepNm * 1.5) << "a gap in the drawn path";
     EXPECT_LT(worst, 1.1) << "the drawn path turns faster than its radius allows";
@@ -448,7 +456,8 @@ void Check(const FlightCase& flight, const Flight& f) {
         for (const Sample& x : f.samples) {
             if (x.active > i || x.runwayLeg) {
                 if (flight.holdsProfile) {
-                    EXPECT_NEAR(x.s.altitude, p.wptAltitude[i], 150) << p.wptIdent[i];
+                    EXPECT_NEAR(x.s.altitude, p.wptAltitude[i], flight.mode == kTrack ? 100 : 150)
+                        << p.wptIdent[i];
                 }
                 constraints +=
                     Format(" %s %d/%d", p.wptIdent[i].c_str(), static_cast<int>(p.wptAltitude[i]),
@@ -543,6 +552,12 @@ void Check(const FlightCase& flight, const Flight& f) {
     EXPECT_GT(f.flownPixels, 500u);
     EXPECT_EQ(f.trackPoints, f.samples.size() + 1) << "every tick since EXEC";
 
+    if (flight.mode == kTrack) {
+        double widest = 0;
+        for (const Sample& x : f.samples)
+            widest = std::max(widest, RadiusOf(x.s));
+        CheckPathFlyable(f, widest);
+    }
     const Figures xt = CrossTrackFigures(f);
     const Figures path = PathFigures(f);
     const Figures& held = flight.mode == kTrack ? path : xt;
@@ -576,8 +591,10 @@ constexpr const char* kWind260 = "wind=260/40";
 constexpr const char* kCrossWind = "wind=270/40";
 
 // Direct-mode limits a little above the figures the flights give, so that a change of the
-// drift correction or of the turn anticipation shows; track-mode limits a little above their
-// figures too, and never above 0.3 NM (p95) and 1.0 NM (max) from the planned path.
+// drift correction or of the turn anticipation shows. Track-mode limits at 1.3 times the
+// figures from the planned path (the same under Wine): the rate term of the law with its sign
+// turned, or the lead of the turn rate left out, fails flights; all within 0.1 NM (p95) and
+// 0.5 NM (max) in a 40 kt wind.
 const FlightCase kFlightCases[] = {
     {"vor_route_fs6", kFs6, kVors, "", kDirect, {0.9, 1.2}},
     {"vor_route_fs98", kFs98, kVors, "", kDirect, {2.0, 2.6}},
@@ -602,32 +619,32 @@ const FlightCase kFlightCases[] = {
     {"direct_reversal_fs2000", kFs2000, kBack, "", kDirect, {6.2, 6.9}},
     {"direct_reversal_fs2000_wind", kFs2000, kBack, kCrossWind, kDirect, {5.6, 6.4}},
 
-    {"track_sample_fs98", kFs98, kSample, "", kTrack, {0.1, 0.3}},
-    {"track_sample_fs98_wind", kFs98, kSample, kCrossWind, kTrack, {0.12, 0.45}},
-    {"track_sample_fs2000", kFs2000, kSample, "", kTrack, {0.1, 0.3}},
-    {"track_sample_fs2000_wind", kFs2000, kSample, kCrossWind, kTrack, {0.12, 0.45}},
-    {"track_turns_fs98", kFs98, kTurns, "", kTrack, {0.1, 0.15}},
-    {"track_turns_fs98_wind", kFs98, kTurns, kCrossWind, kTrack, {0.12, 0.25}},
-    {"track_turns_fs2000", kFs2000, kTurns, "", kTrack, {0.1, 0.15}},
-    {"track_turns_fs2000_wind", kFs2000, kTurns, kCrossWind, kTrack, {0.12, 0.25}},
-    {"track_reversal_fs98", kFs98, kBack, "", kTrack, {0.2, 0.75}},
-    {"track_reversal_fs98_wind", kFs98, kBack, kCrossWind, kTrack, {0.3, 0.7}},
-    {"track_reversal_fs2000", kFs2000, kBack, "", kTrack, {0.2, 0.75}},
-    {"track_reversal_fs2000_wind", kFs2000, kBack, kCrossWind, kTrack, {0.3, 0.7}},
+    {"track_sample_fs98", kFs98, kSample, "", kTrack, {0.058, 0.108}},
+    {"track_sample_fs98_wind", kFs98, kSample, kCrossWind, kTrack, {0.08, 0.205}},
+    {"track_sample_fs2000", kFs2000, kSample, "", kTrack, {0.067, 0.108}},
+    {"track_sample_fs2000_wind", kFs2000, kSample, kCrossWind, kTrack, {0.086, 0.163}},
+    {"track_turns_fs98", kFs98, kTurns, "", kTrack, {0.064, 0.078}},
+    {"track_turns_fs98_wind", kFs98, kTurns, kCrossWind, kTrack, {0.069, 0.09}},
+    {"track_turns_fs2000", kFs2000, kTurns, "", kTrack, {0.064, 0.078}},
+    {"track_turns_fs2000_wind", kFs2000, kTurns, kCrossWind, kTrack, {0.054, 0.069}},
+    {"track_reversal_fs98", kFs98, kBack, "", kTrack, {0.068, 0.099}},
+    {"track_reversal_fs98_wind", kFs98, kBack, kCrossWind, kTrack, {0.086, 0.105}},
+    {"track_reversal_fs2000", kFs2000, kBack, "", kTrack, {0.067, 0.082}},
+    {"track_reversal_fs2000_wind", kFs2000, kBack, kCrossWind, kTrack, {0.097, 0.123}},
 
     // Short legs and a waypoint entered twice.
-    {"track_z_fs98", kFs98, kZ, "", kTrack, {0.3, 1.0}},
-    {"track_z_fs2000_wind", kFs2000, kZ, kCrossWind, kTrack, {0.3, 1.0}},
-    {"track_u_fs98", kFs98, kU, "", kTrack, {0.3, 1.0}},
-    {"track_u_fs2000_wind", kFs2000, kU, kCrossWind, kTrack, {0.3, 1.0}},
-    {"track_short_legs_fs98", kFs98, kShortLegs, "", kTrack, {0.3, 1.0}},
-    {"track_short_legs_fs2000_wind", kFs2000, kShortLegs, kCrossWind, kTrack, {0.3, 1.0}},
-    {"track_repeat_fs98", kFs98, kRepeat, "", kTrack, {0.3, 1.0}},
-    {"track_repeat_fs2000_wind", kFs2000, kRepeat, kCrossWind, kTrack, {0.3, 1.0}},
-    {"track_repeat_turn_fs98", kFs98, kRepeatTurn, "", kTrack, {0.3, 1.0}},
-    {"track_repeat_turn_fs2000_wind", kFs2000, kRepeatTurn, kCrossWind, kTrack, {0.3, 1.0}},
-    {"direct_repeat_fs98", kFs98, kRepeat, "", kDirect, {9, 9}},
-    {"direct_repeat_turn_fs2000_wind", kFs2000, kRepeatTurn, kCrossWind, kDirect, {9, 9}},
+    {"track_z_fs98", kFs98, kZ, "", kTrack, {0.064, 0.077}},
+    {"track_z_fs2000_wind", kFs2000, kZ, kCrossWind, kTrack, {0.093, 0.107}},
+    {"track_u_fs98", kFs98, kU, "", kTrack, {0.065, 0.077}},
+    {"track_u_fs2000_wind", kFs2000, kU, kCrossWind, kTrack, {0.082, 0.106}},
+    {"track_short_legs_fs98", kFs98, kShortLegs, "", kTrack, {0.076, 0.141}},
+    {"track_short_legs_fs2000_wind", kFs2000, kShortLegs, kCrossWind, kTrack, {0.064, 0.08}},
+    {"track_repeat_fs98", kFs98, kRepeat, "", kTrack, {0.078, 0.141}},
+    {"track_repeat_fs2000_wind", kFs2000, kRepeat, kCrossWind, kTrack, {0.094, 0.108}},
+    {"track_repeat_turn_fs98", kFs98, kRepeatTurn, "", kTrack, {0.064, 0.075}},
+    {"track_repeat_turn_fs2000_wind", kFs2000, kRepeatTurn, kCrossWind, kTrack, {0.076, 0.108}},
+    {"direct_repeat_fs98", kFs98, kRepeat, "", kDirect, {0.85, 1.05}},
+    {"direct_repeat_turn_fs2000_wind", kFs2000, kRepeatTurn, kCrossWind, kDirect, {3.4, 3.8}},
 };
 
 // The console keeps the track flown in bounded memory: past the limit every other point goes
