@@ -156,6 +156,21 @@ TEST_F(Nd, PlanModeProjectsAboutItsCentreOnly) {
     EXPECT_EQ(c.modified.wptBearing[3], static_cast<int>(c.modified.wptBearing[3]));
 }
 
+// The cross-track from the leg D160 - TCM under the waypoint data, in MAP mode, from 0.1 NM:
+// left of the leg's middle by 0.09 NM (it would read "XTK 0.1L") nothing, by 0.11 NM the
+// text, ending where the distance ends (x 189) one line under it (y 28); in PLN mode nothing.
+TEST_F(Nd, TheCrossTrackFromATenthOfAMileInMapMode) {
+    const int style = c.nd.layout.styleValues;
+    c.aircraft.latitude = 47.222826;
+    c.aircraft.longitude = -122.361116;
+    EXPECT_FALSE(Shows(Draw(), 149, 28, "XTK 0.1L", style));
+    c.aircraft.latitude = 47.222590;
+    c.aircraft.longitude = -122.360770;
+    EXPECT_TRUE(Shows(Draw(), 149, 28, "XTK 0.1L", style));
+    c.nd.mode = kNdPln;
+    EXPECT_FALSE(Shows(Draw(), 149, 28, "XTK 0.1L", style));
+}
+
 TEST_F(Nd, ProfileMarkOutsideTheRouteIsNotDrawn) {
     c.active.ndScale = 2;
     c.active.tdLegIndex = 99;

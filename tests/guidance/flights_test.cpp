@@ -193,6 +193,7 @@ struct Flight {
     double originLat = 0, originLon = 0, originTrack = 0;
     std::string output;
     size_t pathPixels = 0, flownPixels = 0, trackPoints = 0;
+    CrossTrackFigures shown;  // the console's own, beside the picture's scale bar
 };
 
 constexpr int kMaxTicks = 4 * 3600 * 2;  // four hours of 500 ms ticks
@@ -256,6 +257,7 @@ void FlyPlan(const FlightCase& flight, Flight& f) {
         f.flownPixels =
             std::count(picture->Pixels().begin(), picture->Pixels().end(), Rgb(0, 255, 0));
         f.trackPoints = session.console.flightTrack.Points().size();
+        f.shown = FiguresOf(session.console.flightTrack);
         f.output = session.out.str();
     }
     fs::remove_all(dir);
@@ -563,6 +565,12 @@ void Check(const FlightCase& flight, const Flight& f) {
     const Figures& held = flight.mode == kTrack ? path : xt;
     EXPECT_LE(held.p95, flight.limits.p95) << "cross-track p95";
     EXPECT_LE(held.max, flight.limits.max) << "cross-track max";
+    if (flight.mode == kTrack) {
+        // What the program shows of the cross-track is what was measured here.
+        EXPECT_EQ(f.shown.count, path.counted);
+        EXPECT_NEAR(f.shown.p95, path.p95, 0.01);
+        EXPECT_NEAR(f.shown.max, path.max, 0.02);
+    }
     const double minutes = f.samples.size() * 0.5 / 60;
     Report() += Format(
         "%-36s %-6s %-6s %5.1f min  legs p95 %6.3f max %6.3f NM  path p95 %6.3f max %6.3f NM"

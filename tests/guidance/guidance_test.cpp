@@ -445,4 +445,75 @@ TEST(GuidanceStep, ClimbToCruiseAfterTheTopOfClimb) {
     EXPECT_EQ(ValuesOf(w, "apSpeedValue"), std::vector<int64_t>{250});           // below 10000 ft
 }
 
+// What the pilot is shown: from the leg before the active waypoint in direct guidance, from
+// the planned path (legs and turns) in route mode holding the leg, none without an active
+// waypoint or on the runway leg.
+TEST(CrossTrackOf, FromTheLegOrFromThePath) {
+    Flying f;
+    SeattlePortland(f.plan);
+    Cruising(f.aircraft);
+    f.plan.activeIndex = 1;
+    // 1 NM right of the middle of the leg SEA - OLM, whose course there is 220.95 true.
+    f.aircraft.latitude = 47.214752;
+    f.aircraft.longitude = -122.625527;
+    LnavDeviation x = CrossTrackOf(f.aircraft, f.plan, f.guidance);
+    ASSERT_TRUE(x.shown);
+    EXPECT_NEAR(x.crossTrackNm, 1.0, 0.002);
+    EXPECT_NEAR(x.desiredTrueDeg, 220.95, 0.01);
+    // At OLM itself: on the leg, but outside the turn of 50.77 degrees to the left that the
+    // path flies there, at 250 kt R = 1.3263 NM: R (1 / cos 25.38 - 1) = 0.1417 NM right of it.
+    f.aircraft.latitude = 46.9716;
+    f.aircraft.longitude = -122.9018;
+    EXPECT_NEAR(CrossTrackOf(f.aircraft, f.plan, f.guidance).crossTrackNm, 0, 0.002);
+    f.guidance.lnav = LnavMode::Route;
+    f.guidance.track = 1;
+    x = CrossTrackOf(f.aircraft, f.plan, f.guidance);
+    EXPECT_NEAR(x.crossTrackNm, 0.1417, 0.002);
+    EXPECT_NEAR(x.desiredTrueDeg, 195.35, 0.05);  // the arc's course at its middle
+    f.guidance.runwayLeg = 1;
+    EXPECT_FALSE(CrossTrackOf(f.aircraft, f.plan, f.guidance).shown);
+    f.guidance.runwayLeg = 0;
+    f.plan.activeIndex = -1;
+    EXPECT_FALSE(CrossTrackOf(f.aircraft, f.plan, f.guidance).shown);
+}
+
+// Holding the leg, a VOR entered twice: past the middle of the turn there the first entry is
+// sequenced, at the next step the second; each passage recorded in order, the turn the one
+// from the leg before onto the leg after.
+TEST(GuidanceStep, AWaypointEnteredTwiceIsSequencedTwiceInOrder) {
+    Flying f;
+    SetProfile(f.plan, 16000, 300);
+    MakePlan(f.plan, 47.4638, -122.3078,
+             {{"SEA", 47.4353, -122.3096, "DMV", "116.80"},
+              {"OLM", 46.9716, -122.9018, "DMV", "113.40"},
+              {"OLM", 46.9716, -122.9018, "DMV", "113.40"},
+              {"BTG", 45.7478, -122.5915, "DMV", "116.60"}},
+             45.5952, -122.6215);
+    Cruising(f.aircraft);
+    // 0.1 NM past the middle of the turn at OLM, on its arc (heading 195.35 true).
+    f.aircraft.latitude = 46.969368;
+    f.aircraft.longitude = -122.899109;
+    f.aircraft.trueTrack = f.aircraft.trueHeading = 195.35;
+    f.aircraft.magTrack = f.aircraft.magHeading = 192.35;
+    f.aircraft.groundSpeed = 250;
+    f.plan.activeIndex = 1;
+    Times(f);
+    f.guidance.lnav = LnavMode::Route;
+    f.guidance.track = 1;
+    EXPECT_EQ(ValuesOf(f.Step(), "apHeadingValue").size(), 1u);
+    EXPECT_EQ(f.plan.activeIndex, 2);
+    EXPECT_EQ(f.plan.lastIdent, "OLM");
+    const GuidanceResult r = GuidanceStep(f.aircraft, f.plan, f.guidance, f.Target());
+    EXPECT_EQ(r.activeIndex, 3);
+    ASSERT_TRUE(r.passed);
+    EXPECT_EQ(r.passage->ident, "OLM");
+    // On the arc, not back to the second entry: its course 4.3 degrees on from the middle
+    // (0.1 NM of R = 1.3263), 191.0; 2 s of the turn led in, 6.0 degrees left; the track
+    // 4.35 degrees right of it closes 0.032 NM in 6 s: 0.9 degrees more; 3 degrees less
+    // magnetic: 181.1.
+    const std::vector<int64_t> h = ValuesOf(f.Of(r), "apHeadingValue");
+    ASSERT_EQ(h.size(), 1u);
+    EXPECT_NEAR(h[0] * 360.0 / 65536, 181.1, 0.5);
+}
+
 }  // namespace

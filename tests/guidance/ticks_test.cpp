@@ -133,6 +133,26 @@ TEST(RefreshTick, ReadTimesDrawGuidanceInThisOrder) {
     EXPECT_FALSE(c.active.toEtaText.empty());
 }
 
+// In PLN mode the ND projects the plans about the PLN centre (here OLM itself); guidance works
+// out the bearing from the aircraft on its own and steers as in MAP mode.
+TEST(RefreshTick, PlanModeSteersFromTheAircraft) {
+    GuidanceCore g(StubVersion::FS98);
+    Core& c = g.core;
+    PlanByOlm(c.active, {"OLM", 46.9716, -122.9018, "DMV", "113.40"});
+    PlanByOlm(c.modified);
+    c.modified.pageIndex = 0;
+    c.page.execLamp = true;
+    c.nd.mode = kNdPln;
+    c.active.activeIndex = 0;
+    c.guidance.lnav = LnavMode::Direct;
+    c.guidance.waypointChanged = 1;
+    std::string reply;
+    ASSERT_TRUE(g.Simulator().Command("set lat=47.3 lon=-122.4 hdg=200 magvar=16 tas=280", reply));
+    FireTimer(c, TimerId::Nd);
+    EXPECT_EQ(c.active.wptRange[0], 0) << "projected about OLM";
+    EXPECT_TRUE(OneHeadingWrite(g.TakeWrites(), 211.292));  // as in MAP mode above
+}
+
 // A failed exchange does not stop the tick: the rest runs on the last values.
 TEST(RefreshTick, AFailedExchangeRunsOnTheLastValues) {
     GuidanceCore g(StubVersion::FS98);
