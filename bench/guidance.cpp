@@ -97,10 +97,43 @@ void BM_RefreshTick(benchmark::State& state) {
 }
 BENCHMARK(BM_RefreshTick)->Unit(benchmark::kMicrosecond);
 
+// The same tick in route mode holding the leg (the ND shows the cross-track from the path).
+void BM_RefreshTickTrack(benchmark::State& state) {
+    Bench b;
+    b.core.guidance.track = 1;
+    for (auto _ : state) {
+        b.core.active.activeIndex = 15;
+        tmrNDTimer(b.core);
+    }
+}
+BENCHMARK(BM_RefreshTickTrack)->Unit(benchmark::kMicrosecond);
+
 void BM_GuidanceStepTrackChangedWaypoint(benchmark::State& state) {
     GuidanceStepChangedWaypoint(state, true);
 }
 BENCHMARK(BM_GuidanceStepTrackChangedWaypoint)->Unit(benchmark::kMicrosecond);
+
+// The guidance step alone, without the exchange that sends its writes: the same step as above,
+// called as it is on the plan, the aircraft and the guidance state.
+void PureGuidanceStep(benchmark::State& state, bool track) {
+    Bench b;
+    b.core.guidance.track = track ? 1 : 0;
+    const SimTarget sim = SimTargetOf(b.core);
+    for (auto _ : state) {
+        b.core.active.activeIndex = 15;
+        b.core.guidance.waypointChanged = 1;
+        const GuidanceResult r = GuidanceStep(b.core.aircraft, b.core.active, b.core.guidance, sim);
+        benchmark::DoNotOptimize(r.writes.List().data());
+    }
+}
+void BM_PureGuidanceStep(benchmark::State& state) {
+    PureGuidanceStep(state, false);
+}
+BENCHMARK(BM_PureGuidanceStep)->Unit(benchmark::kMicrosecond);
+void BM_PureGuidanceStepTrack(benchmark::State& state) {
+    PureGuidanceStep(state, true);
+}
+BENCHMARK(BM_PureGuidanceStepTrack)->Unit(benchmark::kMicrosecond);
 
 // The law alone, on a leg with a fly-by turn at each end, in the turn at its end.
 void BM_TrackStep(benchmark::State& state) {

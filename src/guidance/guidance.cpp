@@ -97,8 +97,8 @@ GeoPoint WaypointAt(const clsWaypoint& a, int k) {
 // The stretch of the route the law that holds the leg works on for waypoint i: back to a
 // waypoint after a leg so long that no turn reaches across it (or to where the route begins),
 // on to enough waypoints after i for the turns that may become one with its own.
-constexpr int kTrackBackWaypoints = 8;
-constexpr int kTrackAheadWaypoints = 6;
+constexpr int kTrackBackWaypoints = 4;
+constexpr int kTrackAheadWaypoints = 5;
 constexpr double kLongLegRadii = 8.0;  // turn radii: longer than any turn reaches along it
 
 TrackInputs TrackInputsOf(const AircraftState& s, const clsWaypoint& a, const GuidanceState& g,

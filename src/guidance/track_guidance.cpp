@@ -69,10 +69,10 @@ double Turn360(double deg) {
 // a turn its lengths are true to far below a metre.
 struct Plane {
     EarthVector origin, east, north;
-    explicit Plane(GeoPoint o = {})
-        : origin(VectorOf(o)), east(Unit(Cross({0, 0, 1}, origin))), north(Cross(origin, east)) {}
-    V2 Local(GeoPoint p) const {
-        const EarthVector v = VectorOf(p);
+    explicit Plane(EarthVector o = {1, 0, 0})
+        : origin(o), east(Unit(Cross({0, 0, 1}, origin))), north(Cross(origin, east)) {}
+    V2 Local(GeoPoint p) const { return Local(VectorOf(p)); }
+    V2 Local(EarthVector v) const {
         const double k = kNmPerRad / std::max(Dot(v, origin), 1e-6);
         return {Dot(v, east) * k, Dot(v, north) * k};
     }
@@ -86,6 +86,7 @@ struct Plane {
 struct Piece {
     enum Kind { kLeg, kLine, kArc } kind = kLeg;
     GeoPoint legStart, legEnd;
+    EarthVector legStartVector, legEndVector;
     double alongFrom = 0, alongTo = 0;
     int plane = 0;
     V2 start, dir;  // kLine; dir of length 1
@@ -137,17 +138,23 @@ Piece ArcPiece(int plane, V2 centre, int side, double startDeg, double sweepDeg)
     return p;
 }
 
+// The unit vector to the right of a direction of unit length.
+V2 RightOf(V2 u) {
+    return {u.y, -u.x};
+}
+
 Join JoinLine(int plane, V2 from, double fromDeg, int side, double r, V2 linePoint, double lineDeg,
               double interceptDeg) {
     Join j;
     const double s = side;
+    const V2 lineDir = Direction(lineDeg), lineRight = RightOf(lineDir);
     const V2 centre = from + (s * r) * RightOf(fromDeg);
     double ahead = Turn360(s * (lineDeg - fromDeg));  // the turn to the line's course
     if (ahead > 360.0 - kBehindDeg) ahead -= 360.0;
     // Where the first arc runs parallel to the line, and how far the line lies from there
     // towards the turn.
-    const V2 parallel = centre - (s * r) * RightOf(lineDeg);
-    const double offset = Dot(linePoint - parallel, s * RightOf(lineDeg));
+    const V2 parallel = centre - (s * r) * lineRight;
+    const double offset = Dot(linePoint - parallel, s * lineRight);
     double theta = 0, run = 0, firstSweep = ahead, outDeg = lineDeg;
     int secondSide = side;
     if (std::fabs(offset) < kOnLineNm) {
@@ -175,17 +182,18 @@ Join JoinLine(int plane, V2 from, double fromDeg, int side, double r, V2 linePoi
     if (firstSweep < -1e-9 || firstSweep > kMaxFirstArcDeg) return j;
     j.valid = true;
     j.first = ArcPiece(plane, centre, side, fromDeg, std::max(0.0, firstSweep));
-    const V2 leave = centre - (s * r) * RightOf(outDeg);
+    const V2 outDir = theta == 0 ? lineDir : Direction(outDeg), outRight = RightOf(outDir);
+    const V2 leave = centre - (s * r) * outRight;
     j.straight.kind = Piece::kLine;
     j.straight.plane = plane;
     j.straight.start = leave;
-    j.straight.dir = Direction(outDeg);
+    j.straight.dir = outDir;
     j.straight.length = run;
-    const V2 turnIn = leave + run * Direction(outDeg);
-    const V2 secondCentre = turnIn + (secondSide * r) * RightOf(outDeg);
+    const V2 turnIn = leave + run * outDir;
+    const V2 secondCentre = turnIn + (secondSide * r) * outRight;
     j.second = ArcPiece(plane, secondCentre, secondSide, Wrap360(outDeg), theta);
-    const V2 end = secondCentre - (secondSide * r) * RightOf(lineDeg);
-    j.exitAlong = Dot(end - linePoint, Direction(lineDeg));
+    const V2 end = secondCentre - (secondSide * r) * lineRight;
+    j.exitAlong = Dot(end - linePoint, lineDir);
     return j;
 }
 
@@ -248,14 +256,14 @@ Path BuildPath(const GeoPoint* pts, int count, double r, const TrackParams& prm,
     // The turn that begins at `from` on the course fromDeg, turning `side`, in the plane of
     // place `at`, onto the leg after it, made one with the turns after it that do not fit on
     // their legs. Returns the last place it turns at.
-    auto turnFrom = [&](int at, V2 from, double fromDeg, int side) {
+    auto turnFrom = [&](int at, V2 from, double fromDeg, int side, bool nominal) {
         const int plane = static_cast<int>(path.planes.size());
-        path.planes.emplace_back(places[at]);
+        path.planes.emplace_back(vectors[at]);
         const Plane& pl = path.planes.back();
         // The line of the leg after place m, in this plane.
         auto lineAfter = [&](int m, V2& point, double& deg) {
-            point = pl.Local(places[m]);
-            deg = CourseOf(pl.Local(places[m + 1]) - point);
+            point = pl.Local(vectors[m]);
+            deg = CourseOf(pl.Local(vectors[m + 1]) - point);
         };
         V2 point;
         double deg;
@@ -296,9 +304,17 @@ Path BuildPath(const GeoPoint* pts, int count, double r, const TrackParams& prm,
         if (join.second.sweepDeg > 0) path.pieces.push_back(join.second);
         const int endPiece = static_cast<int>(path.pieces.size());
 
-        // Each place of the turn is sequenced where the turn comes closest to it, in order.
+        // Each place of the turn is sequenced where the turn comes closest to it, in order: a
+        // turn of its own begun where it should be, at the middle of its arc (a fly-by) or at
+        // its start (a fly-over, at the waypoint).
+        if (last == at && nominal) {
+            const Piece& arc = path.pieces[firstPiece];
+            placeSequence[at] = {firstPiece, endPiece - firstPiece == 1 ? arc.sweepDeg / 2 : 0.0};
+            exitAlong = join.exitAlong;
+            return last;
+        }
         for (int m = at; m <= last; ++m) {
-            const V2 w = pl.Local(places[m]);
+            const V2 w = pl.Local(vectors[m]);
             double best = 1e300;
             Location closest{firstPiece, 0};
             for (int k = firstPiece; k < endPiece; ++k) {
@@ -333,7 +349,7 @@ Path BuildPath(const GeoPoint* pts, int count, double r, const TrackParams& prm,
     if (startDeg) {
         // The aircraft's own course where the path begins: a turn from it onto the first leg.
         const double turn = Wrap180(legStartDeg[1] - *startDeg);
-        j = turnFrom(0, {0, 0}, *startDeg, turn >= 0 ? 1 : -1) + 1;
+        j = turnFrom(0, {0, 0}, *startDeg, turn >= 0 ? 1 : -1, false) + 1;
     }
     while (j <= d - 1) {
         const TurnAt first = turnAt(j);
@@ -341,15 +357,20 @@ Path BuildPath(const GeoPoint* pts, int count, double r, const TrackParams& prm,
         Piece leg;
         leg.legStart = places[j - 1];
         leg.legEnd = places[j];
+        leg.legStartVector = vectors[j - 1];
+        leg.legEndVector = vectors[j];
         leg.alongFrom = exitAlong;
         leg.alongTo = startAlong;
         path.pieces.push_back(leg);
         const V2 from = (startAlong - legLength[j]) * Direction(first.inDeg);
-        j = turnFrom(j, from, first.inDeg, first.side) + 1;
+        j = turnFrom(j, from, first.inDeg, first.side, startAlong == legLength[j] - first.entry) +
+            1;
     }
     Piece leg;
     leg.legStart = places[d - 1];
     leg.legEnd = places[d];
+    leg.legStartVector = vectors[d - 1];
+    leg.legEndVector = vectors[d];
     leg.alongFrom = exitAlong;
     leg.alongTo = std::max(exitAlong, legLength[d]);
     path.pieces.push_back(leg);
@@ -370,10 +391,10 @@ struct PathAbeam {
     bool pastEnd = false;
 };
 
-PathAbeam AbeamOf(const Path& path, const Piece& p, GeoPoint position) {
+PathAbeam AbeamOf(const Path& path, const Piece& p, EarthVector position) {
     PathAbeam a;
     if (p.kind == Piece::kLeg) {
-        const GreatCircleAbeam g = AbeamOfGreatCircle(p.legStart, p.legEnd, position);
+        const GreatCircleAbeam g = AbeamOfGreatCircle(p.legStartVector, p.legEndVector, position);
         a.crossTrackNm = g.crossTrackNm;
         a.course = g.courseDeg;
         a.along = g.alongNm;
@@ -414,6 +435,7 @@ TrackDecision TrackStep(const TrackInputs& in) {
     std::pmr::monotonic_buffer_resource memory(buffer.data(), buffer.size());
     const Path path =
         BuildPath(in.route.points.data(), count, r, in.params, in.route.startDeg, &memory);
+    const EarthVector position = VectorOf(in.position);
     TrackDecision d;
     PathAbeam abeam;
     if (path.pieces.empty()) {
@@ -424,7 +446,7 @@ TrackDecision TrackStep(const TrackInputs& in) {
         const Location from = path.sequence[active - 1], to = path.sequence[active];
         int chosen = to.piece;
         for (int k = from.piece; k <= to.piece; ++k) {
-            abeam = AbeamOf(path, path.pieces[k], in.position);
+            abeam = AbeamOf(path, path.pieces[k], position);
             chosen = k;
             if (!abeam.pastEnd) break;
         }

@@ -26,7 +26,10 @@ double DistanceNm(GeoPoint a, GeoPoint b) {
 }
 
 GreatCircleAbeam AbeamOfGreatCircle(GeoPoint a, GeoPoint b, GeoPoint p) {
-    const EarthVector s = VectorOf(a), e = VectorOf(b), v = VectorOf(p);
+    return AbeamOfGreatCircle(VectorOf(a), VectorOf(b), VectorOf(p));
+}
+
+GreatCircleAbeam AbeamOfGreatCircle(EarthVector s, EarthVector e, EarthVector v) {
     const EarthVector n = Unit(Cross(s, e));
     const EarthVector q = Unit(v - Dot(v, n) * n);
     GreatCircleAbeam r;

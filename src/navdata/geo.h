@@ -166,6 +166,7 @@ struct GreatCircleAbeam {
     double crossTrackNm = 0, courseDeg = 0, alongNm = 0;
 };
 GreatCircleAbeam AbeamOfGreatCircle(GeoPoint a, GeoPoint b, GeoPoint p);
+GreatCircleAbeam AbeamOfGreatCircle(EarthVector a, EarthVector b, EarthVector p);
 // The point the fraction f of the way along the great circle from a to b.
 GeoPoint PointBetween(GeoPoint a, GeoPoint b, double f);
 
