@@ -207,12 +207,14 @@ struct TurnAt {
 };
 
 // The path through pts[0 .. count - 1] at the radius r, beginning on the course startDeg when
-// there is one.
+// there is one, as far as the turns that sequence point `needed`.
 Path BuildPath(const GeoPoint* pts, int count, double r, const TrackParams& prm,
-               std::optional<double> startDeg, std::pmr::memory_resource* memory) {
+               std::optional<double> startDeg, int needed, std::pmr::memory_resource* memory) {
     Path path(memory);
     path.radius = r;
     path.sequence.resize(count);
+    path.planes.reserve(count);
+    path.pieces.reserve(4 * count);
     if (count < 2) return path;
 
     // The places of the route, each once: a waypoint at the place of the one before it is that
@@ -351,7 +353,8 @@ Path BuildPath(const GeoPoint* pts, int count, double r, const TrackParams& prm,
         const double turn = Wrap180(legStartDeg[1] - *startDeg);
         j = turnFrom(0, {0, 0}, *startDeg, turn >= 0 ? 1 : -1, false) + 1;
     }
-    while (j <= d - 1) {
+    const int neededPlace = placeOf[std::clamp(needed, 0, count - 1)];
+    while (j <= d - 1 && j <= neededPlace) {
         const TurnAt first = turnAt(j);
         const double startAlong = std::max(legLength[j] - first.entry, exitAlong);
         Piece leg;
@@ -366,16 +369,20 @@ Path BuildPath(const GeoPoint* pts, int count, double r, const TrackParams& prm,
         j = turnFrom(j, from, first.inDeg, first.side, startAlong == legLength[j] - first.entry) +
             1;
     }
+    // The leg after the last turn: to the end of the route, or (the turns after the place
+    // needed left out) as far as it goes.
+    const int lastLeg = std::min(j, d);
     Piece leg;
-    leg.legStart = places[d - 1];
-    leg.legEnd = places[d];
-    leg.legStartVector = vectors[d - 1];
-    leg.legEndVector = vectors[d];
+    leg.legStart = places[lastLeg - 1];
+    leg.legEnd = places[lastLeg];
+    leg.legStartVector = vectors[lastLeg - 1];
+    leg.legEndVector = vectors[lastLeg];
     leg.alongFrom = exitAlong;
-    leg.alongTo = std::max(exitAlong, legLength[d]);
+    leg.alongTo = std::max(exitAlong, legLength[lastLeg]);
     path.pieces.push_back(leg);
     placeSequence[0] = {0, path.pieces[0].kind == Piece::kLeg ? path.pieces[0].alongFrom : 0};
-    placeSequence[d] = {static_cast<int>(path.pieces.size()) - 1, leg.alongTo};
+    for (int m = lastLeg; m <= d; ++m)
+        placeSequence[m] = {static_cast<int>(path.pieces.size()) - 1, leg.alongTo};
     for (int k = 0; k < count; ++k)
         path.sequence[k] = placeSequence[placeOf[k]];
     return path;
@@ -434,7 +441,7 @@ TrackDecision TrackStep(const TrackInputs& in) {
     std::array<std::byte, kPathMemoryBytes> buffer;
     std::pmr::monotonic_buffer_resource memory(buffer.data(), buffer.size());
     const Path path =
-        BuildPath(in.route.points.data(), count, r, in.params, in.route.startDeg, &memory);
+        BuildPath(in.route.points.data(), count, r, in.params, in.route.startDeg, active, &memory);
     const EarthVector position = VectorOf(in.position);
     TrackDecision d;
     PathAbeam abeam;
@@ -476,8 +483,8 @@ TrackPath TrackPathOf(const std::vector<GeoPoint>& route, double turnRadiusNm, d
     const double step = std::max(stepNm, 0.01);
     const double r = std::max(turnRadiusNm, 0.01);
     const int count = static_cast<int>(route.size());
-    const Path path =
-        BuildPath(route.data(), count, r, params, startDeg, std::pmr::new_delete_resource());
+    const Path path = BuildPath(route.data(), count, r, params, startDeg, count - 1,
+                                std::pmr::new_delete_resource());
     out.sequencedAt.assign(count, 0);
     out.points.push_back(route[0]);
     if (path.pieces.empty()) {
