@@ -57,13 +57,6 @@ V2 RightOf(double courseDeg) {
 double CourseOf(V2 u) {
     return Wrap360(ToDegrees(std::atan2(u.x, u.y)));
 }
-// An angle [degrees] into [0, 360).
-double Turn360(double deg) {
-    double x = std::fmod(deg, 360.0);
-    if (x < 0) x += 360.0;
-    return x;
-}
-
 // The plane tangent to the earth at a point, x east and y north in NM, onto which the earth
 // is projected from its centre: great circles are its straight lines, and within the few NM of
 // a turn its lengths are true to far below a metre.
@@ -149,7 +142,7 @@ Join JoinLine(int plane, V2 from, double fromDeg, int side, double r, V2 linePoi
     const double s = side;
     const V2 lineDir = Direction(lineDeg), lineRight = RightOf(lineDir);
     const V2 centre = from + (s * r) * RightOf(fromDeg);
-    double ahead = Turn360(s * (lineDeg - fromDeg));  // the turn to the line's course
+    double ahead = WrapBelow360(s * (lineDeg - fromDeg));  // the turn to the line's course
     if (ahead > 360.0 - kBehindDeg) ahead -= 360.0;
     // Where the first arc runs parallel to the line, and how far the line lies from there
     // towards the turn.
@@ -329,7 +322,7 @@ Path BuildPath(const GeoPoint* pts, int count, double r, const TrackParams& prm,
                     const V2 rel = w - p.centre;
                     const double course =
                         CourseOf(p.side > 0 ? V2{rel.y, -rel.x} : V2{-rel.y, rel.x});
-                    double swept = Turn360(p.side * (course - p.startDeg));
+                    double swept = WrapBelow360(p.side * (course - p.startDeg));
                     if (swept > p.sweepDeg + (360.0 - p.sweepDeg) / 2) swept = 0;
                     along = std::min(swept, p.sweepDeg);
                     const V2 onArc = p.centre - (p.side * r) * RightOf(p.startDeg + p.side * along);
@@ -421,7 +414,7 @@ PathAbeam AbeamOf(const Path& path, const Piece& p, EarthVector position) {
     a.crossTrackNm = p.side * (path.radius - Length(rel));
     a.course = CourseOf(p.side > 0 ? V2{rel.y, -rel.x} : V2{-rel.y, rel.x});
     a.curvatureSide = p.side;
-    double swept = Turn360(p.side * (a.course - p.startDeg));
+    double swept = WrapBelow360(p.side * (a.course - p.startDeg));
     if (swept > p.sweepDeg + (360.0 - p.sweepDeg) / 2) swept -= 360.0;
     a.along = swept;
     a.pastEnd = swept >= p.sweepDeg;

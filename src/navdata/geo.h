@@ -99,6 +99,12 @@ inline double Wrap360(double deg) {
     if (x <= 0) x += 360.0;
     return x;
 }
+// Into [0, 360).
+inline double WrapBelow360(double deg) {
+    double x = std::fmod(deg, 360.0);
+    if (x < 0) x += 360.0;
+    return x;
+}
 // Into (-180, 180].
 inline double Wrap180(double deg) {
     double x = std::fmod(deg + 180.0, 360.0);
