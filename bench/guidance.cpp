@@ -135,6 +135,18 @@ void BM_PureGuidanceStepTrack(benchmark::State& state) {
 }
 BENCHMARK(BM_PureGuidanceStepTrack)->Unit(benchmark::kMicrosecond);
 
+// What a step that worked on a copy of the plan would pay first: the copy of a plan of 512
+// waypoints (the step hands back the active index and the passage instead).
+void BM_CopyPlan512(benchmark::State& state) {
+    clsWaypoint plan;
+    LongPlan(plan);
+    for (auto _ : state) {
+        clsWaypoint copy = plan;
+        benchmark::DoNotOptimize(copy.activeIndex);
+    }
+}
+BENCHMARK(BM_CopyPlan512)->Unit(benchmark::kMicrosecond);
+
 // The law alone, on a leg with a fly-by turn at each end, in the turn at its end.
 void BM_TrackStep(benchmark::State& state) {
     TrackInputs in;
