@@ -97,15 +97,62 @@ void BM_RefreshTick(benchmark::State& state) {
 }
 BENCHMARK(BM_RefreshTick)->Unit(benchmark::kMicrosecond);
 
+// The same tick in route mode holding the leg (the ND shows the cross-track from the path).
+void BM_RefreshTickTrack(benchmark::State& state) {
+    Bench b;
+    b.core.guidance.track = 1;
+    for (auto _ : state) {
+        b.core.active.activeIndex = 15;
+        tmrNDTimer(b.core);
+    }
+}
+BENCHMARK(BM_RefreshTickTrack)->Unit(benchmark::kMicrosecond);
+
 void BM_GuidanceStepTrackChangedWaypoint(benchmark::State& state) {
     GuidanceStepChangedWaypoint(state, true);
 }
 BENCHMARK(BM_GuidanceStepTrackChangedWaypoint)->Unit(benchmark::kMicrosecond);
 
+// The guidance step alone, without the exchange that sends its writes: the same step as above,
+// called as it is on the plan, the aircraft and the guidance state.
+void PureGuidanceStep(benchmark::State& state, bool track) {
+    Bench b;
+    b.core.guidance.track = track ? 1 : 0;
+    const SimTarget sim = SimTargetOf(b.core);
+    for (auto _ : state) {
+        b.core.active.activeIndex = 15;
+        b.core.guidance.waypointChanged = 1;
+        const GuidanceResult r = GuidanceStep(b.core.aircraft, b.core.active, b.core.guidance, sim);
+        benchmark::DoNotOptimize(r.writes.List().data());
+    }
+}
+void BM_PureGuidanceStep(benchmark::State& state) {
+    PureGuidanceStep(state, false);
+}
+BENCHMARK(BM_PureGuidanceStep)->Unit(benchmark::kMicrosecond);
+void BM_PureGuidanceStepTrack(benchmark::State& state) {
+    PureGuidanceStep(state, true);
+}
+BENCHMARK(BM_PureGuidanceStepTrack)->Unit(benchmark::kMicrosecond);
+
+// What a step that worked on a copy of the plan would pay first: the copy of a plan of 512
+// waypoints (the step hands back the active index and the passage instead).
+void BM_CopyPlan512(benchmark::State& state) {
+    clsWaypoint plan;
+    LongPlan(plan);
+    for (auto _ : state) {
+        clsWaypoint copy = plan;
+        benchmark::DoNotOptimize(copy.activeIndex);
+    }
+}
+BENCHMARK(BM_CopyPlan512)->Unit(benchmark::kMicrosecond);
+
 // The law alone, on a leg with a fly-by turn at each end, in the turn at its end.
 void BM_TrackStep(benchmark::State& state) {
     TrackInputs in;
-    in.leg = {{47.0, -122.3}, {46.5, -122.3}, true, true, {47.5, -122.5}, {46.5, -121.6}};
+    for (GeoPoint p : {GeoPoint{47.5, -122.5}, {47.0, -122.3}, {46.5, -122.3}, {46.5, -121.6}})
+        in.route.Add(p);
+    in.active = 2;
     in.position = {46.52, -122.29};
     in.trueTrackDeg = 170;
     in.groundSpeedKt = 300;

@@ -44,9 +44,10 @@ void SetScale(Core& c, double scale) {
     DrawNavDisplay(c);
 }
 
-// The result's state kept and its writes sent.
+// The result's state and what it changes in the active plan kept, its writes sent.
 void Apply(Core& c, const GuidanceResult& r) {
     c.guidance = r.state;
+    KeepInPlan(r, c.active);
     SendWrites(c.sim, r.writes.List());
 }
 
@@ -184,7 +185,7 @@ void VnavSwitch(Core& c) {
 void GuidanceStep(Core& c) {
     const GuidanceResult r = GuidanceStep(c.aircraft, c.active, c.guidance, SimTargetOf(c));
     Apply(c, r);
-    ShowPassage(c, r.passage);
+    ShowPassage(c, r.passed);
 }
 
 void VnavCommand(Core& c, VnavTarget target) {

@@ -145,7 +145,7 @@ void FileListKey(CduContext& core, int key) {
                 ResetPlan(core.active, ReadAircraftProfile(core.settings));
                 ExecLampOn(core);
                 s.planFromGps11 = s.loadListKind == kLoadGps11;
-                core.guidance.ilsTuned = 0;
+                Disengage(core.guidance, DisengageFor::EmptiedPlan);
                 BuildMainMenuPage(core);
                 s.loadListKind = kLoadFormats;
             } else {
@@ -329,7 +329,7 @@ void MenuLineSelect(CduContext& core, int key) {
             if (key == kL6) {
                 ExecLampOff(core);
                 s.planFromGps11 = false;
-                core.guidance.ilsTuned = 0;
+                Disengage(core.guidance, DisengageFor::EmptiedPlan);
                 ResetPlan(core.modified, ReadAircraftProfile(core.settings));
                 ResetPlan(core.active, ReadAircraftProfile(core.settings));
                 BuildMainMenuPage(core);

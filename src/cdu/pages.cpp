@@ -244,11 +244,9 @@ void ExecutePlan(CduContext& core) {
         SetStationDeclinations(act, core.DataDir());
     ComputeVerticalProfile(act, core.settings);
     ExecLampOff(core);
-    core.guidance.runwayLeg = 0;
     act.activeIndex = keep;
+    Disengage(core.guidance, DisengageFor::NewActivePlan);
     if (core.page.page == kPageWpt) BuildWaypointSetupPage(core, 0);
-    core.guidance.lnav = LnavMode::Off;
-    core.guidance.vnav = VnavMode::Off;
 }
 
 }  // namespace volmira

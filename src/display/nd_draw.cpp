@@ -6,6 +6,7 @@
 
 #include "display/font.h"
 #include "display/nd_projection.h"
+#include "guidance/guidance.h"
 #include "navdata/format.h"
 #include "navdata/geo.h"
 #include "navdata/text.h"
@@ -22,7 +23,10 @@ constexpr Colour kRoute = Rgb(255, 0, 255);
 constexpr Colour kHighlightedPoint = Rgb(255, 255, 0);
 constexpr Colour kPlainPoint = Rgb(195, 195, 195);
 constexpr Colour kAltitudeArc = Rgb(40, 168, 40);
-constexpr double kPi = 3.14159265358979323846;
+// The cross-track is shown from this many NM.
+constexpr double kShownCrossTrackNm = 0.1;
+// Characters of the active waypoint's distance field.
+constexpr int kDistanceCells = 7;
 // The altitude arc: a circle of this radius [pixels] whose top is where the altitude is reached.
 constexpr int kAltitudeArcRadiusPx = 80;
 
@@ -265,6 +269,26 @@ void DrawWaypointBlock(Frame& f) {
              l.styleValues);
 }
 
+// The cross-track from what LNAV flies, in MAP mode under the waypoint data, from 0.1 NM: one
+// line below the distance, ending where the distance ends, e.g. "XTK 0.3R", on the display
+// colour (the compass rose runs there).
+void DrawCrossTrack(Frame& f) {
+    const NdScene& c = f.core;
+    const LnavDeviation x = CrossTrackOf(c.aircraft, c.active, c.guidance);
+    const double nm = std::fabs(x.crossTrackNm);
+    if (!x.shown || nm < kShownCrossTrackNm) return;
+    const NdLayout& l = f.l;
+    const std::string text =
+        "XTK " + Format(nm < 100 ? "%.1f" : "%.0f", nm) + (x.crossTrackNm > 0 ? "R" : "L");
+    const int size = l.styleValues / 10, cell = CellWidth(size);
+    const int right = l.wptDistance.x + kDistanceCells * cell;
+    const int left = right - static_cast<int>(text.size()) * cell;
+    const int top = l.wptDistance.y + (l.wptDistance.y - l.wptEta.y);
+    const Rect under{left - 1, top - 1, right + 1, top + CellHeight(size)};
+    FillRect(f.pic, under, c.nd.displayColour);
+    GTextOut(f.a.font, f.pic, left, top, text, l.styleValues);
+}
+
 }  // namespace
 
 double RangeAtRing(double scale) {
@@ -295,8 +319,6 @@ void DrawNavDisplay(const NdScene& c) {
             refLon = mod.wptLon[mod.pageIndex];
         }
         DrawPlans(f, true, refLat, refLon, 0);
-        // Refreshes the distances and bearings from the aircraft; nothing is drawn from it.
-        if (c.active.wptCount > 0) MapProjectWaypoints(c.active, s.latitude, s.longitude, m);
         Blit(pic, l.northMark.x, l.northMark.y, sized.north);
     }
     DrawRose(f, u);
@@ -306,6 +328,7 @@ void DrawNavDisplay(const NdScene& c) {
     if (trackUp) Blit(pic, l.trkLabel.x, l.trkLabel.y, sized.trk);
     GTextOut(a.font, pic, l.headingValue.x, l.headingValue.y, Format("%03d", u), l.styleHeading);
     DrawWaypointBlock(f);
+    if (c.nd.mode == kNdMap) DrawCrossTrack(f);
     const Picture& lnav = c.guidance.lnav == LnavMode::Direct  ? a.lnavOn1
                           : c.guidance.lnav == LnavMode::Route ? a.lnavOn2
                                                                : a.lnavOff;

@@ -11,8 +11,9 @@
 
 namespace volmira {
 
-// What the ND picture is drawn from. Both plans are projected (their screen positions change);
-// the active plan also receives the distances and bearings from the aircraft.
+// What the ND picture is drawn from. Both plans are projected (their screen positions change,
+// and their distances and bearings from the projection's reference point: the aircraft in MAP
+// mode, the PLN centre in PLN mode).
 struct NdScene {
     DisplayAssets& assets;  // assets.nd is drawn
     const NdState& nd;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "navdata/geo.h"
+
 namespace volmira {
 
 int ToPixel(double v) {
@@ -14,7 +16,7 @@ int ToPixel(double v) {
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
+constexpr double kTwoPi = 2 * kPi;
 // The dot pattern of dotted pens: two pixels drawn, two left out.
 constexpr int kDotOn = 2, kDotPeriod = 4;
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 
 #include "guidance/navaid_tuning.h"
 #include "guidance/times.h"
@@ -19,6 +21,8 @@ constexpr double kTurnRadiusBaseNm = 1.5;
 // Half an interior angle of 0 (a reversal) is taken as this many degrees, so that the lead
 // distance becomes unbounded but finite.
 constexpr double kReversalHalfAngleDeg = 1e-44;
+// A leg shorter than this [NM] has no course to measure a cross-track from.
+constexpr double kNoLegNm = 0.01;
 
 bool IsMach(double speed) {
     return speed > 0 && speed < 1;
@@ -63,6 +67,11 @@ void WriteSpeed(const AircraftState& s, const GuidanceState& g, SimWrites& out, 
     }
 }
 
+// A result that keeps the state and the active waypoint, and writes nothing.
+GuidanceResult NewResult(const GuidanceState& g, const SimTarget& sim, int activeIndex) {
+    return GuidanceResult{g, SimWrites(sim), activeIndex, std::nullopt, false};
+}
+
 // Route mode engaged: the LNAV mode of the settings, and where the leg to the active waypoint
 // begins for the mode that holds it.
 void EngageRoute(const AircraftState& s, const clsWaypoint& a, GuidanceState& g, bool trackMode) {
@@ -70,6 +79,7 @@ void EngageRoute(const AircraftState& s, const clsWaypoint& a, GuidanceState& g,
     g.trackOriginIndex = a.activeIndex;
     g.trackOriginLat = s.latitude;
     g.trackOriginLon = s.longitude;
+    g.trackOriginCourse = s.trueTrack;
 }
 
 // Where the leg to waypoint k of the active plan begins: where route mode was engaged, the
@@ -80,23 +90,71 @@ GeoPoint LegStart(const clsWaypoint& a, const GuidanceState& g, int k) {
     return {a.depLat, a.depLon};
 }
 
+GeoPoint WaypointAt(const clsWaypoint& a, int k) {
+    return {a.wptLat[k], a.wptLon[k]};
+}
+
+// The stretch of the route the law that holds the leg works on for waypoint i: back to a
+// waypoint after a leg so long that no turn reaches across it (or to where the route begins),
+// on to enough waypoints after i for the turns that may become one with its own.
+constexpr int kTrackBackWaypoints = 4;
+constexpr int kTrackAheadWaypoints = 5;
+constexpr double kLongLegRadii = 8.0;  // turn radii: longer than any turn reaches along it
+
 TrackInputs TrackInputsOf(const AircraftState& s, const clsWaypoint& a, const GuidanceState& g,
                           int i) {
     TrackInputs in;
-    in.leg.from = LegStart(a, g, i);
-    in.leg.to = {a.wptLat[i], a.wptLon[i]};
-    in.leg.hasBefore = i >= 1 && i != g.trackOriginIndex;
-    if (in.leg.hasBefore) in.leg.before = LegStart(a, g, i - 1);
-    in.leg.hasAfter = i < a.wptCount - 1;
-    if (in.leg.hasAfter) in.leg.after = {a.wptLat[i + 1], a.wptLon[i + 1]};
+    in.turnRadiusNm = TrackTurnRadiusNm(s);
+    const int o = g.trackOriginIndex;
+    const int routeStart = o >= 0 && o <= i ? o : 0;
+    int first = i;
+    if (i > routeStart) {
+        first = i - 1;
+        while (first > routeStart && i - 1 - first < kTrackBackWaypoints &&
+               DistanceNm(LegStart(a, g, first), WaypointAt(a, first)) <
+                   kLongLegRadii * in.turnRadiusNm)
+            --first;
+    }
+    const int last = std::min(a.wptCount - 1, i + kTrackAheadWaypoints);
+    in.route.Add(LegStart(a, g, first));
+    if (first == o) in.route.startDeg = g.trackOriginCourse;
+    for (int k = first; k <= last; ++k)
+        in.route.Add(WaypointAt(a, k));
+    in.active = i - first + 1;
     in.position = {s.latitude, s.longitude};
     in.trueTrackDeg = s.trueTrack;
     in.groundSpeedKt = s.groundSpeed;
-    in.turnRadiusNm = TrackTurnRadiusNm(s);
     in.magneticMinusTrueDeg = MagneticVariation(s);
     in.driftAngleDeg = s.driftAngle;
     return in;
 }
+
+// One guidance step: what it works from, the result it builds, and the active waypoint as it
+// goes (with its distance and bearing from the aircraft).
+struct Step {
+    const AircraftState& s;
+    const clsWaypoint& a;
+    const int n;
+    GuidanceResult r;
+    int i;
+    FromAircraft to;
+    double heading = 0;
+    bool inTurn = false;
+
+    GuidanceState& g() { return r.state; }
+    SimWrites& out() { return r.writes; }
+    void MoveOn() {
+        r.activeIndex = ++i;
+        to = WaypointFromAircraft(s, a, i);
+        g().waypointChanged = 1;
+    }
+    void RecordPassage() {
+        if (std::optional<Passage> p = PassageAt(s, g(), a, i)) {
+            r.passage = std::move(p);
+            r.passed = true;
+        }
+    }
+};
 
 }  // namespace
 
@@ -105,7 +163,12 @@ bool LnavTrackMode(const Settings& settings) {
 }
 
 double TrackTurnRadiusNm(const AircraftState& s) {
-    return StandardRateRadiusNm(s.trueAirspeed + s.windSpeed);
+    // The heading turns at the standard rate; over the ground, with the wind behind, the track
+    // turns slower by the true airspeed over the ground speed, so that its radius is that of
+    // the ground speed times the ground speed over the true airspeed.
+    const double most = s.trueAirspeed + s.windSpeed;
+    const double stretch = s.trueAirspeed >= 1 ? most / s.trueAirspeed : 1.0;
+    return StandardRateRadiusNm(most) * stretch;
 }
 
 bool HasActiveWaypoint(const clsWaypoint& p) {
@@ -125,9 +188,34 @@ double TurnLeadNm(double radiusNm, double courseToWaypointDeg, double nextCourse
     return std::fabs(radiusNm / std::tan(half * kDegToRad));
 }
 
+FromAircraft WaypointFromAircraft(const AircraftState& s, const clsWaypoint& p, int i) {
+    return {GreatCircleDistance(s.latitude, s.longitude, p.wptLat[i], p.wptLon[i]),
+            GreatCircleCourse(s.latitude, s.longitude, p.wptLat[i], p.wptLon[i])};
+}
+
+void KeepInPlan(const GuidanceResult& r, clsWaypoint& a) {
+    a.activeIndex = r.activeIndex;
+    if (r.passage) KeepPassage(a, *r.passage);
+}
+
+LnavDeviation CrossTrackOf(const AircraftState& s, const clsWaypoint& a, const GuidanceState& g) {
+    LnavDeviation x;
+    if (!HasActiveWaypoint(a) || g.runwayLeg) return x;
+    const int i = a.activeIndex;
+    if (g.lnav == LnavMode::Route && g.track) {
+        const TrackDecision d = TrackStep(TrackInputsOf(s, a, g, i));
+        return {true, d.crossTrackNm, d.desiredTrue};
+    }
+    const GeoPoint from = i >= 1 ? WaypointAt(a, i - 1) : GeoPoint{a.depLat, a.depLon};
+    if (DistanceNm(from, WaypointAt(a, i)) < kNoLegNm) return x;
+    const GreatCircleAbeam abeam =
+        AbeamOfGreatCircle(from, WaypointAt(a, i), {s.latitude, s.longitude});
+    return {true, abeam.crossTrackNm, abeam.courseDeg};
+}
+
 GuidanceResult LnavSwitch(const AircraftState& s, const clsWaypoint& a,
                           const GuidanceState& guidance, bool trackMode, const SimTarget& sim) {
-    GuidanceResult r{guidance, SimWrites(sim)};
+    GuidanceResult r = NewResult(guidance, sim, a.activeIndex);
     GuidanceState& g = r.state;
     SimWrites& out = r.writes;
     const bool active = HasActiveWaypoint(a);
@@ -156,9 +244,204 @@ GuidanceResult LnavSwitch(const AircraftState& s, const clsWaypoint& a,
     return r;
 }
 
+namespace {
+
+// The VNAV targets of waypoint i, rangeNm from the aircraft.
+void VnavCommandAt(const AircraftState& s, const clsWaypoint& a, int i, double rangeNm,
+                   const GuidanceState& g, VnavTarget mode, SimWrites& out) {
+    if (i < 0 || i >= a.wptCount || g.vnav == VnavMode::Off) return;
+    const SimDataMap& m = out.Map();
+    const bool fs6 = IsFs6(out);
+
+    if (!fs6) {
+        if (g.machMode) {
+            out.Write(m.apSpeedHold, kSwitchOff);
+            out.Write(m.apMachHold, kSwitchOn);
+        } else {
+            out.Write(m.apMachHold, kSwitchOff);
+            out.Write(m.apSpeedHold, kSwitchOn);
+        }
+        out.Write(m.autothrottleArm, kSwitchOn);
+    }
+
+    // Never a target below 0 ft, whatever the plan holds.
+    const int64_t t = std::max<int64_t>(
+        0, mode == VnavTarget::Cruise ? a.cruiseAltitude : Truncate(a.wptAltitude[i]));
+    const double targetFt = static_cast<double>(t);
+    bool held = false;
+    if (mode == VnavTarget::ActiveWaypoint || mode == VnavTarget::Cruise) {
+        // At the T/D waypoint the descent waits at cruise altitude until the T/D point.
+        held = i == a.tdLegIndex &&
+               std::llabs(Truncate(a.cruiseAltitude - s.altitude)) < kAltitudeBandFt &&
+               rangeNm - a.tdDistance > kDescentStartNm;
+        if (!held) out.Write(m.apAltitudeValue, EncodeAltitude(targetFt));
+    }
+    if (fs6 || held) return;
+
+    double v = mode == VnavTarget::Cruise ? a.cruiseSpeed : a.wptSpeed[i];
+    if (a.restrictionAltitude > 0 && a.restrictionSpeed > 0) {
+        // The comparison is made in indicated knots; v itself stays as it is unless limited.
+        const double ias = IsMach(v) ? MachToIas(v, a.restrictionAltitude,
+                                                 ProfileTemperature(a.restrictionAltitude))
+                                     : v;
+        if (s.altitude < a.restrictionAltitude && a.restrictionSpeed < ias) v = a.restrictionSpeed;
+    }
+    WriteSpeed(s, g, out, v, t);
+    if (mode == VnavTarget::SpeedRestriction || mode == VnavTarget::SpeedMach) return;
+
+    if (out.Version() == SimVersionId::FS2000) out.Write(m.apVsHold2000, kSwitchOn);
+    int32_t vs = 0;
+    if (std::llabs(Truncate(targetFt - s.altitude)) >= kAltitudeBandFt)
+        vs = targetFt > s.altitude ? a.climbVs : a.descentVs;
+    out.Write(m.apVsValue, EncodeVerticalSpeed(out.Version(), vs));
+}
+
+void Command(Step& st, VnavTarget target) {
+    VnavCommandAt(st.s, st.a, st.i, st.to.rangeNm, st.g(), target, st.out());
+}
+
+void Tune(Step& st) {
+    TuneNavaids(st.s, st.a, st.i, st.g(), st.out());
+}
+
+// A changed waypoint ends the runway leg; guidance starting again at the first waypoint
+// empties the record of the last passage.
+void WaypointChangeSeen(Step& st) {
+    if (st.n > 0 && st.g().waypointChanged) {
+        st.g().runwayLeg = 0;
+        if (st.i == 0) st.r.passage = Passage{};
+    }
+}
+
+// Within 1 NM of the last waypoint LNAV and VNAV end and the runway leg begins, without a
+// write to the autopilot.
+void EndOfRoute(Step& st) {
+    GuidanceState& g = st.g();
+    if (g.lnav == LnavMode::Off || st.n == 0 || st.i != st.n - 1 || st.to.rangeNm >= kEndOfRouteNm)
+        return;
+    g.lnav = LnavMode::Off;
+    g.vnav = VnavMode::Off;
+    g.runwayLeg = 1;
+    st.RecordPassage();
+    Tune(st);
+}
+
+// The T/D reached, the Mach mode changed, the restriction altitude crossed.
+void VnavEvents(Step& st) {
+    GuidanceState& g = st.g();
+    const AircraftState& s = st.s;
+    const clsWaypoint& a = st.a;
+    if (g.vnav == VnavMode::Off) return;
+    if (st.i == a.tdLegIndex && g.descentArmed && st.to.rangeNm - a.tdDistance < kDescentStartNm) {
+        Command(st, VnavTarget::ActiveWaypoint);
+        g.descentArmed = 0;
+    }
+    if (!IsFs6(st.out())) {
+        if (s.altitude >= kMachModeFt && !g.machMode) {
+            g.machMode = 1;
+            Command(st, VnavTarget::SpeedMach);
+        } else if (s.altitude < kMachModeFt && g.machMode) {
+            g.machMode = 0;
+            Command(st, VnavTarget::SpeedMach);
+        }
+    }
+    if (!g.aboveRestriction && a.restrictionAltitude > 0 && s.altitude > a.restrictionAltitude) {
+        Command(st, VnavTarget::SpeedRestriction);
+        g.aboveRestriction = 1;
+    }
+    if (!g.belowRestriction && a.restrictionAltitude > 0 && s.altitude < a.restrictionAltitude) {
+        Command(st, VnavTarget::SpeedRestriction);
+        g.belowRestriction = 1;
+    }
+}
+
+// The arrival ILS, once within 20 NM of the destination.
+void ArrivalIls(Step& st) {
+    if (st.g().lnav != LnavMode::Off && st.a.routeDistance < kIlsRangeNm && !st.g().ilsTuned &&
+        !st.a.arrIlsFreq.empty())
+        Tune(st);
+}
+
+// The heading of LNAV and the sequencing of the active waypoint: direct to it, along the
+// route with the lead of the turn onto the next leg, or holding the leg. False with LNAV off.
+bool Lateral(Step& st) {
+    const AircraftState& s = st.s;
+    const GuidanceState& g = st.g();
+    if (g.lnav == LnavMode::Route && g.track) {
+        TrackDecision d = TrackStep(TrackInputsOf(s, st.a, g, st.i));
+        if (d.sequence && st.i < st.n - 1) {
+            st.MoveOn();
+            d = TrackStep(TrackInputsOf(s, st.a, st.g(), st.i));
+        }
+        st.heading = d.headingMag;
+        st.inTurn = d.inTurn;
+    } else if (g.lnav == LnavMode::Direct) {
+        st.heading = NormaliseAngle(MagneticFromTrue(s, st.to.bearingDeg) + s.driftAngle);
+    } else if (g.lnav == LnavMode::Route) {
+        const double course = MagneticFromTrue(s, st.to.bearingDeg);
+        const int i = st.i;
+        const clsWaypoint& a = st.a;
+        const double next =
+            i < st.n - 1 ? MagneticFromTrue(s, GreatCircleCourse(a.wptLat[i], a.wptLon[i],
+                                                                 a.wptLat[i + 1], a.wptLon[i + 1]))
+                         : 0.0;
+        const double leadNm = TurnLeadNm(TurnRadiusNm(s.trueAirspeed), course, next);
+        st.heading = NormaliseAngle(course + s.driftAngle);
+        if (st.to.rangeNm <= leadNm && i < st.n - 1) {
+            st.MoveOn();
+            st.heading = NormaliseAngle(MagneticFromTrue(s, st.to.bearingDeg) + s.driftAngle);
+        }
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// A changed waypoint: its VNAV targets (or the climb to cruise, or the descent armed at the
+// T/D waypoint), the passage recorded and its navaid tuned.
+void WaypointChange(Step& st) {
+    GuidanceState& g = st.g();
+    const clsWaypoint& a = st.a;
+    if (g.vnav != VnavMode::Off && g.waypointChanged) {
+        if (st.i == a.tcLegIndex + 1 && a.cruiseAltitude > a.wptAltitude[st.i]) {
+            Command(st, VnavTarget::Cruise);
+            g.climbToCruise = 1;
+        } else {
+            g.climbToCruise = 0;
+        }
+        if (st.i == a.tdLegIndex) {
+            g.descentArmed = 1;
+        } else {
+            g.descentArmed = 0;
+            if (!g.climbToCruise) Command(st, VnavTarget::ActiveWaypoint);
+        }
+    }
+    if (g.waypointChanged) {
+        st.RecordPassage();
+        Tune(st);
+    }
+}
+
+// The heading into the autopilot, unless within the dead band of the selected one, or in the
+// last 2 NM before an en-route waypoint on a straight leg in route mode.
+void HeadingWrite(Step& st) {
+    GuidanceState& g = st.g();
+    if (std::llabs(Truncate(st.s.apHeading - st.heading)) <= kHeadingDeadBandDeg &&
+        !g.waypointChanged)
+        return;
+    // Holding the leg, a fly-by turn is flown through the last 2 NM as well.
+    if (g.lnav == LnavMode::Route && st.a.wptSegment[st.i] == "WPT" &&
+        st.a.activeRange < kNoSteeringNm && !g.waypointChanged && !st.inTurn)
+        return;
+    st.out().Write(st.out().Map().apHeadingValue, EncodeHeading(st.heading));
+    g.waypointChanged = 0;
+}
+
+}  // namespace
+
 GuidanceResult VnavSwitch(const AircraftState& s, const clsWaypoint& a,
                           const GuidanceState& guidance, const SimTarget& sim) {
-    GuidanceResult r{guidance, SimWrites(sim)};
+    GuidanceResult r = NewResult(guidance, sim, a.activeIndex);
     GuidanceState& g = r.state;
     g.aboveRestriction = 0;
     g.belowRestriction = 0;
@@ -183,172 +466,25 @@ GuidanceResult VnavSwitch(const AircraftState& s, const clsWaypoint& a,
 
 void VnavCommand(const AircraftState& s, const clsWaypoint& a, const GuidanceState& g,
                  VnavTarget mode, SimWrites& out) {
-    if (!HasActiveWaypoint(a) || g.vnav == VnavMode::Off) return;
-    const int i = a.activeIndex;
-    const SimDataMap& m = out.Map();
-    const bool fs6 = IsFs6(out);
-
-    if (!fs6) {
-        if (g.machMode) {
-            out.Write(m.apSpeedHold, kSwitchOff);
-            out.Write(m.apMachHold, kSwitchOn);
-        } else {
-            out.Write(m.apMachHold, kSwitchOff);
-            out.Write(m.apSpeedHold, kSwitchOn);
-        }
-        out.Write(m.autothrottleArm, kSwitchOn);
-    }
-
-    // Never a target below 0 ft, whatever the plan holds.
-    const int64_t t = std::max<int64_t>(
-        0, mode == VnavTarget::Cruise ? a.cruiseAltitude : Truncate(a.wptAltitude[i]));
-    const double targetFt = static_cast<double>(t);
-    bool held = false;
-    if (mode == VnavTarget::ActiveWaypoint || mode == VnavTarget::Cruise) {
-        // At the T/D waypoint the descent waits at cruise altitude until the T/D point.
-        held = i == a.tdLegIndex &&
-               std::llabs(Truncate(a.cruiseAltitude - s.altitude)) < kAltitudeBandFt &&
-               a.wptRange[i] - a.tdDistance > kDescentStartNm;
-        if (!held) out.Write(m.apAltitudeValue, EncodeAltitude(targetFt));
-    }
-    if (fs6 || held) return;
-
-    double v = mode == VnavTarget::Cruise ? a.cruiseSpeed : a.wptSpeed[i];
-    if (a.restrictionAltitude > 0 && a.restrictionSpeed > 0) {
-        // The comparison is made in indicated knots; v itself stays as it is unless limited.
-        const double ias = IsMach(v) ? MachToIas(v, a.restrictionAltitude,
-                                                 ProfileTemperature(a.restrictionAltitude))
-                                     : v;
-        if (s.altitude < a.restrictionAltitude && a.restrictionSpeed < ias) v = a.restrictionSpeed;
-    }
-    WriteSpeed(s, g, out, v, t);
-    if (mode == VnavTarget::SpeedRestriction || mode == VnavTarget::SpeedMach) return;
-
-    if (out.Version() == SimVersionId::FS2000) out.Write(m.apVsHold2000, kSwitchOn);
-    int32_t vs = 0;
-    if (std::llabs(Truncate(targetFt - s.altitude)) >= kAltitudeBandFt)
-        vs = targetFt > s.altitude ? a.climbVs : a.descentVs;
-    out.Write(m.apVsValue, EncodeVerticalSpeed(out.Version(), vs));
+    if (!HasActiveWaypoint(a)) return;
+    VnavCommandAt(s, a, a.activeIndex, WaypointFromAircraft(s, a, a.activeIndex).rangeNm, g, mode,
+                  out);
 }
 
-GuidanceResult GuidanceStep(const AircraftState& s, clsWaypoint& a, const GuidanceState& guidance,
-                            const SimTarget& sim) {
-    GuidanceResult r{guidance, SimWrites(sim)};
-    GuidanceState& g = r.state;
-    SimWrites& out = r.writes;
-    const int n = a.wptCount;
-
-    if (n > 0 && g.waypointChanged) {
-        g.runwayLeg = 0;
-        if (a.activeIndex == 0) {
-            a.lastIdent.clear();
-            a.lastAltitudeText.clear();
-            a.lastTimeText.clear();
-        }
-    }
-
-    if (g.lnav != LnavMode::Off && n > 0 && a.activeIndex == n - 1 &&
-        a.wptRange[n - 1] < kEndOfRouteNm) {
-        g.lnav = LnavMode::Off;
-        g.vnav = VnavMode::Off;
-        g.runwayLeg = 1;
-        r.passage = RecordPassage(s, g, a) || r.passage;
-        TuneNavaids(s, a, g, out);
-    }
-
-    if (!HasActiveWaypoint(a)) return r;
-    int i = a.activeIndex;
-
-    if (g.vnav != VnavMode::Off) {
-        if (i == a.tdLegIndex && g.descentArmed && a.wptRange[i] - a.tdDistance < kDescentStartNm) {
-            VnavCommand(s, a, g, VnavTarget::ActiveWaypoint, out);
-            g.descentArmed = 0;
-        }
-        if (!IsFs6(out)) {
-            if (s.altitude >= kMachModeFt && !g.machMode) {
-                g.machMode = 1;
-                VnavCommand(s, a, g, VnavTarget::SpeedMach, out);
-            } else if (s.altitude < kMachModeFt && g.machMode) {
-                g.machMode = 0;
-                VnavCommand(s, a, g, VnavTarget::SpeedMach, out);
-            }
-        }
-        if (!g.aboveRestriction && a.restrictionAltitude > 0 &&
-            s.altitude > a.restrictionAltitude) {
-            VnavCommand(s, a, g, VnavTarget::SpeedRestriction, out);
-            g.aboveRestriction = 1;
-        }
-        if (!g.belowRestriction && a.restrictionAltitude > 0 &&
-            s.altitude < a.restrictionAltitude) {
-            VnavCommand(s, a, g, VnavTarget::SpeedRestriction, out);
-            g.belowRestriction = 1;
-        }
-    }
-
-    if (g.lnav != LnavMode::Off && a.routeDistance < kIlsRangeNm && !g.ilsTuned &&
-        !a.arrIlsFreq.empty())
-        TuneNavaids(s, a, g, out);
-
-    const double course = MagneticFromTrue(s, a.wptBearing[i]);
-    double heading = 0;
-    bool inTurn = false;
-    if (g.lnav == LnavMode::Route && g.track) {
-        TrackDecision d = TrackStep(TrackInputsOf(s, a, g, i));
-        if (d.sequence && i < n - 1) {
-            a.activeIndex = ++i;
-            g.waypointChanged = 1;
-            d = TrackStep(TrackInputsOf(s, a, g, i));
-        }
-        heading = d.headingMag;
-        inTurn = d.inTurn;
-    } else if (g.lnav == LnavMode::Direct) {
-        heading = NormaliseAngle(course + s.driftAngle);
-    } else if (g.lnav == LnavMode::Route) {
-        const double radiusNm = TurnRadiusNm(s.trueAirspeed);
-        const double next =
-            i < n - 1 ? MagneticFromTrue(s, GreatCircleCourse(a.wptLat[i], a.wptLon[i],
-                                                              a.wptLat[i + 1], a.wptLon[i + 1]))
-                      : 0.0;
-        const double leadNm = TurnLeadNm(radiusNm, course, next);
-        heading = NormaliseAngle(course + s.driftAngle);
-        if (a.wptRange[i] <= leadNm && i < n - 1) {
-            a.activeIndex = ++i;
-            heading = NormaliseAngle(MagneticFromTrue(s, a.wptBearing[i]) + s.driftAngle);
-            g.waypointChanged = 1;
-        }
-    } else {
-        return r;
-    }
-
-    if (g.vnav != VnavMode::Off && g.waypointChanged) {
-        if (i == a.tcLegIndex + 1 && a.cruiseAltitude > a.wptAltitude[i]) {
-            VnavCommand(s, a, g, VnavTarget::Cruise, out);
-            g.climbToCruise = 1;
-        } else {
-            g.climbToCruise = 0;
-        }
-        if (i == a.tdLegIndex) {
-            g.descentArmed = 1;
-        } else {
-            g.descentArmed = 0;
-            if (!g.climbToCruise) VnavCommand(s, a, g, VnavTarget::ActiveWaypoint, out);
-        }
-    }
-
-    if (g.waypointChanged) {
-        r.passage = RecordPassage(s, g, a) || r.passage;
-        TuneNavaids(s, a, g, out);
-    }
-
-    if (std::llabs(Truncate(s.apHeading - heading)) <= kHeadingDeadBandDeg && !g.waypointChanged)
-        return r;
-    // Holding the leg, a fly-by turn is flown through the last 2 NM as well.
-    if (g.lnav == LnavMode::Route && a.wptSegment[i] == "WPT" && a.activeRange < kNoSteeringNm &&
-        !g.waypointChanged && !inTurn)
-        return r;
-    out.Write(out.Map().apHeadingValue, EncodeHeading(heading));
-    g.waypointChanged = 0;
-    return r;
+GuidanceResult GuidanceStep(const AircraftState& s, const clsWaypoint& a,
+                            const GuidanceState& guidance, const SimTarget& sim) {
+    const int i = a.activeIndex;
+    Step st{s, a, a.wptCount, NewResult(guidance, sim, i), i, {}};
+    if (HasActiveWaypoint(a)) st.to = WaypointFromAircraft(s, a, i);
+    WaypointChangeSeen(st);
+    EndOfRoute(st);
+    if (!HasActiveWaypoint(a)) return std::move(st.r);
+    VnavEvents(st);
+    ArrivalIls(st);
+    if (!Lateral(st)) return std::move(st.r);
+    WaypointChange(st);
+    HeadingWrite(st);
+    return std::move(st.r);
 }
 
 }  // namespace volmira

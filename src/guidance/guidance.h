@@ -1,15 +1,19 @@
 // LNAV and VNAV: the switches of the ND and the hot keys, the guidance step of every refresh
 // tick, and the VNAV targets. Everything is done through the simulator's own autopilot, by
 // writes of its entries. These are functions of their inputs: each hands back the new guidance
-// state and the writes it wants; the tick sends the writes, redraws and rebuilds the pages.
+// state, the writes it wants and what changes in the active plan; the tick keeps them, sends
+// the writes, redraws and rebuilds the pages.
 //
 // Headings written are magnetic; bearings and courses of the plan are true and become magnetic
 // by magHeading - trueHeading of the aircraft state.
 #pragma once
 
+#include <optional>
+
 #include "flightplan/waypoint.h"
 #include "guidance/guidance_state.h"
 #include "guidance/sim_writes.h"
+#include "guidance/times.h"
 #include "navdata/aircraft_state.h"
 #include "navdata/settings.h"
 
@@ -37,11 +41,25 @@ enum class VnavTarget {
 struct GuidanceResult {
     GuidanceState state;   // the new guidance state
     SimWrites writes;      // for the simulator, in one exchange, in this order
-    bool passage = false;  // RecordPassage recorded a waypoint passed (the progress page changes)
+    int activeIndex = -1;  // the active plan's activeIndex after it
+    // The active plan's new record of the waypoint last passed, when it changes: a waypoint
+    // passed, or the record emptied when guidance starts again at the first waypoint.
+    std::optional<Passage> passage;
+    bool passed = false;  // a waypoint was passed (the progress page changes)
 };
+// The result's active index and passage record kept in the active plan.
+void KeepInPlan(const GuidanceResult& result, clsWaypoint& active);
 
 // The active plan has an active waypoint to fly to.
 bool HasActiveWaypoint(const clsWaypoint& plan);
+
+// Distance [NM] and true bearing [degrees, with the degree every course carries] of waypoint i
+// of the plan from the aircraft: what the ND's map projection leaves in wptRange and
+// wptBearing, worked out for guidance on its own.
+struct FromAircraft {
+    double rangeNm = 0, bearingDeg = 0;
+};
+FromAircraft WaypointFromAircraft(const AircraftState& aircraft, const clsWaypoint& plan, int i);
 
 // Turn radius [NM] at a true airspeed [kt]: (tas / 100)^2 * 0.3375 + 1.5.
 double TurnRadiusNm(double trueAirspeedKt);
@@ -50,12 +68,24 @@ double TurnRadiusNm(double trueAirspeedKt);
 // interior angle); a reversal gives an unbounded lead (sequenced at once).
 double TurnLeadNm(double turnRadiusNm, double courseToWaypointDeg, double nextCourseDeg);
 
-// Radius [NM] of the turns of the mode that holds the leg: a standard-rate turn at the highest
-// ground speed of a turn, the true airspeed plus the wind.
+// Radius [NM] of the turns of the mode that holds the leg: the widest the track makes over the
+// ground in a turn of the heading at the standard rate, with the wind behind: (tas + wind)^2 /
+// (tas x rate).
 double TrackTurnRadiusNm(const AircraftState& aircraft);
 // [FMS] LNAVMODE is TRACK (in any case): route mode holds the leg. Any other value, or none,
 // is the direct guidance.
 bool LnavTrackMode(const Settings& settings);
+
+// The aircraft against what LNAV flies: in route mode holding the leg, the planned path (legs
+// and turns); otherwise the leg from the waypoint before the active one (or the departure) to
+// it. None without an active waypoint, on the runway leg, or on a leg of no length.
+struct LnavDeviation {
+    bool shown = false;
+    double crossTrackNm = 0;    // positive right of the path
+    double desiredTrueDeg = 0;  // the course of the path or leg abeam the aircraft, (0, 360]
+};
+LnavDeviation CrossTrackOf(const AircraftState& aircraft, const clsWaypoint& active,
+                           const GuidanceState& guidance);
 
 // The LNAV area or hot key: off -> direct -> route -> direct -> off. Engaging route mode takes
 // trackMode (LnavTrackMode of the settings, read by the caller) and starts the leg held in
@@ -65,10 +95,11 @@ GuidanceResult LnavSwitch(const AircraftState& aircraft, const clsWaypoint& acti
 // The VNAV area or hot key: on only with LNAV engaged and an active waypoint.
 GuidanceResult VnavSwitch(const AircraftState& aircraft, const clsWaypoint& active,
                           const GuidanceState& guidance, const SimTarget& sim);
-// Once per refresh tick, after the ND was drawn (so that wptRange and wptBearing of the active
-// plan are those from the aircraft now): sequencing, LNAV heading and VNAV events. The active
-// plan is sequenced in place (activeIndex, the record of the waypoint passed).
-GuidanceResult GuidanceStep(const AircraftState& aircraft, clsWaypoint& active,
+// Once per refresh tick: the end of the route, the VNAV events, the LNAV heading with the
+// sequencing of the active waypoint, what a changed waypoint brings (the VNAV targets, the
+// passage, the tuning), and the heading write. The plan is not changed: the new active index
+// and passage come back in the result.
+GuidanceResult GuidanceStep(const AircraftState& aircraft, const clsWaypoint& active,
                             const GuidanceState& guidance, const SimTarget& sim);
 // The VNAV targets; nothing without an active waypoint or with VNAV off.
 void VnavCommand(const AircraftState& aircraft, const clsWaypoint& active,

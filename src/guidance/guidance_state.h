@@ -23,9 +23,25 @@ struct GuidanceState {
     uint8_t ilsTuned = 0;
     // Route mode holds the leg ([FMS] LNAVMODE=TRACK, read when route mode is engaged).
     uint8_t track = 0;
-    // Where route mode was engaged: the leg to waypoint trackOriginIndex starts there.
+    // Where route mode was engaged: the leg to waypoint trackOriginIndex starts there, the
+    // path on the aircraft's true track then.
     int trackOriginIndex = -1;
     double trackOriginLat = 0, trackOriginLon = 0;
+    double trackOriginCourse = 0;
 };
+
+// Why the CDU disengages guidance: EXEC made a new active plan (LNAV and VNAV off, the runway
+// leg over), or NEW, a plan loaded or one imported emptied the active plan (the arrival ILS
+// that was tuned is forgotten).
+enum class DisengageFor { NewActivePlan, EmptiedPlan };
+inline void Disengage(GuidanceState& g, DisengageFor why) {
+    if (why == DisengageFor::NewActivePlan) {
+        g.lnav = LnavMode::Off;
+        g.vnav = VnavMode::Off;
+        g.runwayLeg = 0;
+    } else {
+        g.ilsTuned = 0;
+    }
+}
 
 }  // namespace volmira

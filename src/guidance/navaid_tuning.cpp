@@ -30,6 +30,11 @@ ObsReference ReadObsReference(const Settings& settings) {
 }
 
 void TuneNavaids(const AircraftState& s, const clsWaypoint& a, GuidanceState& g, SimWrites& out) {
+    TuneNavaids(s, a, a.activeIndex, g, out);
+}
+
+void TuneNavaids(const AircraftState& s, const clsWaypoint& a, int i, GuidanceState& g,
+                 SimWrites& out) {
     const SimDataMap& m = out.Map();
     const bool fs6 = out.Version() == SimVersionId::FS6;
 
@@ -44,8 +49,7 @@ void TuneNavaids(const AircraftState& s, const clsWaypoint& a, GuidanceState& g,
         return;
     }
 
-    if (!HasActiveWaypoint(a)) return;
-    const int i = a.activeIndex;
+    if (i < 0 || i >= a.wptCount) return;
     const std::string& kind = a.wptSourceKind[i];
     if (kind == "VOR" || kind == "DMV") {
         int64_t course = 0;

@@ -24,5 +24,8 @@ ObsReference ReadObsReference(const Settings& settings);
 // course of a VOR whose declination the plan holds is made magnetic by that declination.
 void TuneNavaids(const AircraftState& aircraft, const clsWaypoint& active, GuidanceState& guidance,
                  SimWrites& out);
+// The same for the waypoint activeIndex of the plan as the active one.
+void TuneNavaids(const AircraftState& aircraft, const clsWaypoint& active, int activeIndex,
+                 GuidanceState& guidance, SimWrites& out);
 
 }  // namespace volmira

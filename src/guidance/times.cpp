@@ -57,14 +57,24 @@ void UpdateTimes(const AircraftState& s, const GuidanceState& g, clsWaypoint& a)
     a.destEtaText = EtaText(s, a.routeDistance);
 }
 
-bool RecordPassage(const AircraftState& s, const GuidanceState& g, clsWaypoint& a) {
-    const int i = a.activeIndex;
-    if (i <= 0) return false;
+std::optional<Passage> PassageAt(const AircraftState& s, const GuidanceState& g,
+                                 const clsWaypoint& a, int i) {
+    if (i <= 0) return std::nullopt;
     const int passed = g.runwayLeg ? a.wptCount - 1 : i - 1;
-    a.lastIdent = a.wptIdent[passed];
-    a.lastTimeText = Format("%02d%02d", s.clockHour, s.clockMinute);
-    a.lastAltitudeText = Right("     " + Format("%5d", Truncate(s.altitude)), 5);
-    return true;
+    return Passage{a.wptIdent[passed], Format("%02d%02d", s.clockHour, s.clockMinute),
+                   Right("     " + Format("%5d", Truncate(s.altitude)), 5)};
+}
+
+void KeepPassage(clsWaypoint& a, const Passage& p) {
+    a.lastIdent = p.ident;
+    a.lastTimeText = p.timeText;
+    a.lastAltitudeText = p.altitudeText;
+}
+
+bool RecordPassage(const AircraftState& s, const GuidanceState& g, clsWaypoint& a) {
+    const std::optional<Passage> p = PassageAt(s, g, a, a.activeIndex);
+    if (p) KeepPassage(a, *p);
+    return p.has_value();
 }
 
 }  // namespace volmira

@@ -27,6 +27,7 @@ TEST(ExecutePlan, KeepsTheActiveIndexOfAPlanOfTheSameName) {
     t.core.guidance.lnav = LnavMode::Route;
     t.core.guidance.vnav = VnavMode::On;
     t.core.guidance.runwayLeg = 1;
+    t.core.guidance.ilsTuned = 1;
 
     ExecLampOn(t.core);
     ExecutePlan(t.core);
@@ -34,6 +35,7 @@ TEST(ExecutePlan, KeepsTheActiveIndexOfAPlanOfTheSameName) {
     EXPECT_EQ(t.core.guidance.lnav, LnavMode::Off);
     EXPECT_EQ(t.core.guidance.vnav, VnavMode::Off);
     EXPECT_EQ(t.core.guidance.runwayLeg, 0);
+    EXPECT_EQ(t.core.guidance.ilsTuned, 1) << "the ILS stays tuned";
 
     // Fewer waypoints: the index becomes the last one.
     for (int i = 0; i < 5; ++i)
@@ -76,6 +78,21 @@ TEST(ExecutePlan, TheVorsDeclinationsWithObsrefStation) {
         for (int i = 2; i < a.wptCount; ++i)  // the arrival ILS
             EXPECT_EQ(a.wptStationDeclinationKnown[i], 0) << setting << i;
     }
+}
+
+// NEW, ACCEPT empties both plans: the arrival ILS that was tuned is forgotten, LNAV and VNAV
+// are left as they are.
+TEST(MenuNew, AcceptForgetsTheTunedIls) {
+    test::CduCore t;
+    LoadSample(t);
+    ExecutePlan(t.core);
+    t.core.guidance.lnav = LnavMode::Route;
+    t.core.guidance.ilsTuned = 1;
+    t.core.page.menuSubPage = kMenuNew;
+    MenuLineSelect(t.core, kL6);
+    EXPECT_EQ(t.core.active.wptCount, 0);
+    EXPECT_EQ(t.core.guidance.ilsTuned, 0);
+    EXPECT_EQ(t.core.guidance.lnav, LnavMode::Route);
 }
 
 TEST(ExecutePlan, NothingWithTheLampOff) {

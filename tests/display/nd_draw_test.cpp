@@ -137,23 +137,38 @@ TEST_F(Nd, ModifiedPlanAloneHighlightsItsFirstWaypoint) {
     EXPECT_NE(q.Pixel(sea.x, sea.y), Rgb(255, 255, 0));
 }
 
-TEST_F(Nd, PlanModeLeavesTheDistancesFromTheAircraft) {
+// In PLN mode both plans are projected about the PLN centre only: guidance works out what it
+// needs from the aircraft itself.
+TEST_F(Nd, PlanModeProjectsAboutItsCentreOnly) {
     MakeSeaToPdx(c.modified);
     c.modified.pageIndex = 4;
     c.page.execLamp = true;
     c.nd.mode = kNdPln;
     Draw();
-    for (int i = 0; i < c.active.wptCount; ++i) {
-        EXPECT_DOUBLE_EQ(
-            c.active.wptRange[i],
-            GreatCircleDistance(47.30, -122.38, c.active.wptLat[i], c.active.wptLon[i]));
-        EXPECT_DOUBLE_EQ(c.active.wptBearing[i],
-                         GreatCircleCourse(47.30, -122.38, c.active.wptLat[i], c.active.wptLon[i]));
-    }
-    // The modified plan keeps its plan-manner projection about BTG, 30 pixels above the centre.
+    // BTG, the centre, is 0 NM from itself; OLM lies 74.55 NM north of it, 351 degrees with the
+    // degree every course carries, truncated.
+    EXPECT_EQ(c.active.wptRange[4], 0);
+    EXPECT_NEAR(c.active.wptRange[3], 74.55, 0.01);
+    EXPECT_EQ(c.active.wptBearing[3], 351);
+    // The modified plan's projection about BTG, 30 pixels above the centre.
     EXPECT_EQ(c.modified.wptScreenPos[4].x, 102);
     EXPECT_EQ(c.modified.wptScreenPos[4].y, 151);
     EXPECT_EQ(c.modified.wptBearing[3], static_cast<int>(c.modified.wptBearing[3]));
+}
+
+// The cross-track from the leg D160 - TCM under the waypoint data, in MAP mode, from 0.1 NM:
+// left of the leg's middle by 0.09 NM (it would read "XTK 0.1L") nothing, by 0.11 NM the
+// text, ending where the distance ends (x 189) one line under it (y 28); in PLN mode nothing.
+TEST_F(Nd, TheCrossTrackFromATenthOfAMileInMapMode) {
+    const int style = c.nd.layout.styleValues;
+    c.aircraft.latitude = 47.222826;
+    c.aircraft.longitude = -122.361116;
+    EXPECT_FALSE(Shows(Draw(), 149, 28, "XTK 0.1L", style));
+    c.aircraft.latitude = 47.222590;
+    c.aircraft.longitude = -122.360770;
+    EXPECT_TRUE(Shows(Draw(), 149, 28, "XTK 0.1L", style));
+    c.nd.mode = kNdPln;
+    EXPECT_FALSE(Shows(Draw(), 149, 28, "XTK 0.1L", style));
 }
 
 TEST_F(Nd, ProfileMarkOutsideTheRouteIsNotDrawn) {

@@ -1,6 +1,6 @@
 // A core linked to the in-process stand-in simulator, with the stand-in's record of the writes
 // it received decoded by its own description of the data block (independent of the program's
-// data map), and plans built with the route operations.
+// data map), for the tests of the ticks and the glue.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,23 +22,12 @@
 #include "simlink/headless/headless_system.h"
 #include "simstub/headless/in_process_simulator.h"
 #include "support/plans.h"
+#include "writes.h"
 
 namespace volmira::test {
 
-// A write as the simulator received it: the entry by the stand-in's name for the place it
-// went to (offset and size both), and the value in the entry's bytes (little-endian).
-struct Written {
-    std::string entry;
-    int64_t value = 0;
-    bool operator==(const Written& o) const { return entry == o.entry && value == o.value; }
-};
-
-inline std::ostream& operator<<(std::ostream& os, const Written& w) {
-    return os << w.entry << "=" << w.value;
-}
-
-using Writes = std::vector<Written>;
-
+// The writes the stand-in received, named by its own description of the data block (the entry
+// for the place they went to, offset and size both), values little-endian.
 inline Writes Decode(stub::StubVersion version, const std::vector<stub::WriteRecord>& records) {
     Writes out;
     for (const stub::WriteRecord& r : records) {
@@ -58,30 +47,6 @@ inline Writes Decode(stub::StubVersion version, const std::vector<stub::WriteRec
         out.push_back({name, static_cast<int64_t>(v)});
     }
     return out;
-}
-
-// The writes to one entry, in order.
-inline std::vector<int64_t> ValuesOf(const Writes& writes, const std::string& entry) {
-    std::vector<int64_t> v;
-    for (const Written& w : writes)
-        if (w.entry == entry) v.push_back(w.value);
-    return v;
-}
-
-// The profile of the sample settings and a plan from Seattle to Portland by OLM alone.
-inline void PlanByOlm(clsWaypoint& p, const RoutePoint& olm = {"OLM", 46.9716, -122.9018}) {
-    SetProfile(p);
-    MakePlan(p, 47.4638, -122.3078, {olm}, 45.5952, -122.6215);
-}
-
-// The writes hold one heading, within 0.01 degrees of `degrees` (sent in 65536ths of a turn).
-inline ::testing::AssertionResult OneHeadingWrite(const Writes& writes, double degrees) {
-    const std::vector<int64_t> v = ValuesOf(writes, "apHeadingValue");
-    if (v.size() != 1) return ::testing::AssertionFailure() << v.size() << " heading writes";
-    const double written = v[0] * 360.0 / 65536;
-    if (std::fabs(written - degrees) > 0.01)
-        return ::testing::AssertionFailure() << "heading " << written << ", not " << degrees;
-    return ::testing::AssertionSuccess();
 }
 
 class GuidanceCore {

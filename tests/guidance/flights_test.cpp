@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 
 #include "app/headless/headless_keyboard.h"
@@ -23,6 +24,7 @@
 #include "fixture.h"
 #include "flight_reference.h"
 #include "flight_session.h"
+#include "guidance/track_guidance.h"
 #include "navdata/format.h"
 #include "navdata/geo.h"
 #include "navdata/settings.h"
@@ -77,6 +79,41 @@ const std::vector<PlanPoint> kTurnsRoute = {
     {"SOUTH", 46.200000, -121.850000, "", "FIX", -1},
 };
 
+// South from the threshold, 1 NM east and south again: two turns of 90 degrees that share a
+// leg far shorter than their leads (a Z); cruise 12000 ft at 280 kt.
+const std::vector<PlanPoint> kZRoute = {
+    {"ZETA", 46.997130, -122.307752, "", "FIX", -1},
+    {"ZEBB", 46.997128, -122.283315, "", "FIX", -1},
+    {"ZEDD", 46.330461, -122.283315, "", "FIX", -1},
+};
+// The same two corners turning the same way: south, 1 NM east, back north (a U).
+const std::vector<PlanPoint> kURoute = {
+    {"ZETA", 46.997130, -122.307752, "", "FIX", -1},
+    {"ZEBB", 46.997128, -122.283315, "", "FIX", -1},
+    {"UPPR", 47.497128, -122.283315, "", "FIX", -1},
+};
+// Legs of 1.3, 2.2 and 1.8 NM between turns of 60 left, 70 right, 50 left and 60 right.
+const std::vector<PlanPoint> kShortLegsRoute = {
+    {"SHRTA", 46.997130, -122.307752, "", "FIX", -1},
+    {"SHRTB", 46.986294, -122.280246, "", "FIX", -1},
+    {"SHRTC", 46.950184, -122.289573, "", "FIX", -1},
+    {"SHRTD", 46.927199, -122.261336, "", "FIX", -1},
+    {"SHRTE", 46.300259, -122.591365, "", "FIX", -1},
+};
+// After the departure the same VOR twice in a row, then on to BTG.
+const std::vector<PlanPoint> kRepeatRoute = {
+    {"OLM", 46.971639, -122.901833, "113.40", "DMV", -1},
+    {"OLM", 46.971639, -122.901833, "113.40", "DMV", -1},
+    {"BTG", 45.747806, -122.591528, "116.60", "DMV", -1},
+};
+// The repeat just before a turn of 93 degrees to the left.
+const std::vector<PlanPoint> kRepeatTurnRoute = {
+    {"TCM", 47.147667, -122.475028, "109.60", "DMV", -1},
+    {"OLM", 46.971639, -122.901833, "113.40", "DMV", -1},
+    {"OLM", 46.971639, -122.901833, "113.40", "DMV", -1},
+    {"TURNX", 46.487248, -122.427640, "", "FIX", -1},
+};
+
 enum Mode { kDirect, kTrack };
 
 // Cross-track limits [NM] of a flight, p95 and max: in direct mode from the legs outside the
@@ -97,6 +134,11 @@ const FlownPlan kVors{"VORS", 16000, "300.00", &kVorRoute};
 const FlownPlan kBack{"BACK", 12000, "280.00", &kReversalRoute};
 const FlownPlan kTurns{"TURNS", 12000, "280.00", &kTurnsRoute};
 const FlownPlan kSample{"KSEAKPDX", 20000, "", nullptr};
+const FlownPlan kZ{"ZSHAPE", 12000, "280.00", &kZRoute};
+const FlownPlan kU{"USHAPE", 12000, "280.00", &kURoute};
+const FlownPlan kShortLegs{"SHORTLEG", 12000, "280.00", &kShortLegsRoute};
+const FlownPlan kRepeat{"REPEAT", 12000, "280.00", &kRepeatRoute};
+const FlownPlan kRepeatTurn{"REPTURN", 12000, "280.00", &kRepeatTurnRoute};
 
 struct FlightCase {
     const char* name;
@@ -148,9 +190,10 @@ class FlightWorld : public ConsoleWorld {
 struct Flight {
     std::vector<Sample> samples;
     clsWaypoint plan;  // the active plan right after EXEC
-    double originLat = 0, originLon = 0;
+    double originLat = 0, originLon = 0, originTrack = 0;
     std::string output;
     size_t pathPixels = 0, flownPixels = 0, trackPoints = 0;
+    CrossTrackFigures shown;  // the console's own, beside the picture's scale bar
 };
 
 constexpr int kMaxTicks = 4 * 3600 * 2;  // four hours of 500 ms ticks
@@ -186,6 +229,7 @@ void FlyPlan(const FlightCase& flight, Flight& f) {
         f.plan = core.active;
         f.originLat = core.aircraft.latitude;  // the first leg starts where route mode is engaged
         f.originLon = core.aircraft.longitude;
+        f.originTrack = core.aircraft.trueTrack;  // the path begins on it
         world.Stub().recordWrites = true;
         world.Stub().TakeWrites();
         exec("ndclick 10 196");
@@ -213,6 +257,7 @@ void FlyPlan(const FlightCase& flight, Flight& f) {
         f.flownPixels =
             std::count(picture->Pixels().begin(), picture->Pixels().end(), Rgb(0, 255, 0));
         f.trackPoints = session.console.flightTrack.Points().size();
+        f.shown = FiguresOf(session.console.flightTrack);
         f.output = session.out.str();
     }
     fs::remove_all(dir);
@@ -266,153 +311,95 @@ Figures CrossTrackFigures(const Flight& f) {
             if (AngleDiff(f.samples[j].s.trueTrack, f.samples[j + 1].s.trueTrack) > 1.6)
                 turning = true;
         if (turning) continue;
-        xt.push_back(CrossTrackFromLeg(p, x.active, x.s.latitude, x.s.longitude));
+        const int i = x.active;
+        const double legNm =
+            i == 0 ? RefDistance(p.depLat, p.depLon, p.wptLat[0], p.wptLon[0])
+                   : RefDistance(p.wptLat[i - 1], p.wptLon[i - 1], p.wptLat[i], p.wptLon[i]);
+        if (legNm < 0.01) continue;  // a waypoint entered twice: no leg to be off
+        xt.push_back(CrossTrackFromLeg(p, i, x.s.latitude, x.s.longitude));
     }
     return FiguresOf(xt);
 }
 
-// The planned path of the mode that holds the leg, in reference formulas: each leg on its great
-// circle; at a waypoint turning by up to 135 degrees an arc of the standard-rate radius tangent
-// to both legs; at a larger turn the arc begins at the waypoint and turns on until the track
-// meets the next leg at 45 degrees, then a straight line to it. The radius is that of the
-// highest ground speed in the turn (true airspeed plus wind) when the aircraft sequenced it.
-struct Xy {
-    double x, y;  // NM east and north of a waypoint
-};
-Xy operator-(Xy a, Xy b) {
-    return {a.x - b.x, a.y - b.y};
-}
-Xy operator+(Xy a, Xy b) {
-    return {a.x + b.x, a.y + b.y};
-}
-Xy Scaled(double k, Xy a) {
-    return {k * a.x, k * a.y};
-}
-double Length(Xy a) {
-    return std::hypot(a.x, a.y);
-}
-Xy Heading(double deg) {
-    return {std::sin(Rad(deg)), std::cos(Rad(deg))};
-}
-double DistanceToSegment(Xy p, Xy a, Xy b) {
-    const Xy ab = b - a, ap = p - a;
-    const double l2 = ab.x * ab.x + ab.y * ab.y;
-    const double t = l2 > 0 ? std::clamp((ap.x * ab.x + ap.y * ab.y) / l2, 0.0, 1.0) : 0.0;
-    return Length(p - (a + Scaled(t, ab)));
+// The planned path of the mode that holds the leg: the program's own drawing of it
+// (TrackPathOf), at the radius of each tick (a standard-rate turn at the true airspeed plus
+// the wind), from where route mode was engaged. The distance of each tick's position from the
+// part of it that belongs to the active waypoint is measured here, in a plane about the
+// position.
+constexpr double kPathStepNm = 0.05;
+
+double DistanceToSegmentNm(GeoPoint p, GeoPoint a, GeoPoint b) {
+    const double k = std::cos(Rad(p.lat)) * 60;
+    const double ax = (a.lon - p.lon) * k, ay = (a.lat - p.lat) * 60;
+    const double bx = (b.lon - p.lon) * k, by = (b.lat - p.lat) * 60;
+    const double dx = bx - ax, dy = by - ay, l2 = dx * dx + dy * dy;
+    const double t = l2 > 0 ? std::clamp(-(ax * dx + ay * dy) / l2, 0.0, 1.0) : 0.0;
+    return std::hypot(ax + t * dx, ay + t * dy);
 }
 
-struct RefTurn {
-    double lat = 0, lon = 0;  // the waypoint
-    double lead = 0;          // fly-by: waypoint to tangent points [NM]; fly-over: 0
-    double joinAlong = 0;     // along the next leg where the path is on it again [NM]
-    bool flyOver = false;
-    Xy centre{}, arcFrom{}, arcEnd{}, join{};
-    double radius = 0, spanDeg = 0;
-    int side = 1;
-    Xy Local(double pLat, double pLon) const {
-        return {(pLon - lon) * 60 * std::cos(Rad(lat)), (pLat - lat) * 60};
-    }
-    double Distance(double pLat, double pLon) const {
-        const Xy p = Local(pLat, pLon);
-        const Xy rel = p - centre;
-        // The arc runs clockwise (right turn) or counter-clockwise from arcFrom by spanDeg.
-        const double start = std::atan2((arcFrom - centre).x, (arcFrom - centre).y);
-        double swept = (std::atan2(rel.x, rel.y) - start) * side;
-        swept = std::fmod(swept + 4 * kRefPi, 2 * kRefPi);
-        double d = swept <= Rad(spanDeg) ? std::fabs(Length(rel) - radius)
-                                         : std::min(Length(p - arcFrom), Length(p - arcEnd));
-        if (flyOver) d = std::min(d, DistanceToSegment(p, arcEnd, join));
-        return d;
-    }
-};
-
-RefTurn TurnOf(double aLat, double aLon, double bLat, double bLon, double cLat, double cLon,
-               double radius) {
-    RefTurn t;
-    t.lat = bLat;
-    t.lon = bLon;
-    t.radius = radius;
-    const double in = std::fmod(RefCourse(bLat, bLon, aLat, aLon) * 180 / kRefPi + 540, 360);
-    const double out = std::fmod(RefCourse(bLat, bLon, cLat, cLon) * 180 / kRefPi + 360, 360);
-    const double delta = std::fmod(out - in + 540, 360) - 180;
-    t.side = delta >= 0 ? 1 : -1;
-    t.flyOver = std::fabs(delta) > 135;
-    const Xy uIn = Heading(in), right = Heading(in + 90);
-    if (!t.flyOver) {
-        t.lead = radius * std::tan(Rad(std::fabs(delta) / 2));
-        t.arcFrom = Scaled(-t.lead, uIn);
-        t.centre = t.arcFrom + Scaled(t.side * radius, right);
-        t.spanDeg = std::fabs(delta);
-        t.arcEnd = Scaled(t.lead, Heading(out));
-        t.joinAlong = t.lead;
-    } else {
-        t.centre = Scaled(t.side * radius, right);
-        t.spanDeg = std::fabs(delta) + 45;
-        const double endCourse = in + t.side * t.spanDeg;
-        t.arcEnd = t.centre + Scaled(-t.side * radius, Heading(endCourse + 90));
-        // The line from the arc's end at endCourse meets the next leg (through the waypoint).
-        const Xy u = Heading(endCourse), v = Heading(out);
-        const double den = u.x * v.y - u.y * v.x;
-        const double run = -(t.arcEnd.x * v.y - t.arcEnd.y * v.x) / den;
-        t.join =
-            run > 0 ? t.arcEnd + Scaled(run, u) : Scaled(t.arcEnd.x * v.x + t.arcEnd.y * v.y, v);
-        t.joinAlong = t.join.x * v.x + t.join.y * v.y;
-    }
-    return t;
+std::vector<GeoPoint> FlownRoute(const Flight& f) {
+    std::vector<GeoPoint> route{{f.originLat, f.originLon}};
+    for (int i = 0; i < f.plan.wptCount; ++i)
+        route.push_back({f.plan.wptLat[i], f.plan.wptLon[i]});
+    return route;
 }
 
-// Distance [NM] from the great-circle leg a-b, clipped to the part between `fromNm` and
-// `toNm` along it.
-double DistanceToLeg(double aLat, double aLon, double bLat, double bLon, double pLat, double pLon,
-                     double fromNm, double toNm) {
-    const double xt = CrossTrack(aLat, aLon, bLat, bLon, pLat, pLon);
-    const double d13 = RefDistance(aLat, aLon, pLat, pLon) / kEarthNm;
-    double along =
-        std::acos(std::clamp(std::cos(d13) / std::cos(xt / kEarthNm), -1.0, 1.0)) * kEarthNm;
-    if (std::cos(RefCourse(aLat, aLon, pLat, pLon) - RefCourse(aLat, aLon, bLat, bLon)) < 0)
-        along = -along;
-    const double over = along < fromNm ? fromNm - along : along > toNm ? along - toNm : 0.0;
-    return std::hypot(xt, over);
+// The heading turning at 3 degrees a second with the wind behind.
+double RadiusOf(const AircraftState& s) {
+    const double most = s.trueAirspeed + s.windSpeed;
+    return most * most / s.trueAirspeed / 3600 / Rad(3.0);
 }
 
 // The cross-track distance from the planned path while LNAV flies the route, every tick.
 Figures PathFigures(const Flight& f) {
-    const clsWaypoint& p = f.plan;
-    const int n = p.wptCount;
-    auto legStart = [&](int i, double& lat, double& lon) {
-        lat = i == 0 ? f.originLat : p.wptLat[i - 1];
-        lon = i == 0 ? f.originLon : p.wptLon[i - 1];
-    };
-    // The turn at each waypoint but the last, with the radius when it was sequenced.
-    std::vector<RefTurn> turns(n);
-    for (int i = 0; i + 1 < n; ++i) {
-        double radius = 0;
-        for (const Sample& x : f.samples)
-            if (x.active == i + 1) {
-                radius = (x.s.trueAirspeed + x.s.windSpeed) / 3600 / Rad(3.0);
-                break;
-            }
-        double aLat, aLon;
-        legStart(i, aLat, aLon);
-        turns[i] =
-            TurnOf(aLat, aLon, p.wptLat[i], p.wptLon[i], p.wptLat[i + 1], p.wptLon[i + 1], radius);
-    }
+    const std::vector<GeoPoint> route = FlownRoute(f);
+    std::map<long, TrackPath> paths;  // by the radius in hundredths of a NM
     std::vector<double> xt;
     for (const Sample& x : f.samples) {
         if (x.lnav != LnavMode::Route || x.active < 0) continue;
-        const int i = x.active;
-        double aLat, aLon;
-        legStart(i, aLat, aLon);
-        const double length = RefDistance(aLat, aLon, p.wptLat[i], p.wptLon[i]);
-        const double from = i > 0 ? turns[i - 1].joinAlong : 0.0;
-        const double to = i + 1 < n ? length - turns[i].lead : length;
-        double d = DistanceToLeg(aLat, aLon, p.wptLat[i], p.wptLon[i], x.s.latitude, x.s.longitude,
-                                 from, to);
-        if (i > 0) d = std::min(d, turns[i - 1].Distance(x.s.latitude, x.s.longitude));
-        if (i + 1 < n) d = std::min(d, turns[i].Distance(x.s.latitude, x.s.longitude));
+        const double radius = RadiusOf(x.s);
+        const long key = std::lround(radius * 100);
+        auto found = paths.find(key);
+        if (found == paths.end())
+            found = paths.emplace(key, TrackPathOf(route, key / 100.0, kPathStepNm, f.originTrack))
+                        .first;
+        const TrackPath& path = found->second;
+        const size_t from = path.sequencedAt[x.active], to = path.sequencedAt[x.active + 1];
+        double d = 1e9;
+        for (size_t k = from > 2 ? from - 2 : 0; k < std::min(to + 2, path.points.size() - 1); ++k)
+            d = std::min(d, DistanceToSegmentNm({x.s.latitude, x.s.longitude}, path.points[k],
+                                                path.points[k + 1]));
         xt.push_back(d);
     }
     return FiguresOf(xt);
+}
+
+// The planned path as drawn can be flown: no gap between its points, and nowhere does it turn
+// faster than a turn of that radius (no spike), over pieces of at least 0.1 NM.
+void CheckPathFlyable(const Flight& f, double radius) {
+    const TrackPath path = TrackPathOf(FlownRoute(f), radius, kPathStepNm, f.originTrack);
+    double gap = 0;
+    std::vector<GeoPoint> spaced{path.points.front()};
+    for (size_t k = 1; k < path.points.size(); ++k) {
+        const GeoPoint a = path.points[k - 1], b = path.points[k], c = spaced.back();
+        gap = std::max(gap, RefDistance(a.lat, a.lon, b.lat, b.lon));
+        if (RefDistance(b.lat, b.lon, c.lat, c.lon) >= 0.1) spaced.push_back(b);
+    }
+    double worst = 0;
+    for (size_t k = 2; k < spaced.size(); ++k) {
+        const GeoPoint a = spaced[k - 2], b = spaced[k - 1], c = spaced[k];
+        const double ab = RefDistance(a.lat, a.lon, b.lat, b.lon);
+        const double bc = RefDistance(b.lat, b.lon, c.lat, c.lon);
+        const double turn = AngleDiff(RefCourse(b.lat, b.lon, c.lat, c.lon) * 180 / kRefPi,
+                                      RefCourse(a.lat, a.lon, b.lat, b.lon) * 180 / kRefPi);
+        // Degrees a turn of the radius makes over the two pieces' half lengths.
+        worst = std::max(worst, turn / (((ab + bc) / 2) / radius * 180 / kRefPi));
+        if (std::getenv("DEBUG_KINK") && turn / (((ab + bc) / 2) / radius * 180 / kRefPi) > 1.05)
+            std::cout << "kink at " << b.lat << " " << b.lon << " turn " << turn << " ab " << ab
+                      << " bc " << bc << " r " << radius << "\n";
+    }
+    EXPECT_LT(gap, kPathStepNm * 1.5) << "a gap in the drawn path";
+    EXPECT_LT(worst, 1.1) << "the drawn path turns faster than its radius allows";
 }
 
 // The true course, whole degrees, set with the VOR of waypoint i, in reference formulas and with
@@ -421,6 +408,7 @@ Figures PathFigures(const Flight& f) {
 // its own), or the arrival ILS course after the last such waypoint.
 double VorCourse(const clsWaypoint& p, int i) {
     auto legCourse = [&](double aLat, double aLon, double bLat, double bLon) {
+        if (aLat == bLat && aLon == bLon) return 0.0;  // no leg: a course of exactly 0
         double deg = std::fmod(RefCourse(aLat, aLon, bLat, bLon) * 180 / kRefPi + 360, 360) + 1;
         if (deg > 360) deg -= 360;
         return std::trunc(deg);
@@ -470,7 +458,8 @@ void Check(const FlightCase& flight, const Flight& f) {
         for (const Sample& x : f.samples) {
             if (x.active > i || x.runwayLeg) {
                 if (flight.holdsProfile) {
-                    EXPECT_NEAR(x.s.altitude, p.wptAltitude[i], 150) << p.wptIdent[i];
+                    EXPECT_NEAR(x.s.altitude, p.wptAltitude[i], flight.mode == kTrack ? 100 : 150)
+                        << p.wptIdent[i];
                 }
                 constraints +=
                     Format(" %s %d/%d", p.wptIdent[i].c_str(), static_cast<int>(p.wptAltitude[i]),
@@ -565,14 +554,26 @@ void Check(const FlightCase& flight, const Flight& f) {
     EXPECT_GT(f.flownPixels, 500u);
     EXPECT_EQ(f.trackPoints, f.samples.size() + 1) << "every tick since EXEC";
 
+    if (flight.mode == kTrack) {
+        double widest = 0;
+        for (const Sample& x : f.samples)
+            widest = std::max(widest, RadiusOf(x.s));
+        CheckPathFlyable(f, widest);
+    }
     const Figures xt = CrossTrackFigures(f);
     const Figures path = PathFigures(f);
     const Figures& held = flight.mode == kTrack ? path : xt;
     EXPECT_LE(held.p95, flight.limits.p95) << "cross-track p95";
     EXPECT_LE(held.max, flight.limits.max) << "cross-track max";
+    if (flight.mode == kTrack) {
+        // What the program shows of the cross-track is what was measured here.
+        EXPECT_EQ(f.shown.count, path.counted);
+        EXPECT_NEAR(f.shown.p95, path.p95, 0.01);
+        EXPECT_NEAR(f.shown.max, path.max, 0.02);
+    }
     const double minutes = f.samples.size() * 0.5 / 60;
     Report() += Format(
-        "%-36s %-6s %-6s %5.1f min  legs p95 %5.2f max %5.2f NM  path p95 %5.2f max %5.2f NM"
+        "%-36s %-6s %-6s %5.1f min  legs p95 %6.3f max %6.3f NM  path p95 %6.3f max %6.3f NM"
         "  top %d ft  VOR %d NDB %d ILS %d  constraints%s\n",
         flight.name, stub::VersionName(flight.version), flight.mode == kTrack ? "TRACK" : "DIRECT",
         minutes, xt.p95, xt.max, path.p95, path.max, static_cast<int>(top), vorTunings, adfTunings,
@@ -598,8 +599,10 @@ constexpr const char* kWind260 = "wind=260/40";
 constexpr const char* kCrossWind = "wind=270/40";
 
 // Direct-mode limits a little above the figures the flights give, so that a change of the
-// drift correction or of the turn anticipation shows; track-mode limits a little above their
-// figures too, and never above 0.3 NM (p95) and 1.0 NM (max) from the planned path.
+// drift correction or of the turn anticipation shows. Track-mode limits at 1.3 times the
+// figures from the planned path (the same under Wine): the rate term of the law with its sign
+// turned, or the lead of the turn rate left out, fails flights; all within 0.1 NM (p95) and
+// 0.5 NM (max) in a 40 kt wind.
 const FlightCase kFlightCases[] = {
     {"vor_route_fs6", kFs6, kVors, "", kDirect, {0.9, 1.2}},
     {"vor_route_fs98", kFs98, kVors, "", kDirect, {2.0, 2.6}},
@@ -624,18 +627,32 @@ const FlightCase kFlightCases[] = {
     {"direct_reversal_fs2000", kFs2000, kBack, "", kDirect, {6.2, 6.9}},
     {"direct_reversal_fs2000_wind", kFs2000, kBack, kCrossWind, kDirect, {5.6, 6.4}},
 
-    {"track_sample_fs98", kFs98, kSample, "", kTrack, {0.1, 0.3}},
-    {"track_sample_fs98_wind", kFs98, kSample, kCrossWind, kTrack, {0.12, 0.45}},
-    {"track_sample_fs2000", kFs2000, kSample, "", kTrack, {0.1, 0.3}},
-    {"track_sample_fs2000_wind", kFs2000, kSample, kCrossWind, kTrack, {0.12, 0.45}},
-    {"track_turns_fs98", kFs98, kTurns, "", kTrack, {0.1, 0.15}},
-    {"track_turns_fs98_wind", kFs98, kTurns, kCrossWind, kTrack, {0.12, 0.25}},
-    {"track_turns_fs2000", kFs2000, kTurns, "", kTrack, {0.1, 0.15}},
-    {"track_turns_fs2000_wind", kFs2000, kTurns, kCrossWind, kTrack, {0.12, 0.25}},
-    {"track_reversal_fs98", kFs98, kBack, "", kTrack, {0.2, 0.75}},
-    {"track_reversal_fs98_wind", kFs98, kBack, kCrossWind, kTrack, {0.3, 0.7}},
-    {"track_reversal_fs2000", kFs2000, kBack, "", kTrack, {0.2, 0.75}},
-    {"track_reversal_fs2000_wind", kFs2000, kBack, kCrossWind, kTrack, {0.3, 0.7}},
+    {"track_sample_fs98", kFs98, kSample, "", kTrack, {0.058, 0.108}},
+    {"track_sample_fs98_wind", kFs98, kSample, kCrossWind, kTrack, {0.08, 0.205}},
+    {"track_sample_fs2000", kFs2000, kSample, "", kTrack, {0.067, 0.108}},
+    {"track_sample_fs2000_wind", kFs2000, kSample, kCrossWind, kTrack, {0.086, 0.163}},
+    {"track_turns_fs98", kFs98, kTurns, "", kTrack, {0.064, 0.078}},
+    {"track_turns_fs98_wind", kFs98, kTurns, kCrossWind, kTrack, {0.069, 0.09}},
+    {"track_turns_fs2000", kFs2000, kTurns, "", kTrack, {0.064, 0.078}},
+    {"track_turns_fs2000_wind", kFs2000, kTurns, kCrossWind, kTrack, {0.054, 0.069}},
+    {"track_reversal_fs98", kFs98, kBack, "", kTrack, {0.068, 0.099}},
+    {"track_reversal_fs98_wind", kFs98, kBack, kCrossWind, kTrack, {0.086, 0.105}},
+    {"track_reversal_fs2000", kFs2000, kBack, "", kTrack, {0.067, 0.082}},
+    {"track_reversal_fs2000_wind", kFs2000, kBack, kCrossWind, kTrack, {0.097, 0.123}},
+
+    // Short legs and a waypoint entered twice.
+    {"track_z_fs98", kFs98, kZ, "", kTrack, {0.064, 0.077}},
+    {"track_z_fs2000_wind", kFs2000, kZ, kCrossWind, kTrack, {0.093, 0.107}},
+    {"track_u_fs98", kFs98, kU, "", kTrack, {0.065, 0.077}},
+    {"track_u_fs2000_wind", kFs2000, kU, kCrossWind, kTrack, {0.082, 0.106}},
+    {"track_short_legs_fs98", kFs98, kShortLegs, "", kTrack, {0.076, 0.141}},
+    {"track_short_legs_fs2000_wind", kFs2000, kShortLegs, kCrossWind, kTrack, {0.064, 0.08}},
+    {"track_repeat_fs98", kFs98, kRepeat, "", kTrack, {0.078, 0.141}},
+    {"track_repeat_fs2000_wind", kFs2000, kRepeat, kCrossWind, kTrack, {0.094, 0.108}},
+    {"track_repeat_turn_fs98", kFs98, kRepeatTurn, "", kTrack, {0.064, 0.075}},
+    {"track_repeat_turn_fs2000_wind", kFs2000, kRepeatTurn, kCrossWind, kTrack, {0.076, 0.108}},
+    {"direct_repeat_fs98", kFs98, kRepeat, "", kDirect, {0.85, 1.05}},
+    {"direct_repeat_turn_fs2000_wind", kFs2000, kRepeatTurn, kCrossWind, kDirect, {3.4, 3.8}},
 };
 
 // The console keeps the track flown in bounded memory: past the limit every other point goes

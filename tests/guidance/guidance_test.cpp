@@ -1,33 +1,34 @@
+// The switches, the VNAV targets and the guidance step called as they are, on a plan, an
+// aircraft and a guidance state: what they hand back is looked at, the plan itself never
+// changes.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "app/glue.h"
-#include "fixture.h"
+#include "flying.h"
 #include "guidance/guidance.h"
 #include "guidance/vertical_profile.h"
 #include "navdata/geo.h"
 
 using namespace volmira;
 using namespace volmira::test;
-using stub::StubVersion;
 
 namespace {
 
-constexpr StubVersion kVersions[] = {StubVersion::FS6, StubVersion::FS98, StubVersion::FS2000};
+constexpr SimVersionId kVersions[] = {SimVersionId::FS6, SimVersionId::FS98, SimVersionId::FS2000};
 
 // South from Seattle, the VORs of the sample data: SEA, OLM (a turn of about 35 degrees to
 // the right), BTG, and the arrival at Portland.
-void SeattlePortland(Core& c, int32_t cruiseFt = 16000, double cruiseSpeed = 300) {
-    SetProfile(c.active, cruiseFt, cruiseSpeed);
-    MakePlan(c.active, 47.4638, -122.3078,
+void SeattlePortland(clsWaypoint& p, int32_t cruiseFt = 16000, double cruiseSpeed = 300) {
+    SetProfile(p, cruiseFt, cruiseSpeed);
+    MakePlan(p, 47.4638, -122.3078,
              {{"SEA", 47.4353, -122.3096, "DMV", "116.80", -1, -1, "SID"},
               {"OLM", 46.9716, -122.9018, "DMV", "113.40"},
               {"BTG", 45.7478, -122.5915, "DMV", "116.60"}},
              45.5952, -122.6215);
-    c.active.arrIlsFreq = "111.30";
-    c.active.arrIlsCourse = 104;
-    ComputeVerticalProfile(c.active, 500);
+    p.arrIlsFreq = "111.30";
+    p.arrIlsCourse = 104;
+    ComputeVerticalProfile(p, 500);
 }
 
 // In cruise between OLM and BTG, with 3 degrees between true and magnetic.
@@ -44,24 +45,27 @@ void Cruising(AircraftState& s, double altitudeFt = 16000) {
 }
 
 // The active waypoint's targets, whatever the profile gave it; no T/D hold.
-void Targets(Core& c, int i, double altitudeFt, double speed) {
-    c.active.activeIndex = i;
-    c.active.wptAltitude[i] = altitudeFt;
-    c.active.wptSpeed[i] = speed;
-    c.active.tdLegIndex = -1;
+void Targets(clsWaypoint& p, int i, double altitudeFt, double speed) {
+    p.activeIndex = i;
+    p.wptAltitude[i] = altitudeFt;
+    p.wptSpeed[i] = speed;
+    p.tdLegIndex = -1;
 }
 
-// The bearings and distances from the aircraft, as the ND projection leaves them.
-void Project(Core& c) {
-    clsWaypoint& a = c.active;
-    for (int i = 0; i < a.wptCount; ++i) {
-        a.wptRange[i] = GreatCircleDistance(c.aircraft.latitude, c.aircraft.longitude, a.wptLat[i],
-                                            a.wptLon[i]);
-        a.wptBearing[i] =
-            GreatCircleCourse(c.aircraft.latitude, c.aircraft.longitude, a.wptLat[i], a.wptLon[i]);
-    }
-    a.activeRange = a.wptRange[a.activeIndex];
+// The distances that the times of the refresh tick leave in the plan: to the active waypoint
+// from the aircraft, and 100 NM to the destination.
+void Times(Flying& f) {
+    clsWaypoint& a = f.plan;
+    a.activeRange = GreatCircleDistance(f.aircraft.latitude, f.aircraft.longitude,
+                                        a.wptLat[a.activeIndex], a.wptLon[a.activeIndex]);
     a.routeDistance = 100;
+}
+
+// The aircraft that many NM due north of waypoint i.
+void NorthOf(Flying& f, int i, double nm) {
+    f.aircraft.latitude = f.plan.wptLat[i] + nm / 60;
+    f.aircraft.longitude = f.plan.wptLon[i];
+    Times(f);
 }
 
 TEST(Turn, RadiusAndLeadDistance) {
@@ -84,76 +88,43 @@ TEST(Turn, RadiusAndLeadDistance) {
     EXPECT_TRUE(std::isfinite(TurnLeadNm(r, 90, 270)));
 }
 
-// Four presses from off: direct (orange), route (yellow), direct (orange), off (gray); each
-// engagement writes the master switch and heading hold, the last press nothing.
-TEST(LnavSwitch, CyclesOffDirectRouteDirectOff) {
-    GuidanceCore g(StubVersion::FS98);
-    Core& c = g.core;
-    SeattlePortland(c);
-    const Picture* expected[] = {&c.assets.lnavOn1, &c.assets.lnavOn2, &c.assets.lnavOn1,
-                                 &c.assets.lnavOff};
-    const LnavMode states[] = {LnavMode::Direct, LnavMode::Route, LnavMode::Direct, LnavMode::Off};
-    const Writes engage = {{"apMaster", 1}, {"apHeadingHold", 1}};
-    for (int press = 0; press < 4; ++press) {
-        c.guidance.waypointChanged = 0;
-        c.guidance.vnav = VnavMode::On;
-        LnavSwitch(c);
-        EXPECT_EQ(c.guidance.lnav, states[press]) << press;
-        EXPECT_EQ(g.TakeWrites(), press < 3 ? engage : Writes{}) << press;
-        EXPECT_EQ(c.guidance.waypointChanged, press < 3 ? 1 : 0) << press;
-        // The annunciator is redrawn at once.
-        const NdLayout& l = c.nd.layout;
-        const Picture& pic = *expected[press];
-        for (int y = 0; y < pic.Height(); ++y)
-            for (int x = 0; x < pic.Width(); ++x)
-                ASSERT_EQ(c.assets.nd.Pixel(l.lnav.x + x, l.lnav.y + y), pic.Pixel(x, y)) << press;
-    }
-    EXPECT_EQ(c.guidance.vnav, VnavMode::Off);  // off with LNAV
-    // Without an active waypoint nothing happens but the redraw.
-    c.active.activeIndex = -1;
-    LnavSwitch(c);
-    EXPECT_EQ(c.guidance.lnav, LnavMode::Off);
-    EXPECT_TRUE(g.TakeWrites().empty());
-}
-
 TEST(LnavSwitch, TurningOffClearsTheIlsFlag) {
-    GuidanceCore g(StubVersion::FS98);
-    SeattlePortland(g.core);
-    g.core.guidance.ilsTuned = 1;
+    Flying f;
+    SeattlePortland(f.plan);
+    f.guidance.ilsTuned = 1;
     for (int i = 0; i < 3; ++i)
-        LnavSwitch(g.core);
-    EXPECT_EQ(g.core.guidance.ilsTuned, 1);
-    LnavSwitch(g.core);
-    EXPECT_EQ(g.core.guidance.ilsTuned, 0);
+        f.Keep(LnavSwitch(f.aircraft, f.plan, f.guidance, false, f.Target()));
+    EXPECT_EQ(f.guidance.ilsTuned, 1);
+    f.Keep(LnavSwitch(f.aircraft, f.plan, f.guidance, false, f.Target()));
+    EXPECT_EQ(f.guidance.lnav, LnavMode::Off);
+    EXPECT_EQ(f.guidance.ilsTuned, 0);
 }
 
 // VNAV on: the switches, then the targets of the active waypoint, in each version's entries
 // and encodings. FS6 has no speed or vertical speed entries: only the altitude is written.
 TEST(VnavSwitch, EngagesWithLnavOnlyAndSendsTheTargets) {
-    for (StubVersion v : kVersions) {
-        SCOPED_TRACE(stub::VersionName(v));
-        GuidanceCore g(v);
-        Core& c = g.core;
-        SeattlePortland(c);
-        Cruising(c.aircraft, 12000);
-        Targets(c, 2, 16000, 300);
-        Project(c);
-        VnavSwitch(c);
-        EXPECT_EQ(c.guidance.vnav, VnavMode::Off) << "refused without LNAV";
-        EXPECT_TRUE(g.TakeWrites().empty());
+    for (SimVersionId v : kVersions) {
+        SCOPED_TRACE(SimVersionName(v));
+        Flying f(v);
+        SeattlePortland(f.plan);
+        Cruising(f.aircraft, 12000);
+        Targets(f.plan, 2, 16000, 300);
+        Times(f);
+        EXPECT_TRUE(f.Keep(VnavSwitch(f.aircraft, f.plan, f.guidance, f.Target())).empty());
+        EXPECT_EQ(f.guidance.vnav, VnavMode::Off) << "refused without LNAV";
 
-        c.guidance.lnav = LnavMode::Direct;
-        c.guidance.aboveRestriction = c.guidance.belowRestriction = 1;
-        VnavSwitch(c);
-        EXPECT_EQ(c.guidance.vnav, VnavMode::On);
-        EXPECT_EQ(c.guidance.waypointChanged, 1);
-        EXPECT_EQ(c.guidance.aboveRestriction + c.guidance.belowRestriction, 0);
+        f.guidance.lnav = LnavMode::Direct;
+        f.guidance.aboveRestriction = f.guidance.belowRestriction = 1;
+        const Writes w = f.Keep(VnavSwitch(f.aircraft, f.plan, f.guidance, f.Target()));
+        EXPECT_EQ(f.guidance.vnav, VnavMode::On);
+        EXPECT_EQ(f.guidance.waypointChanged, 1);
+        EXPECT_EQ(f.guidance.aboveRestriction + f.guidance.belowRestriction, 0);
         const int64_t altitude = 319605964;  // 16000 ft = 4876.8 m, in 65536ths of a metre
         Writes expected;
-        if (v == StubVersion::FS6) {
+        if (v == SimVersionId::FS6) {
             expected = {{"apMaster", 1}, {"apAltitudeHold", 1}, {"apAltitudeValue", altitude}};
         } else {
-            const bool fs98 = v == StubVersion::FS98;
+            const bool fs98 = v == SimVersionId::FS98;
             expected = {{"apMaster", 1},
                         {"apAltitudeHold", 1},
                         {"apMachHold", 0},
@@ -167,11 +138,10 @@ TEST(VnavSwitch, EngagesWithLnavOnlyAndSendsTheTargets) {
             if (!fs98) expected.push_back({"apVsHold2000", 1});
             expected.push_back({"apVsValue", fs98 ? 2500 : 2500 * 65536});
         }
-        EXPECT_EQ(g.TakeWrites(), expected);
+        EXPECT_EQ(w, expected);
 
-        VnavSwitch(c);
-        EXPECT_EQ(c.guidance.vnav, VnavMode::Off);
-        EXPECT_TRUE(g.TakeWrites().empty());
+        EXPECT_TRUE(f.Keep(VnavSwitch(f.aircraft, f.plan, f.guidance, f.Target())).empty());
+        EXPECT_EQ(f.guidance.vnav, VnavMode::Off);
     }
 }
 
@@ -188,35 +158,31 @@ TEST(VnavCommand, VerticalSpeedByTheAltitudeToGo) {
         {"descent", 20000, -2000},
     };
     // FS98: whole ft/min in 16 bits; FS2000: ft/min x 65536 in 32 bits.
-    for (StubVersion v : {StubVersion::FS98, StubVersion::FS2000})
+    for (SimVersionId v : {SimVersionId::FS98, SimVersionId::FS2000})
         for (const Row& r : rows) {
-            GuidanceCore g(v);
-            Core& c = g.core;
-            SeattlePortland(c);
-            Cruising(c.aircraft, r.altitudeFt);
-            Targets(c, 2, 16000, 300);
-            Project(c);
-            c.guidance.vnav = VnavMode::On;
-            VnavCommand(c, VnavTarget::ActiveWaypoint);
-            const int64_t vs = v == StubVersion::FS98 ? r.vs : r.vs * 65536;
-            EXPECT_EQ(ValuesOf(g.TakeWrites(), "apVsValue"), std::vector<int64_t>{vs})
-                << r.name << " " << stub::VersionName(v);
+            Flying f(v);
+            SeattlePortland(f.plan);
+            Cruising(f.aircraft, r.altitudeFt);
+            Targets(f.plan, 2, 16000, 300);
+            f.guidance.vnav = VnavMode::On;
+            const int64_t vs = v == SimVersionId::FS98 ? r.vs : r.vs * 65536;
+            EXPECT_EQ(ValuesOf(f.Command(VnavTarget::ActiveWaypoint), "apVsValue"),
+                      std::vector<int64_t>{vs})
+                << r.name << " " << SimVersionName(v);
         }
 }
 
 // A waypoint left without an altitude (-1 in the plan) is never sent as a target below 0 ft.
 TEST(VnavCommand, NoAltitudeTargetBelowZero) {
-    for (StubVersion v : kVersions) {
-        GuidanceCore g(v);
-        Core& c = g.core;
-        SeattlePortland(c);
-        Cruising(c.aircraft, 3000);
-        Targets(c, 2, -1, 250);
-        Project(c);
-        c.guidance.vnav = VnavMode::On;
-        VnavCommand(c, VnavTarget::ActiveWaypoint);
-        EXPECT_EQ(ValuesOf(g.TakeWrites(), "apAltitudeValue"), std::vector<int64_t>{0})
-            << stub::VersionName(v);
+    for (SimVersionId v : kVersions) {
+        Flying f(v);
+        SeattlePortland(f.plan);
+        Cruising(f.aircraft, 3000);
+        Targets(f.plan, 2, -1, 250);
+        f.guidance.vnav = VnavMode::On;
+        EXPECT_EQ(ValuesOf(f.Command(VnavTarget::ActiveWaypoint), "apAltitudeValue"),
+                  std::vector<int64_t>{0})
+            << SimVersionName(v);
     }
 }
 
@@ -225,56 +191,54 @@ TEST(VnavCommand, MachModeAt22200Feet) {
     // 280 kt at 31000 ft and -21.6 C is 280 x 1.015^31 / (38.9793 sqrt 251.55) = Mach 0.71855;
     // Mach 0.78 at 22200 ft and -13 C is 0.78 x 38.9793 sqrt 260.15 / 1.015^22 = 353.417 kt.
     struct Row {
-        StubVersion version;
+        SimVersionId version;
         double cruise;
         int64_t mach;  // x 65535
         int64_t back;  // the speed sent below 22200 ft
     } rows[] = {
-        {StubVersion::FS2000, 280.0, 47090, 280 * 65536},
-        {StubVersion::FS2000, 0.78, 51117, 23161546},
-        {StubVersion::FS98, 0.78, 51117, 353},
+        {SimVersionId::FS2000, 280.0, 47090, 280 * 65536},
+        {SimVersionId::FS2000, 0.78, 51117, 23161546},
+        {SimVersionId::FS98, 0.78, 51117, 353},
     };
     for (const auto& [version, cruise, mach, back] : rows) {
-        GuidanceCore g(version);
-        Core& c = g.core;
-        SeattlePortland(c, 31000, cruise);
-        Cruising(c.aircraft, 22199);
-        Targets(c, 2, 31000, cruise);
-        Project(c);
-        c.guidance.lnav = LnavMode::Route;
-        c.guidance.vnav = VnavMode::On;
-        c.guidance.aboveRestriction = c.guidance.belowRestriction = 1;
-        c.aircraft.apHeading = 1000;  // no heading in the dead band
-        GuidanceStep(c);
-        EXPECT_EQ(c.guidance.machMode, 0);
-        g.TakeWrites();
-        c.aircraft.altitude = 22200;
-        GuidanceStep(c);
-        EXPECT_EQ(c.guidance.machMode, 1);
-        const Writes w = g.TakeWrites();
+        Flying f(version);
+        SeattlePortland(f.plan, 31000, cruise);
+        Cruising(f.aircraft, 22199);
+        Targets(f.plan, 2, 31000, cruise);
+        Times(f);
+        f.guidance.lnav = LnavMode::Route;
+        f.guidance.vnav = VnavMode::On;
+        f.guidance.aboveRestriction = f.guidance.belowRestriction = 1;
+        f.aircraft.apHeading = 1000;  // no heading in the dead band
+        f.Step();
+        EXPECT_EQ(f.guidance.machMode, 0);
+        f.aircraft.altitude = 22200;
+        const Writes w = f.Step();
+        EXPECT_EQ(f.guidance.machMode, 1);
         EXPECT_EQ(ValuesOf(w, "apMachValue"), std::vector<int64_t>{mach}) << cruise;
         EXPECT_EQ(ValuesOf(w, "apMachHold"), std::vector<int64_t>{1});
         EXPECT_EQ(ValuesOf(w, "apSpeedHold"), std::vector<int64_t>{0});
         EXPECT_TRUE(ValuesOf(w, "apAltitudeValue").empty()) << "mode 3 sends only the speed";
         EXPECT_TRUE(ValuesOf(w, "apVsValue").empty());
         // Back below: knots again, once.
-        c.aircraft.altitude = 22000;
-        GuidanceStep(c);
-        GuidanceStep(c);
-        EXPECT_EQ(c.guidance.machMode, 0);
+        f.aircraft.altitude = 22000;
+        Writes below = f.Step();
+        const Writes again = f.Step();
+        below.insert(below.end(), again.begin(), again.end());
+        EXPECT_EQ(f.guidance.machMode, 0);
         // Climbing to above 22200 ft: a Mach number is converted at 22200 ft and -13 C.
-        EXPECT_EQ(ValuesOf(g.TakeWrites(), "apSpeedValue"), std::vector<int64_t>{back}) << cruise;
+        EXPECT_EQ(ValuesOf(below, "apSpeedValue"), std::vector<int64_t>{back}) << cruise;
     }
     // On FS6 there is no Mach mode.
-    GuidanceCore g(StubVersion::FS6);
-    SeattlePortland(g.core, 31000, 0.78);
-    Cruising(g.core.aircraft, 25000);
-    g.core.active.activeIndex = 2;
-    Project(g.core);
-    g.core.guidance.lnav = LnavMode::Route;
-    g.core.guidance.vnav = VnavMode::On;
-    GuidanceStep(g.core);
-    EXPECT_EQ(g.core.guidance.machMode, 0);
+    Flying f(SimVersionId::FS6);
+    SeattlePortland(f.plan, 31000, 0.78);
+    Cruising(f.aircraft, 25000);
+    f.plan.activeIndex = 2;
+    Times(f);
+    f.guidance.lnav = LnavMode::Route;
+    f.guidance.vnav = VnavMode::On;
+    f.Step();
+    EXPECT_EQ(f.guidance.machMode, 0);
 }
 
 // Below the restriction altitude the speed is limited to the restriction speed, a Mach number
@@ -291,186 +255,170 @@ TEST(VnavCommand, SpeedRestrictionBelowTheRestrictionAltitude) {
         {"Mach 0.78 below", 0.78, 8000, 250},
     };
     for (const Row& r : rows) {
-        GuidanceCore g(StubVersion::FS98);
-        Core& c = g.core;
-        SeattlePortland(c);
-        Cruising(c.aircraft, r.altitudeFt);
-        Targets(c, 1, 16000, r.speed);
-        Project(c);
-        c.guidance.vnav = VnavMode::On;
-        VnavCommand(c, VnavTarget::ActiveWaypoint);
-        EXPECT_EQ(ValuesOf(g.TakeWrites(), "apSpeedValue"), std::vector<int64_t>{r.sent}) << r.name;
+        Flying f;
+        SeattlePortland(f.plan);
+        Cruising(f.aircraft, r.altitudeFt);
+        Targets(f.plan, 1, 16000, r.speed);
+        f.guidance.vnav = VnavMode::On;
+        EXPECT_EQ(ValuesOf(f.Command(VnavTarget::ActiveWaypoint), "apSpeedValue"),
+                  std::vector<int64_t>{r.sent})
+            << r.name;
     }
-    GuidanceCore g(StubVersion::FS98);
-    Core& c = g.core;
-    SeattlePortland(c);
-    Cruising(c.aircraft, 9000);
-    Targets(c, 2, 16000, 300);
-    Project(c);
-    c.guidance.lnav = LnavMode::Route;
-    c.guidance.vnav = VnavMode::On;
-    GuidanceStep(c);
-    EXPECT_EQ(c.guidance.belowRestriction, 1);
-    EXPECT_EQ(c.guidance.aboveRestriction, 0);
-    EXPECT_EQ(ValuesOf(g.TakeWrites(), "apSpeedValue"), std::vector<int64_t>{250});
-    c.aircraft.altitude = 10001;
-    GuidanceStep(c);
-    GuidanceStep(c);
-    EXPECT_EQ(ValuesOf(g.TakeWrites(), "apSpeedValue"), std::vector<int64_t>{300});
+    Flying f;
+    SeattlePortland(f.plan);
+    Cruising(f.aircraft, 9000);
+    Targets(f.plan, 2, 16000, 300);
+    Times(f);
+    f.guidance.lnav = LnavMode::Route;
+    f.guidance.vnav = VnavMode::On;
+    EXPECT_EQ(ValuesOf(f.Step(), "apSpeedValue"), std::vector<int64_t>{250});
+    EXPECT_EQ(f.guidance.belowRestriction, 1);
+    EXPECT_EQ(f.guidance.aboveRestriction, 0);
+    f.aircraft.altitude = 10001;
+    Writes w = f.Step();
+    const Writes again = f.Step();
+    w.insert(w.end(), again.begin(), again.end());
+    EXPECT_EQ(ValuesOf(w, "apSpeedValue"), std::vector<int64_t>{300});
 }
 
 // The heading to the active waypoint, magnetic, with the drift; not written again within one
 // degree of the selected heading, nor in route mode in the last 2 NM before an en-route
 // waypoint.
 TEST(GuidanceStep, HeadingDeadBandAndTheLastTwoMiles) {
-    GuidanceCore g(StubVersion::FS98);
-    Core& c = g.core;
-    SeattlePortland(c);
-    Cruising(c.aircraft);
-    c.aircraft.driftAngle = -4;
-    c.active.activeIndex = 2;
-    Project(c);
-    c.guidance.lnav = LnavMode::Direct;
-    GuidanceStep(c);
+    Flying f;
+    SeattlePortland(f.plan);
+    Cruising(f.aircraft);
+    f.aircraft.driftAngle = -4;
+    f.plan.activeIndex = 2;
+    Times(f);
+    f.guidance.lnav = LnavMode::Direct;
     // BTG lies 169.050 degrees true from the aircraft, 170.050 with the degree every course
     // carries; 3 degrees less magnetic, 4 less for the drift.
     const double h = 163.050;
-    EXPECT_TRUE(OneHeadingWrite(g.TakeWrites(), h));
+    EXPECT_TRUE(OneHeadingWrite(f.Step(), h));
     for (double selected : {h + 1.9, h - 1.9, h + 0.5}) {
-        c.aircraft.apHeading = selected;
-        GuidanceStep(c);
-        EXPECT_TRUE(g.TakeWrites().empty()) << selected - h;
+        f.aircraft.apHeading = selected;
+        EXPECT_TRUE(f.Step().empty()) << selected - h;
     }
-    c.aircraft.apHeading = h + 2.1;
-    GuidanceStep(c);
-    EXPECT_EQ(ValuesOf(g.TakeWrites(), "apHeadingValue").size(), 1u);
+    f.aircraft.apHeading = h + 2.1;
+    EXPECT_EQ(ValuesOf(f.Step(), "apHeadingValue").size(), 1u);
     // A changed waypoint is written whatever the selected heading.
-    c.aircraft.apHeading = h;
-    c.guidance.waypointChanged = 1;
-    GuidanceStep(c);
-    EXPECT_EQ(ValuesOf(g.TakeWrites(), "apHeadingValue").size(), 1u);
+    f.aircraft.apHeading = h;
+    f.guidance.waypointChanged = 1;
+    EXPECT_EQ(ValuesOf(f.Step(), "apHeadingValue").size(), 1u);
 
-    c.aircraft.apHeading = 0;
-    c.guidance.lnav = LnavMode::Route;
-    c.active.activeRange = 1.9;
-    GuidanceStep(c);
-    EXPECT_TRUE(g.TakeWrites().empty()) << "en-route waypoint within 2 NM";
-    c.active.wptSegment[2] = "STA";
-    GuidanceStep(c);
-    EXPECT_EQ(ValuesOf(g.TakeWrites(), "apHeadingValue").size(), 1u) << "procedure waypoint";
-    c.guidance.lnav = LnavMode::Off;
-    c.aircraft.apHeading = 0;
-    GuidanceStep(c);
-    EXPECT_TRUE(g.TakeWrites().empty()) << "LNAV off";
+    f.aircraft.apHeading = 0;
+    f.guidance.lnav = LnavMode::Route;
+    f.plan.activeRange = 1.9;
+    EXPECT_TRUE(f.Step().empty()) << "en-route waypoint within 2 NM";
+    f.plan.wptSegment[2] = "STA";
+    EXPECT_EQ(ValuesOf(f.Step(), "apHeadingValue").size(), 1u) << "procedure waypoint";
+    f.guidance.lnav = LnavMode::Off;
+    f.aircraft.apHeading = 0;
+    EXPECT_TRUE(f.Step().empty()) << "LNAV off";
 }
 
 // Route mode turns onto the next leg at the lead distance: the next waypoint becomes active,
-// the heading to it is written at once, its navaid tuned, and the passage recorded.
+// the heading to it is written at once, its navaid tuned, and the passage recorded; the step
+// hands the new active waypoint and the passage back and leaves the plan as it was.
 TEST(GuidanceStep, RouteModeSequencesAtTheLeadDistance) {
-    GuidanceCore g(StubVersion::FS98);
-    Core& c = g.core;
-    SeattlePortland(c);
-    // 3 NM before OLM on the leg from SEA (221.165 degrees true), at 250 kt: OLM lies 218.188
-    // magnetic ahead, the leg to BTG 166.962 magnetic (the degree every course carries left out
-    // of both); the turn of 51.23 degrees needs a lead of R tan(25.61) = 1.730 NM.
-    c.aircraft = {};
-    Cruising(c.aircraft);
+    Flying f;
+    SeattlePortland(f.plan);
+    // On the leg from SEA (221.165 degrees true) before OLM, at 250 kt: OLM lies 218.188
+    // magnetic ahead, the leg to BTG 166.962 magnetic (the degree every course carries left
+    // out of both); the turn of 51.23 degrees needs a lead of R tan(25.61) = 1.730 NM.
+    Cruising(f.aircraft);
     const double inbound = 221.165;
-    c.aircraft.latitude = 46.9716 - 3.0 / 60 * std::cos(inbound * kDegToRad);
-    c.aircraft.longitude =
-        -122.9018 - 3.0 / 60 * std::sin(inbound * kDegToRad) / std::cos(47 * kDegToRad);
-    c.aircraft.clockHour = 14;
-    c.aircraft.clockMinute = 7;
-    c.aircraft.altitude = 15999.6;
-    c.active.activeIndex = 1;
-    Project(c);
-    c.guidance.lnav = LnavMode::Route;
-    GuidanceStep(c);
-    EXPECT_EQ(c.active.activeIndex, 1);
-    g.TakeWrites();
-    c.active.wptRange[1] = 1.730 + 0.01;
-    GuidanceStep(c);
-    EXPECT_EQ(c.active.activeIndex, 1);
-    g.TakeWrites();
-    c.active.wptRange[1] = 1.730 - 0.01;
-    GuidanceStep(c);
-    EXPECT_EQ(c.active.activeIndex, 2);
-    EXPECT_EQ(c.guidance.waypointChanged, 0);  // consumed by the heading write
-    EXPECT_EQ(c.active.lastIdent, "OLM");
-    EXPECT_EQ(c.active.lastTimeText, "1407");
-    EXPECT_EQ(c.active.lastAltitudeText, "15999");
-    const Writes w = g.TakeWrites();
+    auto before = [&](double nm) {
+        f.aircraft.latitude = 46.9716 - nm / 60 * std::cos(inbound * kDegToRad);
+        f.aircraft.longitude =
+            -122.9018 - nm / 60 * std::sin(inbound * kDegToRad) / std::cos(47 * kDegToRad);
+        Times(f);
+    };
+    f.aircraft.clockHour = 14;
+    f.aircraft.clockMinute = 7;
+    f.aircraft.altitude = 15999.6;
+    f.plan.activeIndex = 1;
+    f.guidance.lnav = LnavMode::Route;
+    for (double nm : {3.0, 1.730 + 0.01}) {
+        before(nm);
+        f.Step();
+        EXPECT_EQ(f.plan.activeIndex, 1) << nm;
+    }
+    before(1.730 - 0.01);
+    const GuidanceResult r = GuidanceStep(f.aircraft, f.plan, f.guidance, f.Target());
+    EXPECT_EQ(r.activeIndex, 2);
+    EXPECT_EQ(f.plan.activeIndex, 1) << "the plan is not changed";
+    EXPECT_EQ(f.plan.lastIdent, "");
+    EXPECT_EQ(r.state.waypointChanged, 0);  // consumed by the heading write
+    ASSERT_TRUE(r.passage.has_value());
+    EXPECT_TRUE(r.passed);
+    EXPECT_EQ(r.passage->ident, "OLM");
+    EXPECT_EQ(r.passage->timeText, "1407");
+    EXPECT_EQ(r.passage->altitudeText, "15999");
+    const Writes w = f.Keep(r);
+    EXPECT_EQ(f.plan.activeIndex, 2);
+    EXPECT_EQ(f.plan.lastIdent, "OLM");
     EXPECT_EQ(ValuesOf(w, "nav1Freq"), std::vector<int64_t>{0x1660});  // BTG 116.60
-    // BTG, 171.749 degrees true from the aircraft: 169.749 magnetic with the added degree.
-    EXPECT_TRUE(OneHeadingWrite(w, 169.749));
+    // BTG, 170.998 degrees true from the aircraft 1.72 NM before OLM: 168.998 magnetic with the
+    // added degree.
+    EXPECT_TRUE(OneHeadingWrite(w, 168.998));
     // Direct mode does not sequence.
-    c.active.activeIndex = 1;
-    c.guidance.lnav = LnavMode::Direct;
-    GuidanceStep(c);
-    EXPECT_EQ(c.active.activeIndex, 1);
+    f.plan.activeIndex = 1;
+    f.guidance.lnav = LnavMode::Direct;
+    f.Step();
+    EXPECT_EQ(f.plan.activeIndex, 1);
 }
 
-// Within 1 NM of the last waypoint LNAV and VNAV switch off and the runway leg begins; the
-// ND then names the arrival airport in its waypoint block.
+// Within 1 NM of the last waypoint LNAV and VNAV switch off and the runway leg begins.
 TEST(GuidanceStep, TheLastWaypointEndsTheRoute) {
-    GuidanceCore g(StubVersion::FS98);
-    Core& c = g.core;
-    SeattlePortland(c);
-    Cruising(c.aircraft, 3000);
-    c.active.activeIndex = 2;
-    Project(c);
-    c.guidance.lnav = LnavMode::Route;
-    c.guidance.vnav = VnavMode::On;
-    c.guidance.ilsTuned = 1;
-    c.active.wptRange[2] = 1.01;
-    c.aircraft.apHeading = NormaliseAngle(c.active.wptBearing[2] - 3);
-    GuidanceStep(c);
-    EXPECT_EQ(c.guidance.lnav, LnavMode::Route);
-    g.TakeWrites();
-    c.active.wptRange[2] = 0.99;
-    GuidanceStep(c);
-    EXPECT_EQ(c.guidance.lnav, LnavMode::Off);
-    EXPECT_EQ(c.guidance.vnav, VnavMode::Off);
-    EXPECT_EQ(c.guidance.runwayLeg, 1);
-    EXPECT_EQ(c.active.lastIdent, "BTG");
-    const Writes w = g.TakeWrites();
+    Flying f;
+    SeattlePortland(f.plan);
+    Cruising(f.aircraft, 3000);
+    f.plan.activeIndex = 2;
+    f.guidance.lnav = LnavMode::Route;
+    f.guidance.vnav = VnavMode::On;
+    f.guidance.ilsTuned = 1;
+    NorthOf(f, 2, 1.01);
+    f.aircraft.apHeading = 178;  // BTG due south, 3 degrees less magnetic, plus the degree
+    f.Step();
+    EXPECT_EQ(f.guidance.lnav, LnavMode::Route);
+    NorthOf(f, 2, 0.99);
+    const Writes w = f.Step();
+    EXPECT_EQ(f.guidance.lnav, LnavMode::Off);
+    EXPECT_EQ(f.guidance.vnav, VnavMode::Off);
+    EXPECT_EQ(f.guidance.runwayLeg, 1);
+    EXPECT_EQ(f.plan.lastIdent, "BTG");
     for (const Written& x : w)
         EXPECT_EQ(x.entry.rfind("ap", 0), std::string::npos) << x;  // no autopilot write
     // The next waypoint change (a step, EXEC) ends the runway leg.
-    c.guidance.waypointChanged = 1;
-    GuidanceStep(c);
-    EXPECT_EQ(c.guidance.runwayLeg, 0);
+    f.guidance.waypointChanged = 1;
+    f.Step();
+    EXPECT_EQ(f.guidance.runwayLeg, 0);
 }
 
 // At the T/D waypoint the descent waits at cruise altitude until 1 NM before the T/D point.
 TEST(GuidanceStep, DescentWaitsForTheTopOfDescent) {
-    GuidanceCore g(StubVersion::FS98);
-    Core& c = g.core;
-    SeattlePortland(c, 16000, 300);
-    ASSERT_EQ(c.active.tdLegIndex, 2);  // on the leg OLM - BTG
-    Cruising(c.aircraft, 16000);
-    c.active.activeIndex = 1;
-    Project(c);
-    c.guidance.lnav = LnavMode::Route;
-    c.guidance.vnav = VnavMode::On;
-    c.guidance.aboveRestriction = c.guidance.belowRestriction = 1;
-    c.active.activeIndex = 2;
-    c.guidance.waypointChanged = 1;
-    c.active.wptRange[2] = c.active.tdDistance + 5;
-    GuidanceStep(c);
-    EXPECT_EQ(c.guidance.descentArmed, 1);
-    EXPECT_TRUE(ValuesOf(g.TakeWrites(), "apAltitudeValue").empty());
+    Flying f;
+    SeattlePortland(f.plan, 16000, 300);
+    ASSERT_EQ(f.plan.tdLegIndex, 2);  // on the leg OLM - BTG
+    Cruising(f.aircraft, 16000);
+    f.guidance.lnav = LnavMode::Route;
+    f.guidance.vnav = VnavMode::On;
+    f.guidance.aboveRestriction = f.guidance.belowRestriction = 1;
+    f.plan.activeIndex = 2;
+    f.guidance.waypointChanged = 1;
+    NorthOf(f, 2, f.plan.tdDistance + 5);
+    EXPECT_TRUE(ValuesOf(f.Step(), "apAltitudeValue").empty());
+    EXPECT_EQ(f.guidance.descentArmed, 1);
     // The switch writes its switches but holds the altitude, speed and vertical speed.
-    VnavCommand(c, VnavTarget::ActiveWaypoint);
-    EXPECT_EQ(g.TakeWrites(),
+    EXPECT_EQ(f.Command(VnavTarget::ActiveWaypoint),
               (Writes{{"apMachHold", 0}, {"apSpeedHold", 1}, {"autothrottleArm", 1}}));
-    c.active.wptRange[2] = c.active.tdDistance + 1.01;
-    GuidanceStep(c);
-    EXPECT_TRUE(ValuesOf(g.TakeWrites(), "apAltitudeValue").empty());
-    c.active.wptRange[2] = c.active.tdDistance + 0.99;
-    GuidanceStep(c);
-    EXPECT_EQ(c.guidance.descentArmed, 0);
-    const Writes w = g.TakeWrites();
+    NorthOf(f, 2, f.plan.tdDistance + 1.01);
+    EXPECT_TRUE(ValuesOf(f.Step(), "apAltitudeValue").empty());
+    NorthOf(f, 2, f.plan.tdDistance + 0.99);
+    const Writes w = f.Step();
+    EXPECT_EQ(f.guidance.descentArmed, 0);
     // BTG, the last waypoint, after the T/D: the end-of-descent altitude, 500 ft.
     EXPECT_EQ(ValuesOf(w, "apAltitudeValue"), std::vector<int64_t>{9987686});
     EXPECT_EQ(ValuesOf(w, "apVsValue"), std::vector<int64_t>{-2000});
@@ -478,25 +426,94 @@ TEST(GuidanceStep, DescentWaitsForTheTopOfDescent) {
 
 // The waypoint after the T/C, below cruise altitude: VNAV climbs to cruise at cruise speed.
 TEST(GuidanceStep, ClimbToCruiseAfterTheTopOfClimb) {
-    GuidanceCore g(StubVersion::FS98);
-    Core& c = g.core;
-    SeattlePortland(c);
-    c.active.tcLegIndex = 0;
-    c.active.wptAltitude[1] = 9000;
-    Cruising(c.aircraft, 8000);
-    c.aircraft.latitude = 47.2;  // before OLM
-    c.aircraft.longitude = -122.6;
-    c.active.activeIndex = 1;
-    Project(c);
-    c.guidance.lnav = LnavMode::Route;
-    c.guidance.vnav = VnavMode::On;
-    c.guidance.aboveRestriction = c.guidance.belowRestriction = 1;
-    c.guidance.waypointChanged = 1;
-    GuidanceStep(c);
-    EXPECT_EQ(c.guidance.climbToCruise, 1);
-    const Writes w = g.TakeWrites();
+    Flying f;
+    SeattlePortland(f.plan);
+    f.plan.tcLegIndex = 0;
+    f.plan.wptAltitude[1] = 9000;
+    Cruising(f.aircraft, 8000);
+    f.aircraft.latitude = 47.2;  // before OLM
+    f.aircraft.longitude = -122.6;
+    f.plan.activeIndex = 1;
+    Times(f);
+    f.guidance.lnav = LnavMode::Route;
+    f.guidance.vnav = VnavMode::On;
+    f.guidance.aboveRestriction = f.guidance.belowRestriction = 1;
+    f.guidance.waypointChanged = 1;
+    const Writes w = f.Step();
+    EXPECT_EQ(f.guidance.climbToCruise, 1);
     EXPECT_EQ(ValuesOf(w, "apAltitudeValue"), std::vector<int64_t>{319605964});  // 16000 ft
     EXPECT_EQ(ValuesOf(w, "apSpeedValue"), std::vector<int64_t>{250});           // below 10000 ft
+}
+
+// What the pilot is shown: from the leg before the active waypoint in direct guidance, from
+// the planned path (legs and turns) in route mode holding the leg, none without an active
+// waypoint or on the runway leg.
+TEST(CrossTrackOf, FromTheLegOrFromThePath) {
+    Flying f;
+    SeattlePortland(f.plan);
+    Cruising(f.aircraft);
+    f.plan.activeIndex = 1;
+    // 1 NM right of the middle of the leg SEA - OLM, whose course there is 220.95 true.
+    f.aircraft.latitude = 47.214752;
+    f.aircraft.longitude = -122.625527;
+    LnavDeviation x = CrossTrackOf(f.aircraft, f.plan, f.guidance);
+    ASSERT_TRUE(x.shown);
+    EXPECT_NEAR(x.crossTrackNm, 1.0, 0.002);
+    EXPECT_NEAR(x.desiredTrueDeg, 220.95, 0.01);
+    // At OLM itself: on the leg, but outside the turn of 50.77 degrees to the left that the
+    // path flies there, at 250 kt R = 1.3263 NM: R (1 / cos 25.38 - 1) = 0.1417 NM right of it.
+    f.aircraft.latitude = 46.9716;
+    f.aircraft.longitude = -122.9018;
+    EXPECT_NEAR(CrossTrackOf(f.aircraft, f.plan, f.guidance).crossTrackNm, 0, 0.002);
+    f.guidance.lnav = LnavMode::Route;
+    f.guidance.track = 1;
+    x = CrossTrackOf(f.aircraft, f.plan, f.guidance);
+    EXPECT_NEAR(x.crossTrackNm, 0.1417, 0.002);
+    EXPECT_NEAR(x.desiredTrueDeg, 195.35, 0.05);  // the arc's course at its middle
+    f.guidance.runwayLeg = 1;
+    EXPECT_FALSE(CrossTrackOf(f.aircraft, f.plan, f.guidance).shown);
+    f.guidance.runwayLeg = 0;
+    f.plan.activeIndex = -1;
+    EXPECT_FALSE(CrossTrackOf(f.aircraft, f.plan, f.guidance).shown);
+}
+
+// Holding the leg, a VOR entered twice: past the middle of the turn there the first entry is
+// sequenced, at the next step the second; each passage recorded in order, the turn the one
+// from the leg before onto the leg after.
+TEST(GuidanceStep, AWaypointEnteredTwiceIsSequencedTwiceInOrder) {
+    Flying f;
+    SetProfile(f.plan, 16000, 300);
+    MakePlan(f.plan, 47.4638, -122.3078,
+             {{"SEA", 47.4353, -122.3096, "DMV", "116.80"},
+              {"OLM", 46.9716, -122.9018, "DMV", "113.40"},
+              {"OLM", 46.9716, -122.9018, "DMV", "113.40"},
+              {"BTG", 45.7478, -122.5915, "DMV", "116.60"}},
+             45.5952, -122.6215);
+    Cruising(f.aircraft);
+    // 0.1 NM past the middle of the turn at OLM, on its arc (heading 195.35 true).
+    f.aircraft.latitude = 46.969368;
+    f.aircraft.longitude = -122.899109;
+    f.aircraft.trueTrack = f.aircraft.trueHeading = 195.35;
+    f.aircraft.magTrack = f.aircraft.magHeading = 192.35;
+    f.aircraft.groundSpeed = 250;
+    f.plan.activeIndex = 1;
+    Times(f);
+    f.guidance.lnav = LnavMode::Route;
+    f.guidance.track = 1;
+    EXPECT_EQ(ValuesOf(f.Step(), "apHeadingValue").size(), 1u);
+    EXPECT_EQ(f.plan.activeIndex, 2);
+    EXPECT_EQ(f.plan.lastIdent, "OLM");
+    const GuidanceResult r = GuidanceStep(f.aircraft, f.plan, f.guidance, f.Target());
+    EXPECT_EQ(r.activeIndex, 3);
+    ASSERT_TRUE(r.passed);
+    EXPECT_EQ(r.passage->ident, "OLM");
+    // On the arc, not back to the second entry: its course 4.3 degrees on from the middle
+    // (0.1 NM of R = 1.3263), 191.0; 2 s of the turn led in, 6.0 degrees left; the track
+    // 4.35 degrees right of it closes 0.032 NM in 6 s: 0.9 degrees more; 3 degrees less
+    // magnetic: 181.1.
+    const std::vector<int64_t> h = ValuesOf(f.Of(r), "apHeadingValue");
+    ASSERT_EQ(h.size(), 1u);
+    EXPECT_NEAR(h[0] * 360.0 / 65536, 181.1, 0.5);
 }
 
 }  // namespace

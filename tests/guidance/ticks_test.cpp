@@ -23,6 +23,38 @@ namespace {
     return ::testing::AssertionSuccess();
 }
 
+// Four presses from off: direct (orange), route (yellow), direct (orange), off (gray); each
+// engagement writes the master switch and heading hold, the last press nothing.
+TEST(LnavSwitch, CyclesOffDirectRouteDirectOff) {
+    GuidanceCore g(StubVersion::FS98);
+    Core& c = g.core;
+    PlanByOlm(c.active);
+    const Picture* expected[] = {&c.assets.lnavOn1, &c.assets.lnavOn2, &c.assets.lnavOn1,
+                                 &c.assets.lnavOff};
+    const LnavMode states[] = {LnavMode::Direct, LnavMode::Route, LnavMode::Direct, LnavMode::Off};
+    const Writes engage = {{"apMaster", 1}, {"apHeadingHold", 1}};
+    for (int press = 0; press < 4; ++press) {
+        c.guidance.waypointChanged = 0;
+        c.guidance.vnav = VnavMode::On;
+        LnavSwitch(c);
+        EXPECT_EQ(c.guidance.lnav, states[press]) << press;
+        EXPECT_EQ(g.TakeWrites(), press < 3 ? engage : Writes{}) << press;
+        EXPECT_EQ(c.guidance.waypointChanged, press < 3 ? 1 : 0) << press;
+        // The annunciator is redrawn at once.
+        const NdLayout& l = c.nd.layout;
+        const Picture& pic = *expected[press];
+        for (int y = 0; y < pic.Height(); ++y)
+            for (int x = 0; x < pic.Width(); ++x)
+                ASSERT_EQ(c.assets.nd.Pixel(l.lnav.x + x, l.lnav.y + y), pic.Pixel(x, y)) << press;
+    }
+    EXPECT_EQ(c.guidance.vnav, VnavMode::Off);  // off with LNAV
+    // Without an active waypoint nothing happens but the redraw.
+    c.active.activeIndex = -1;
+    LnavSwitch(c);
+    EXPECT_EQ(c.guidance.lnav, LnavMode::Off);
+    EXPECT_TRUE(g.TakeWrites().empty());
+}
+
 TEST(VerticalSpeedTick, AltitudeArcDistance) {
     struct Row {
         const char* name;
@@ -99,6 +131,26 @@ TEST(RefreshTick, ReadTimesDrawGuidanceInThisOrder) {
     EXPECT_TRUE(OneHeadingWrite(w, 211.292));
     EXPECT_EQ(ValuesOf(w, "nav1Freq"), std::vector<int64_t>{0x1340});
     EXPECT_FALSE(c.active.toEtaText.empty());
+}
+
+// In PLN mode the ND projects the plans about the PLN centre (here OLM itself); guidance works
+// out the bearing from the aircraft on its own and steers as in MAP mode.
+TEST(RefreshTick, PlanModeSteersFromTheAircraft) {
+    GuidanceCore g(StubVersion::FS98);
+    Core& c = g.core;
+    PlanByOlm(c.active, {"OLM", 46.9716, -122.9018, "DMV", "113.40"});
+    PlanByOlm(c.modified);
+    c.modified.pageIndex = 0;
+    c.page.execLamp = true;
+    c.nd.mode = kNdPln;
+    c.active.activeIndex = 0;
+    c.guidance.lnav = LnavMode::Direct;
+    c.guidance.waypointChanged = 1;
+    std::string reply;
+    ASSERT_TRUE(g.Simulator().Command("set lat=47.3 lon=-122.4 hdg=200 magvar=16 tas=280", reply));
+    FireTimer(c, TimerId::Nd);
+    EXPECT_EQ(c.active.wptRange[0], 0) << "projected about OLM";
+    EXPECT_TRUE(OneHeadingWrite(g.TakeWrites(), 211.292));  // as in MAP mode above
 }
 
 // A failed exchange does not stop the tick: the rest runs on the last values.

@@ -1,8 +1,11 @@
 // The guidance state and the global keys.
+#include <cmath>
 #include <string>
 
 #include "app/headless/headless_keyboard.h"
 #include "console.h"
+#include "guidance/guidance.h"
+#include "navdata/format.h"
 #include "navdata/text.h"
 
 namespace volmira {
@@ -26,6 +29,18 @@ bool CmdGuidance(Console& console, const ConsoleLine& line) {
     };
     for (const auto& [name, value] : fields)
         console.Print(std::string(name) + " " + std::to_string(value));
+    // What LNAV flies: the cross-track from it [NM, L or R] and its course abeam, magnetic.
+    const Core& c = console.core;
+    const LnavDeviation x = CrossTrackOf(c.aircraft, c.active, g);
+    if (!x.shown) {
+        console.Print("crossTrack -");
+        console.Print("desiredTrack -");
+        return true;
+    }
+    console.Print("crossTrack " + Format("%.2f", std::fabs(x.crossTrackNm)) +
+                  (x.crossTrackNm >= 0 ? "R" : "L"));
+    console.Print("desiredTrack " +
+                  Format("%03d", Truncate(MagneticFromTrue(c.aircraft, x.desiredTrueDeg))));
     return true;
 }
 

@@ -19,6 +19,7 @@ constexpr Colour kScaleColour = Rgb(195, 195, 195);
 constexpr int kMargin = 40;
 constexpr double kPathStepNm = 0.2;
 constexpr double kNmPerDegree = 60.0;
+constexpr int kFiguresGapPx = 64;  // from the scale bar's label to the cross-track figures
 
 // The planned path: from where route mode was engaged on the first leg, else from the
 // departure airport, through every waypoint.
@@ -56,7 +57,7 @@ Projection Fit(const std::vector<GeoPoint>& all, int width, int height) {
     Projection pr;
     pr.lat0 = (south + north) / 2;
     pr.lon0 = (west + east) / 2;
-    pr.cosLat = std::cos(pr.lat0 * 3.14159265358979323846 / 180);
+    pr.cosLat = std::cos(ToRadians(pr.lat0));
     const double wideNm = std::max((east - west) * kNmPerDegree * pr.cosLat, 1.0);
     const double highNm = std::max((north - south) * kNmPerDegree, 1.0);
     pr.pixelsPerNm = std::min((width - 2 * kMargin) / wideNm, (height - 2 * kMargin) / highNm);
@@ -89,6 +90,7 @@ void FlightTrack::Record(const Core& c) {
     if (c.planExecutions != executions_) {
         executions_ = c.planExecutions;
         points_.clear();
+        crossTracks_.clear();
         every_ = 1;
         skipped_ = 0;
     }
@@ -97,12 +99,33 @@ void FlightTrack::Record(const Core& c) {
     skipped_ = 0;
     if (points_.size() >= kMaxPoints) {
         size_t kept = 0;
-        for (size_t k = 0; k < points_.size(); k += 2)
-            points_[kept++] = points_[k];
+        for (size_t k = 0; k < points_.size(); k += 2, ++kept) {
+            points_[kept] = points_[k];
+            crossTracks_[kept] = crossTracks_[k];
+        }
         points_.resize(kept);
+        crossTracks_.resize(kept);
         every_ *= 2;
     }
     points_.push_back({c.aircraft.latitude, c.aircraft.longitude});
+    const LnavDeviation x = CrossTrackOf(c.aircraft, c.active, c.guidance);
+    crossTracks_.push_back(c.guidance.lnav == LnavMode::Route && x.shown ? std::fabs(x.crossTrackNm)
+                                                                         : -1.0);
+}
+
+CrossTrackFigures FiguresOf(const FlightTrack& track) {
+    std::vector<double> xt;
+    for (double x : track.CrossTracks())
+        if (x >= 0) xt.push_back(x);
+    CrossTrackFigures f;
+    f.count = xt.size();
+    if (xt.empty()) return f;
+    std::sort(xt.begin(), xt.end());
+    auto rank = [&](double q) { return xt[static_cast<size_t>(std::ceil(q * xt.size())) - 1]; };
+    f.p50 = rank(0.5);
+    f.p95 = rank(0.95);
+    f.max = xt.back();
+    return f;
 }
 
 Picture DrawTrackPicture(const Core& c, const FlightTrack& track) {
@@ -110,7 +133,11 @@ Picture DrawTrackPicture(const Core& c, const FlightTrack& track) {
     const std::vector<GeoPoint> route = RouteOf(c);
     const bool holdsLeg = LnavTrackMode(c.settings);
     const std::vector<GeoPoint> path =
-        holdsLeg ? TrackPathPoints(route, TrackTurnRadiusNm(c.aircraft), kPathStepNm) : route;
+        holdsLeg ? TrackPathPoints(route, TrackTurnRadiusNm(c.aircraft), kPathStepNm,
+                                   c.guidance.trackOriginIndex == 0
+                                       ? std::optional<double>(c.guidance.trackOriginCourse)
+                                       : std::nullopt)
+                 : route;
     std::vector<GeoPoint> all = path;
     all.insert(all.end(), track.Points().begin(), track.Points().end());
     if (all.empty()) return pic;
@@ -137,6 +164,11 @@ Picture DrawTrackPicture(const Core& c, const FlightTrack& track) {
     const std::string label =
         (nm < 1 ? Format("%.1f", nm) : Format("%d", static_cast<int>(nm))) + " NM";
     GTextOut(c.assets.font, pic, kMargin + length + 8, y - 8, label, kMediumGray);
+    const CrossTrackFigures xt = FiguresOf(track);
+    if (xt.count > 0)
+        GTextOut(c.assets.font, pic, kMargin + length + 8 + kFiguresGapPx, y - 8,
+                 Format("XTK P50 %.2f  P95 %.2f  MAX %.2f NM", xt.p50, xt.p95, xt.max),
+                 kMediumGray);
     GTextOut(c.assets.font, pic, kMargin, kMargin / 2 - 6,
              std::string("NORTH UP  LNAV ") + (holdsLeg ? "TRACK" : "DIRECT"), kMediumGray);
     return pic;

@@ -18,13 +18,17 @@ class FlightTrack {
   public:
     static constexpr size_t kMaxPoints = 8192;
 
-    // After a refresh tick: the aircraft's position (anew after an EXEC). When the memory is
-    // full every other point is dropped and from then on only every other tick is kept.
+    // After a refresh tick: the aircraft's position (anew after an EXEC), and while LNAV flies
+    // the route its cross-track from what it flies. When the memory is full every other point
+    // is dropped and from then on only every other tick is kept.
     void Record(const Core& core);
     const std::vector<GeoPoint>& Points() const { return points_; }
+    // The cross-track distances [NM, either side] of the points flown in route mode.
+    const std::vector<double>& CrossTracks() const { return crossTracks_; }
 
   private:
     std::vector<GeoPoint> points_;
+    std::vector<double> crossTracks_;  // per point; -1 where LNAV did not fly the route
     uint32_t executions_ = 0;
     uint32_t every_ = 1, skipped_ = 0;
 };
@@ -32,6 +36,15 @@ class FlightTrack {
 inline constexpr int kTrackPictureWidth = 640;
 inline constexpr int kTrackPictureHeight = 640;
 
+// The median, 95th percentile and largest of the cross-track distances of the track flown in
+// route mode [NM]; none flown: all 0 and `count` 0.
+struct CrossTrackFigures {
+    size_t count = 0;
+    double p50 = 0, p95 = 0, max = 0;
+};
+CrossTrackFigures FiguresOf(const FlightTrack& track);
+
+// The picture, with the cross-track figures beside the scale bar.
 Picture DrawTrackPicture(const Core& core, const FlightTrack& track);
 
 }  // namespace volmira
