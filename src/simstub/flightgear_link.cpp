@@ -178,6 +178,11 @@ FlightGearLink::Figures FlightGearLink::Stats() const {
     return figures_;
 }
 
+void FlightGearLink::RestartMaxima() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    figures_.maxRoundTripMs = figures_.maxGapMs = 0;
+}
+
 void FlightGearLink::Run() {
     auto stopping = [this] {
         std::lock_guard<std::mutex> lock(mutex_);

@@ -96,6 +96,8 @@ class FlightGearLink {
     // present state, sent again on a new connection, but not now.
     void Note(const std::string& property, const std::string& value);
     Figures Stats() const;
+    // The longest round trip and wait for an answer from now on.
+    void RestartMaxima();
     const std::string& Host() const { return host_; }
     uint16_t Port() const { return port_; }
 
