@@ -415,12 +415,44 @@ void Wait(TestWorld& world, double seconds, const std::function<void()>& each = 
     }
 }
 
+// How steadily FlightGear's aircraft holds the start's speed, altitude and heading, over the
+// looks at it (those at stale data are counted apart).
+struct Steadiness {
+    double leastKt = 1e9, mostKt = -1e9, altitudeOff = 0, headingOff = 0;
+    int looks = 0, stale = 0;
+
+    void Look(TestWorld& world) {
+        stub::FlightGearWorld& fg = *world.FlightGear();
+        const stub::StubState& s = world.Stub().State();
+        ++looks;
+        if (!fg.Answering()) {
+            ++stale;
+            return;
+        }
+        leastKt = std::min(leastKt, fg.IndicatedAirspeedKt());
+        mostKt = std::max(mostKt, fg.IndicatedAirspeedKt());
+        altitudeOff = std::max(altitudeOff, std::fabs(s.altitudeFt - kStartAltitudeFt));
+        headingOff = std::max(headingOff, AngleDiff(s.headingTrue, kStartHeading));
+    }
+    bool Within(double kt, double ft, double deg) const {
+        return std::fabs(leastKt - kStartSpeedKt) <= kt &&
+               std::fabs(mostKt - kStartSpeedKt) <= kt && altitudeOff <= ft && headingOff <= deg;
+    }
+    std::string Text() const {
+        return Format(
+            "IAS %.1f to %.1f kt, altitude within %.0f ft, heading within %.2f deg; %d "
+            "of %d looks stale",
+            leastKt, mostKt, altitudeOff, headingOff, static_cast<int64_t>(stale),
+            static_cast<int64_t>(looks));
+    }
+};
+
 // Whether this machine hosts a flight at one of the time factors, the highest first, measured
 // on the world's own link: the factor (0 when none), and the figures of each tried.
 double HostingFactor(TestWorld& world, std::initializer_list<double> factors,
                      std::string& figures) {
     stub::FlightGearWorld& fg = *world.FlightGear();
-    stub::StubState& s = world.Stub().State();
+    const stub::StubState& s = world.Stub().State();
     for (double factor : factors) {
         std::string reply;
         world.Command(Format("set timefactor=%.0f", factor), reply);
@@ -429,38 +461,30 @@ double HostingFactor(TestWorld& world, std::initializer_list<double> factors,
                                     fg.Link().Stats().rounds < 3);
              ++k)
             Wait(world, 0.1);
+        // The aircraft settles after the start (its heading swings by some degrees for the
+        // first half minute of simulated time): up to 15 s of wall clock.
+        for (int k = 0; k < 150 && (AngleDiff(s.headingTrue, kStartHeading) > 1 ||
+                                    std::fabs(fg.IndicatedAirspeedKt() - kStartSpeedKt) > 3);
+             ++k)
+            Wait(world, 0.1);
         Wait(world, 1);
         fg.Link().RestartMaxima();
         const uint64_t rounds = fg.Link().Stats().rounds;
         const double simulated = fg.SimulatedSeconds();
         const Clock::time_point t0 = Clock::now();
-        double leastKt = 1e9, mostKt = -1e9, altitudeOff = 0, headingOff = 0;
-        int stale = 0;
-        Wait(world, kHostSeconds, [&] {
-            if (!fg.Answering()) {
-                ++stale;
-                return;
-            }
-            leastKt = std::min(leastKt, fg.IndicatedAirspeedKt());
-            mostKt = std::max(mostKt, fg.IndicatedAirspeedKt());
-            altitudeOff = std::max(altitudeOff, std::fabs(s.altitudeFt - kStartAltitudeFt));
-            headingOff = std::max(headingOff, AngleDiff(s.headingTrue, kStartHeading));
-        });
+        Steadiness held;
+        Wait(world, kHostSeconds, [&] { held.Look(world); });
         const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
         const stub::FlightGearLink::Figures link = fg.Link().Stats();
         const double ratio = (fg.SimulatedSeconds() - simulated) / wall / factor;
         const double rate = (link.rounds - rounds) / wall;
-        figures += Format(
-            "\n  x%.0f: simulated/wall time %.3f, %.1f answers/s, longest wait %.2f s, %d of "
-            "%d looks stale; IAS %.0f to %.0f kt, altitude within %.0f ft, heading within "
-            "%.1f deg",
-            factor, ratio, rate, link.maxGapMs / 1000, static_cast<int64_t>(stale),
-            static_cast<int64_t>(kHostSeconds * 10), leastKt, mostKt, altitudeOff, headingOff);
+        figures +=
+            Format("\n  x%.0f: simulated/wall time %.3f, %.1f answers/s, longest wait %.2f s; ",
+                   factor, ratio, rate, link.maxGapMs / 1000) +
+            held.Text();
         if (ratio >= kLeastTimeRatio && rate >= kLeastAnswersPerSecond &&
-            link.maxGapMs / 1000 < kMostWaitSeconds && stale == 0 &&
-            std::fabs(leastKt - kStartSpeedKt) <= kSpeedToleranceKt &&
-            std::fabs(mostKt - kStartSpeedKt) <= kSpeedToleranceKt &&
-            altitudeOff <= kAltitudeToleranceFt && headingOff <= kHeadingToleranceDeg)
+            link.maxGapMs / 1000 < kMostWaitSeconds && held.stale == 0 &&
+            held.Within(kSpeedToleranceKt, kAltitudeToleranceFt, kHeadingToleranceDeg))
             return factor;
     }
     return 0;
@@ -555,36 +579,21 @@ TEST_F(Flights, FlightGearHold) {
     Host(h, "fg_hold", 5475, "270@20");
     if (Stopped()) return;
     stub::FlightGearWorld& fg = *h->world.FlightGear();
-    const stub::StubState& s = h->world.Stub().State();
     const double start = fg.SimulatedSeconds();
     const Clock::time_point wallStart = Clock::now();
-    double leastKt = 1e9, mostKt = -1e9, altitudeOff = 0, headingOff = 0;
-    int looks = 0, stale = 0;
     const double most = 3 * kHoldSeconds / h->factor;  // wall clock
+    Steadiness steady;
     while (fg.SimulatedSeconds() < start + kHoldSeconds &&
            std::chrono::duration<double>(Clock::now() - wallStart).count() < most) {
         Wait(h->world, kTickSeconds);
-        ++looks;
-        if (!fg.Answering()) {
-            ++stale;
-            continue;
-        }
-        leastKt = std::min(leastKt, fg.IndicatedAirspeedKt());
-        mostKt = std::max(mostKt, fg.IndicatedAirspeedKt());
-        altitudeOff = std::max(altitudeOff, std::fabs(s.altitudeFt - kStartAltitudeFt));
-        headingOff = std::max(headingOff, AngleDiff(s.headingTrue, kStartHeading));
+        steady.Look(h->world);
     }
     const double held = fg.SimulatedSeconds() - start;
-    Report() += Format(
-        "fg_hold          x%.0f %.1f min simulated unattended: IAS %.1f to %.1f kt, altitude "
-        "within %.0f ft, heading within %.2f deg; %d of %d looks stale\n",
-        h->factor, held / 60, leastKt, mostKt, altitudeOff, headingOff, static_cast<int64_t>(stale),
-        static_cast<int64_t>(looks));
+    Report() +=
+        Format("fg_hold          x%.0f %.1f min simulated unattended: ", h->factor, held / 60) +
+        steady.Text() + "\n";
     EXPECT_GE(held, kHoldSeconds) << "FlightGear's time fell behind";
-    EXPECT_NEAR(leastKt, kStartSpeedKt, kSpeedKt);
-    EXPECT_NEAR(mostKt, kStartSpeedKt, kSpeedKt);
-    EXPECT_LE(altitudeOff, kAltitudeFt);
-    EXPECT_LE(headingOff, kHeadingDeg);
+    EXPECT_TRUE(steady.Within(kSpeedKt, kAltitudeFt, kHeadingDeg)) << steady.Text();
 }
 
 }  // namespace
