@@ -43,8 +43,9 @@ enum Read {
     kReadCount
 };
 
-// Each property with the range of the values that make physical sense. An answer with a value
-// outside it (or not a number) is not taken.
+// Each property with the range of the values that make physical sense for anything FlightGear
+// flies (its ufo flies at 2000 kt, its space shuttle in orbit). An answer with a value outside
+// it (or not a number) is not taken.
 struct ReadSpec {
     const char* property;
     double least, most;
@@ -52,11 +53,11 @@ struct ReadSpec {
 const ReadSpec kFlightGearReads[kReadCount] = {
     {"/position/latitude-deg", -90, 90},                 // latitude, degrees north
     {"/position/longitude-deg", -180, 180},              // longitude, degrees east
-    {"/position/altitude-ft", -2000, 100000},            // altitude above sea level, feet
+    {"/position/altitude-ft", -2000, 2e6},               // altitude above sea level, feet
     {"/orientation/heading-deg", -360, 360},             // heading, true
-    {"/fdm/jsbsim/velocities/vtrue-kts", 0, 2000},       // true airspeed, knots
-    {"/velocities/groundspeed-kt", 0, 2000},             // ground speed, knots
-    {"/velocities/vertical-speed-fps", -1000, 1000},     // vertical speed, feet a second
+    {"/fdm/jsbsim/velocities/vtrue-kts", 0, 20000},      // true airspeed, knots
+    {"/velocities/groundspeed-kt", 0, 20000},            // ground speed, knots
+    {"/velocities/vertical-speed-fps", -10000, 10000},   // vertical speed, feet a second
     {"/environment/wind-from-heading-deg", -360, 360},   // wind at the aircraft: from, true
     {"/environment/wind-speed-kt", 0, 500},              // wind at the aircraft: knots
     {"/environment/magnetic-variation-deg", -180, 180},  // magnetic variation, east positive
@@ -65,7 +66,7 @@ const ReadSpec kFlightGearReads[kReadCount] = {
     {"/sim/time/utc/second", 0, 60},                     //
     {"/gear/gear[0]/wow", 0, 1},                         // on the ground: weight on the wheel
     {"/sim/speed-up", 0, 1000},                          // time factor
-    {"/velocities/airspeed-kt", -100, 2000},             // indicated airspeed, knots
+    {"/velocities/airspeed-kt", -100, 20000},            // indicated airspeed, knots
     {"/fdm/jsbsim/fcs/throttle-pos-norm", 0, 1},         // the throttle the engine takes
     {"/controls/engines/engine[0]/throttle", 0, 1},      // the throttle lever
     {"/environment/density-slugft3", 1e-5, 0.01},        // air density, slug/ft^3

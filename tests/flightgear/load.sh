@@ -36,65 +36,32 @@ stop_stress() {
 }
 trap stop_stress EXIT
 
-# One run of the flights under the load: its log.
+# One run of the flights under the load, into out/KIND-N.log.
 run() {
-  local kind=$1 n=$2 log=$out/$1-$2.log
+  local kind=$1 log=$out/$1-$2.log
   case "$kind" in
     busy)
       # A worker a core, at the flights' own priority; never longer than a run may take.
-      stress-ng --cpu "$(nproc)" --timeout 3600s --quiet &
+      stress-ng --cpu "$(nproc)" --timeout 2400s --quiet &
       stress_pid=$!
       ctest --test-dir "$build" -L flightgear -j 2 -V >"$log" 2>&1 || true
       stop_stress ;;
     two-cores)
       taskset -c 0,1 ctest --test-dir "$build" -L flightgear -j 1 -V >"$log" 2>&1 || true ;;
   esac
-  echo "$log"
 }
 
-# The table of the runs' logs of one load.
-table() {
-  local kind=$1
-  shift
-  python3 - "$kind" "$@" <<'EOF'
-import re, sys
-kind, logs = sys.argv[1], sys.argv[2:]
-runs = passes = fails = 0
-skips = {}
-rates, waits, lines = [], [], []
-for log in logs:
-    text = open(log, errors="replace").read()
-    runs += 1
-    for m in re.finditer(r"Test +#\d+: (flightgear_\w+) \.+\**\s*(Passed|\*\*\*Skipped|\*\*\*Failed|Failed|Skipped|\*\*\*Timeout)", text):
-        name, result = m.group(1), m.group(2).strip("*")
-        if result == "Passed": passes += 1
-        elif result == "Skipped":
-            # The reason: the skip message of that flight.
-            reason = "skipped"
-            r = re.search(name.split("_", 1)[1] + r"[^\n]*\n(?:.*\n){0,3}?.*?Skipped\n(.*)", text)
-            sk = re.findall(r"Skipped\n[^\n]*?: (this machine[^\n]*|FlightGear is not installed[^\n]*)", text)
-            skips.setdefault(sk[0] if sk else reason, 0)
-            skips[sk[0] if sk else reason] += 1
-        else: fails += 1
-    rates += [float(x) for x in re.findall(r"link ([\d.]+) answers/s", text)]
-    waits += [float(x) for x in re.findall(r"longest wait for an answer ([\d.]+) s", text)]
-flights = passes + fails + sum(skips.values())
-print(f"| {kind} | {runs} | {flights} | {passes} | {sum(skips.values())} | {fails} | "
-      f"{min(rates) if rates else 0:.1f} to {max(rates) if rates else 0:.1f} | "
-      f"{max(waits) if waits else 0:.2f} s |")
-for reason, n in skips.items():
-    print(f"  skipped {n}x: {reason}")
-EOF
-}
-
-echo "| load | runs | flights | passed | skipped | failed | link answers/s | longest wait for an answer |"
-echo "|---|---|---|---|---|---|---|---|"
+tables=""
 for kind in busy two-cores; do
   [ "$load" = both ] || [ "$load" = "$kind" ] || continue
   logs=()
   for n in $(seq "$runs"); do
-    logs+=("$(run "$kind" "$n")")
-    echo "load.sh: $kind run $n of $runs done ($(grep -c 'Passed' "${logs[-1]}" || true) passed)" >&2
+    run "$kind" "$n"
+    logs+=("$out/$kind-$n.log")
+    echo "load.sh: $kind run $n of $runs: $(grep -cE 'Test +#.* Passed' "${logs[-1]}" || true) passed" >&2
   done
-  table "$kind" "${logs[@]}"
+  tables+=$(python3 "$root/tests/flightgear/load_table.py" "$kind" "${logs[@]}")$'\n'
 done
+echo "| load | runs | flights | passed | skipped | failed | link answers/s | longest wait for an answer |"
+echo "|---|---|---|---|---|---|---|---|"
+printf '%s' "$tables"
