@@ -332,32 +332,30 @@ void FlyOnStandIn(const std::string& name, Lnav lnav, const std::string& wind) {
     Check(name, lnav, f);
 }
 
-// A port of the loopback address that nothing listens on now; the preferred one when it is free,
-// so that two test runs at the same time do not meet in one FlightGear.
-uint16_t FreePort(uint16_t preferred) {
-    for (uint16_t port : {preferred, uint16_t{0}}) {
-        const int fd = socket(AF_INET, SOCK_STREAM, 0);
-        if (fd < 0) return preferred;
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = htons(port);
-        socklen_t length = sizeof a;
-        const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-                           getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length) == 0;
-        close(fd);
-        if (bound) return ntohs(a.sin_port);
-    }
-    return preferred;
+// A port of the loopback address that nothing listens on now, chosen by the system (other
+// FlightGears, of other test runs too, may be starting on this machine).
+uint16_t FreePort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) return 0;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof a;
+    const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+                       getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length) == 0;
+    close(fd);
+    return bound ? ntohs(a.sin_port) : 0;
 }
 
-// A FlightGear of its own for one flight, on its own port, display and folder.
+// A FlightGear of its own for one flight, on its own port, display and folder (FlightGear's
+// HOME there starts from the navigation cache that scripts/flightgear.sh keeps). The folder is
+// removed afterwards, unless the flight failed (its log is there).
 class FlightGear {
   public:
-    FlightGear(uint16_t port, const std::string& wind) : port_(FreePort(port)) {
-        // Its folder by port: FlightGear's HOME there keeps the navigation cache that its first
-        // start builds (a minute when several start at once), for the next run on that port.
-        dir_ = fs::temp_directory_path() / ("volmira-fg-test-" + std::to_string(port_));
+    explicit FlightGear(const std::string& wind) : port_(FreePort()) {
+        std::string pattern = (fs::temp_directory_path() / "volmira-fg-test-XXXXXX").string();
+        if (port_ == 0 || !mkdtemp(pattern.data())) return;
+        dir_ = pattern;
         const Clock::time_point t0 = Clock::now();
         std::string command =
             "bash '" + std::string(VOLMIRA_SOURCE_DIR) +
@@ -371,9 +369,12 @@ class FlightGear {
         std::ifstream(dir_ / "fgfs.pid") >> pid_;
     }
     ~FlightGear() {
+        if (dir_.empty()) return;
         std::system(("bash '" + std::string(VOLMIRA_SOURCE_DIR) +
                      "/scripts/flightgear.sh' stop --dir '" + dir_.string() + "'")
                         .c_str());
+        std::error_code ec;
+        if (!::testing::Test::HasFailure()) fs::remove_all(dir_, ec);
     }
     bool Started() const { return started_; }
     uint16_t Port() const { return port_; }
@@ -493,8 +494,8 @@ double HostingFactor(TestWorld& world, std::initializer_list<double> factors,
 // A FlightGear of its own, and a world linked to it at the highest time factor this machine
 // hosts; skipped (with the figures) when it hosts none.
 struct HostedFlightGear {
-    HostedFlightGear(const std::string& name, uint16_t port, const std::string& wind)
-        : fg(port, wind), world(fg.Port()) {
+    HostedFlightGear(const std::string& name, const std::string& wind)
+        : fg(wind), world(fg.Port()) {
         if (!fg.Started()) return;
         factor = HostingFactor(world, {8, 6, 4}, figures);
         Report() += Format("%-16s FlightGear flying after %.1f s; hosting measured:", name.c_str(),
@@ -508,11 +509,10 @@ struct HostedFlightGear {
 };
 
 // A hosted FlightGear into h; skipped (or failed) when not.
-void Host(std::unique_ptr<HostedFlightGear>& h, const std::string& name, uint16_t port,
-          const std::string& wind) {
+void Host(std::unique_ptr<HostedFlightGear>& h, const std::string& name, const std::string& wind) {
     if (!fs::exists("/usr/games/fgfs"))
         GTEST_SKIP() << "FlightGear is not installed (apt-get install flightgear): not flown";
-    h = std::make_unique<HostedFlightGear>(name, port, wind);
+    h = std::make_unique<HostedFlightGear>(name, wind);
     ASSERT_TRUE(h->fg.Started()) << "FlightGear did not start; see " << h->fg.Log();
     if (h->factor == 0)
         GTEST_SKIP() << "this machine does not host a FlightGear flight now (x4 at the least):"
@@ -523,9 +523,9 @@ bool Stopped() {
     return ::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure();
 }
 
-void FlyOnFlightGear(const std::string& name, Lnav lnav, uint16_t port, const std::string& wind) {
+void FlyOnFlightGear(const std::string& name, Lnav lnav, const std::string& wind) {
     std::unique_ptr<HostedFlightGear> h;
-    Host(h, name, port, wind);
+    Host(h, name, wind);
     if (Stopped()) return;
     double cpu0, mb0, cpu1, mb1;
     h->fg.Usage(cpu0, mb0);
@@ -558,16 +558,16 @@ TEST_F(Flights, StandInTrackWind) {
     FlyOnStandIn("standin_trk_wind", Lnav::Track, "wind=270/20");
 }
 TEST_F(Flights, FlightGearCalm) {
-    FlyOnFlightGear("flightgear_calm", Lnav::Direct, 5471, "");
+    FlyOnFlightGear("flightgear_calm", Lnav::Direct, "");
 }
 TEST_F(Flights, FlightGearWind) {
-    FlyOnFlightGear("flightgear_wind", Lnav::Direct, 5472, "270@20");
+    FlyOnFlightGear("flightgear_wind", Lnav::Direct, "270@20");
 }
 TEST_F(Flights, FlightGearTrackCalm) {
-    FlyOnFlightGear("fg_trk_calm", Lnav::Track, 5473, "");
+    FlyOnFlightGear("fg_trk_calm", Lnav::Track, "");
 }
 TEST_F(Flights, FlightGearTrackWind) {
-    FlyOnFlightGear("fg_trk_wind", Lnav::Track, 5474, "270@20");
+    FlyOnFlightGear("fg_trk_wind", Lnav::Track, "270@20");
 }
 
 // Left alone, the aircraft that FlightGear hands over holds its start's speed, heading and
@@ -576,7 +576,7 @@ TEST_F(Flights, FlightGearHold) {
     constexpr double kHoldSeconds = 1800;
     constexpr double kSpeedKt = 5, kAltitudeFt = 100, kHeadingDeg = 2;
     std::unique_ptr<HostedFlightGear> h;
-    Host(h, "fg_hold", 5475, "270@20");
+    Host(h, "fg_hold", "270@20");
     if (Stopped()) return;
     stub::FlightGearWorld& fg = *h->world.FlightGear();
     const double start = fg.SimulatedSeconds();

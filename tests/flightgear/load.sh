@@ -5,20 +5,22 @@
 # skipped with its reason. At the end a table per load: runs, passes, skips (with their
 # reasons), failures, the link's answers a second and the longest wait for an answer.
 #
-#   tests/flightgear/load.sh [--runs N] [--load busy|two-cores|both] [--build DIR] [--out DIR]
+#   tests/flightgear/load.sh [--runs N] [--load busy|two-cores|both] [--cores LIST]
+#                            [--build DIR] [--out DIR]
 #
-# The native build must be there (cmake --build build). The logs of each run are kept in the
-# out folder [build/flightgear-load].
+# The native build must be there (cmake --build build). --cores names the two cores [0,1]. The
+# logs of each run are kept in the out folder [build/flightgear-load].
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-runs=5 load=both build=$root/build out=""
+runs=5 load=both cores=0,1 build=$root/build out=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --runs) runs=$2; shift ;;
     --load) load=$2; shift ;;
+    --cores) cores=$2; shift ;;
     --build) build=$2; shift ;;
     --out) out=$2; shift ;;
-    *) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
+    *) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
   esac
   shift
 done
@@ -47,7 +49,7 @@ run() {
       ctest --test-dir "$build" -L flightgear -j 2 -V >"$log" 2>&1 || true
       stop_stress ;;
     two-cores)
-      taskset -c 0,1 ctest --test-dir "$build" -L flightgear -j 1 -V >"$log" 2>&1 || true ;;
+      taskset -c "$cores" ctest --test-dir "$build" -L flightgear -j 1 -V >"$log" 2>&1 || true ;;
   esac
 }
 
