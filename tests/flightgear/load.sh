@@ -20,7 +20,7 @@ while [ $# -gt 0 ]; do
     --cores) cores=$2; shift ;;
     --build) build=$2; shift ;;
     --out) out=$2; shift ;;
-    *) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
+    *) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
   esac
   shift
 done
