@@ -395,7 +395,7 @@ std::string FlightGearWorld::Describe() const {
             link = "not answering: " + why_;
             break;
         case Status::Dead:
-            link = "dead: " + (why_.empty() ? std::string("connecting") : why_);
+            link = why_.empty() ? "connecting" : "dead: " + why_;
             break;
     }
     std::string out =

@@ -449,9 +449,10 @@ struct Steadiness {
 };
 
 // Whether this machine hosts a flight at one of the time factors, the highest first, measured
-// on the world's own link: the factor (0 when none), and the figures of each tried.
-double HostingFactor(TestWorld& world, std::initializer_list<double> factors,
-                     std::string& figures) {
+// on the world's own link: the factor (0 when none), and the figures of each tried. With
+// aircraft false the aircraft's flight is measured but not asked for (the test of it asks).
+double HostingFactor(TestWorld& world, std::initializer_list<double> factors, std::string& figures,
+                     bool aircraft) {
     stub::FlightGearWorld& fg = *world.FlightGear();
     const stub::StubState& s = world.Stub().State();
     for (double factor : factors) {
@@ -464,8 +465,9 @@ double HostingFactor(TestWorld& world, std::initializer_list<double> factors,
             Wait(world, 0.1);
         // The aircraft settles after the start (its heading swings by some degrees for the
         // first half minute of simulated time): up to 15 s of wall clock.
-        for (int k = 0; k < 150 && (AngleDiff(s.headingTrue, kStartHeading) > 1 ||
-                                    std::fabs(fg.IndicatedAirspeedKt() - kStartSpeedKt) > 3);
+        for (int k = 0; k < 150 && aircraft &&
+                        (AngleDiff(s.headingTrue, kStartHeading) > 1 ||
+                         std::fabs(fg.IndicatedAirspeedKt() - kStartSpeedKt) > 3);
              ++k)
             Wait(world, 0.1);
         Wait(world, 1);
@@ -485,7 +487,8 @@ double HostingFactor(TestWorld& world, std::initializer_list<double> factors,
             held.Text();
         if (ratio >= kLeastTimeRatio && rate >= kLeastAnswersPerSecond &&
             link.maxGapMs / 1000 < kMostWaitSeconds && held.stale == 0 &&
-            held.Within(kSpeedToleranceKt, kAltitudeToleranceFt, kHeadingToleranceDeg))
+            (!aircraft ||
+             held.Within(kSpeedToleranceKt, kAltitudeToleranceFt, kHeadingToleranceDeg)))
             return factor;
     }
     return 0;
@@ -494,10 +497,10 @@ double HostingFactor(TestWorld& world, std::initializer_list<double> factors,
 // A FlightGear of its own, and a world linked to it at the highest time factor this machine
 // hosts; skipped (with the figures) when it hosts none.
 struct HostedFlightGear {
-    HostedFlightGear(const std::string& name, const std::string& wind)
+    HostedFlightGear(const std::string& name, const std::string& wind, bool aircraft)
         : fg(wind), world(fg.Port()) {
         if (!fg.Started()) return;
-        factor = HostingFactor(world, {8, 6, 4}, figures);
+        factor = HostingFactor(world, {8, 6, 4}, figures, aircraft);
         Report() += Format("%-16s FlightGear flying after %.1f s; hosting measured:", name.c_str(),
                            fg.startSeconds) +
                     figures + "\n";
@@ -508,11 +511,13 @@ struct HostedFlightGear {
     std::string figures;
 };
 
-// A hosted FlightGear into h; skipped (or failed) when not.
-void Host(std::unique_ptr<HostedFlightGear>& h, const std::string& name, const std::string& wind) {
+// A hosted FlightGear into h; skipped (or failed) when not. With aircraft false the
+// aircraft's flight is not part of the hosting.
+void Host(std::unique_ptr<HostedFlightGear>& h, const std::string& name, const std::string& wind,
+          bool aircraft = true) {
     if (!fs::exists("/usr/games/fgfs"))
         GTEST_SKIP() << "FlightGear is not installed (apt-get install flightgear): not flown";
-    h = std::make_unique<HostedFlightGear>(name, wind);
+    h = std::make_unique<HostedFlightGear>(name, wind, aircraft);
     ASSERT_TRUE(h->fg.Started()) << "FlightGear did not start; see " << h->fg.Log();
     if (h->factor == 0)
         GTEST_SKIP() << "this machine does not host a FlightGear flight now (x4 at the least):"
@@ -571,12 +576,13 @@ TEST_F(Flights, FlightGearTrackWind) {
 }
 
 // Left alone, the aircraft that FlightGear hands over holds its start's speed, heading and
-// altitude for 30 minutes of simulated time, at the flights' time factor and in their wind.
+// altitude for 30 minutes of simulated time, at the flights' time factor and in their wind. The
+// hosting asks only of the machine here: an aircraft that does not fly fails.
 TEST_F(Flights, FlightGearHold) {
     constexpr double kHoldSeconds = 1800;
     constexpr double kSpeedKt = 5, kAltitudeFt = 100, kHeadingDeg = 2;
     std::unique_ptr<HostedFlightGear> h;
-    Host(h, "fg_hold", "270@20");
+    Host(h, "fg_hold", "270@20", false);
     if (Stopped()) return;
     stub::FlightGearWorld& fg = *h->world.FlightGear();
     const double start = fg.SimulatedSeconds();

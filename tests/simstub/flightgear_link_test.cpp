@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -339,7 +340,11 @@ TEST_F(HeadingHold, TheProgramsSelectionsReachFlightGear) {
     ASSERT_TRUE(stub.Command("set timefactor=2", reply)) << reply;
     s.Read();
     EXPECT_TRUE(WaitFor([&] { return fg.Sets().size() >= kAllSelections.size(); }, 1000ms));
-    EXPECT_EQ(fg.Sets(), kAllSelections);
+    // In the order they went: the selections may go before the speed-up set after them.
+    std::vector<std::string> sets = fg.Sets(), expected = kAllSelections;
+    std::sort(sets.begin(), sets.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(sets, expected);
 
     // Master off: every lock let go. A value once sent is not sent again.
     const size_t sent = fg.Sets().size();
