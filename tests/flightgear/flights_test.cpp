@@ -71,12 +71,14 @@ constexpr double kStartHeading = 182, kStartAltitudeFt = 3000, kStartSpeedKt = 1
 
 // What hosting a flight asks of the machine, measured over kHostSeconds of wall clock at the
 // time factor: the simulated time keeps to the wall clock within 3 %; answers come at least
-// kLeastAnswersPerSecond a second, and never more than a second apart (the data never stale);
-// the aircraft flies at its start speed (the engine runs), heading and altitude held.
+// twice a simulated second (16 a second at x8: FlightGear's autopilot acts once a frame, and a
+// frame of a slow FlightGear covers more simulated time), and never more than 3 simulated
+// seconds apart (less than a refresh tick, 4 s at x8); the aircraft flies at its start speed
+// (the engine runs), heading and altitude held.
 constexpr double kHostSeconds = 8;
 constexpr double kLeastTimeRatio = 0.97;
-constexpr double kLeastAnswersPerSecond = 5;
-constexpr double kMostWaitSeconds = 1.0;
+constexpr double kLeastAnswersPerSimulatedSecond = 2;
+constexpr double kMostSimulatedWaitSeconds = 3;
 constexpr double kSpeedToleranceKt = 15, kAltitudeToleranceFt = 150, kHeadingToleranceDeg = 5;
 
 // The stand-in in-process; with FlightGear behind it the console's clock keeps to the wall
@@ -485,8 +487,8 @@ double HostingFactor(TestWorld& world, std::initializer_list<double> factors, st
             Format("\n  x%.0f: simulated/wall time %.3f, %.1f answers/s, longest wait %.2f s; ",
                    factor, ratio, rate, link.maxGapMs / 1000) +
             held.Text();
-        if (ratio >= kLeastTimeRatio && rate >= kLeastAnswersPerSecond &&
-            link.maxGapMs / 1000 < kMostWaitSeconds && held.stale == 0 &&
+        if (ratio >= kLeastTimeRatio && rate / factor >= kLeastAnswersPerSimulatedSecond &&
+            link.maxGapMs / 1000 * factor <= kMostSimulatedWaitSeconds && held.stale == 0 &&
             (!aircraft ||
              held.Within(kSpeedToleranceKt, kAltitudeToleranceFt, kHeadingToleranceDeg)))
             return factor;

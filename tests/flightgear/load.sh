@@ -38,9 +38,12 @@ stop_stress() {
 }
 trap stop_stress EXIT
 
-# One run of the flights under the load, into out/KIND-N.log.
+# One run of the flights under the load, into out/KIND-N.log (each flight's ticks in
+# out/KIND-N/NAME.csv).
 run() {
   local kind=$1 log=$out/$1-$2.log
+  mkdir -p "$out/$1-$2"
+  export VOLMIRA_FLIGHT_TRACE=$out/$1-$2
   case "$kind" in
     busy)
       # A worker a core, at the flights' own priority; never longer than a run may take.
