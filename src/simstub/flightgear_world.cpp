@@ -277,10 +277,8 @@ bool FlightGearWorld::Take(SimStub& stub, const FlightGearLink::Answer& a) {
         return false;
     }
     for (const std::string& text : c.lacking)
-        if (said_.insert(text).second) {
-            lacking_.push_back(text);
-            stub.Notice(text);
-        }
+        if (said_.insert(text).second) stub.Notice(text);
+    lacking_ = c.lacking;
     StubState& s = stub.State();
     const std::vector<double>& v = c.v;
     s.latitude = v[kLatitude];

@@ -71,7 +71,7 @@ class FlightGearWorld : public World {
     double speedTargetKt_ = 0;
     bool speedLock_ = false;
     std::set<std::string> said_;
-    std::vector<std::string> lacking_;  // the properties FlightGear does not have, as said
+    std::vector<std::string> lacking_;  // the properties the latest answer lacks, as said
     double shortOfSpeedSeconds_ = 0;
     double lastElapsed_ = -1;
     // The link as last seen: its failures and connections, and whether this spell was said.

@@ -490,6 +490,14 @@ TEST(FlightGearWorld, APropertyFlightGearLacksIsNamedOnce) {
     EXPECT_EQ(s.Said("FlightGear has no /environment/density-slugft3"), 1);
     EXPECT_EQ(fg.ConnectionCount(), 1u);
     EXPECT_EQ(s.world->Link().Stats().failures, 0u);
+
+    // A property that comes (JSBSim's, once its model runs) is taken, and no longer shown lacking.
+    fg.Value("/fdm/jsbsim/velocities/vtrue-kts", "104.5");
+    EXPECT_TRUE(
+        WaitFor([&] { return s.Read() && std::fabs(s.aircraft.trueAirspeed - 104.5) < 0.01; }));
+    EXPECT_EQ(s.Print().find("FlightGear has no /fdm/jsbsim/velocities/vtrue-kts"),
+              std::string::npos)
+        << s.Print();
 }
 
 // An answer with a value out of its physical range, or a line too many, is not taken: no state,
