@@ -32,7 +32,7 @@ cmd=${1:-}
 [ $# -gt 0 ] && shift
 port=5401 airport=KSEA runway=16L altitude=3000 heading=160 speed=80 wind="" aircraft=c172p
 own_xvfb=0 view=0 dir="" timeout=120 prop="" value="" speedup=1
-navcache=${VOLMIRA_FG_NAVCACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/volmira-flightgear}
+navcache=${VOLMIRA_FG_NAVCACHE:-${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/volmira-flightgear}
 while [ $# -gt 0 ]; do
   case "$1" in
     --port) port=$2; shift ;;
@@ -101,7 +101,7 @@ if [ ! -x "$FGFS" ]; then
   fi
 fi
 
-mkdir -p "$dir/home/.fgfs" "$dir/run" "$navcache"
+mkdir -p "$dir/home/.fgfs" "$dir/run"
 chmod 700 "$dir/run"
 stop
 log=$dir/fgfs.log
@@ -110,14 +110,17 @@ log=$dir/fgfs.log
 # HOME that has none: 10 s of a core on a quiet machine, minutes when several FlightGears build
 # theirs at once beside other work. The first start here builds it and keeps a copy; the
 # others wait for that copy and start from it.
+# (Where that folder cannot be made, each FlightGear builds its own.)
 have_cache() { compgen -G "$navcache/navdata_*.cache" >/dev/null; }
-exec 8>"$navcache/lock"
 building=0
-if ! have_cache; then
-  if flock -n 8; then building=1; else flock -w "$timeout" 8 || true; flock -u 8; fi
-fi
-if have_cache && ! compgen -G "$dir/home/.fgfs/navdata_*.cache" >/dev/null; then
-  cp "$navcache"/navdata_*.cache "$dir/home/.fgfs/"
+if mkdir -p "$navcache" 2>/dev/null && (: >>"$navcache/lock") 2>/dev/null; then
+  exec 8>>"$navcache/lock"
+  if ! have_cache; then
+    if flock -n 8; then building=1; else flock -w "$timeout" 8 || true; flock -u 8; fi
+  fi
+  if have_cache && ! compgen -G "$dir/home/.fgfs/navdata_*.cache" >/dev/null; then
+    cp "$navcache"/navdata_*.cache "$dir/home/.fgfs/"
+  fi
 fi
 
 display=${DISPLAY:-}
