@@ -150,6 +150,16 @@ if [ $view = 0 ]; then
   for m in terrain models aircraft clouds; do opts+=(--prop:/sim/rendering/draw-mask/$m=false); done
 fi
 
+# OpenSceneGraph's single-threaded viewer pins FlightGear's main thread, and every thread it
+# starts after that, to the first processor, whatever processors the process may use: all the
+# FlightGears of a machine then share that one core (and one started under taskset runs on a
+# core it was not given). Once it has done so, its threads get back the processors this script
+# was given.
+cpus=$(taskset -pc $$ 2>/dev/null | awk '{print $NF}')
+unpin() {
+  [ -n "$cpus" ] && taskset -a -pc "$cpus" "$(cat "$dir/fgfs.pid")" >/dev/null 2>&1 || true
+}
+
 start=$(date +%s.%N)
 HOME=$dir/home XDG_RUNTIME_DIR=$dir/run DBUS_FATAL_WARNINGS=0 LIBGL_ALWAYS_SOFTWARE=1 \
   DISPLAY=$display setsid "$FGFS" "${opts[@]}" >"$log" 2>&1 </dev/null 8>&- &
@@ -167,6 +177,7 @@ while :; do
   fi
   if [ -z "$answered" ] && [ -n "$(fg_get /sim/aircraft)" ]; then
     answered=$(date +%s.%N)
+    unpin
     # The cache is built before the property interface answers.
     if [ $building = 1 ]; then
       for f in "$dir"/home/.fgfs/navdata_*.cache; do
@@ -219,6 +230,7 @@ if { [ -n "$flaps" ] && ! awk "BEGIN{exit !($flaps == 0)}"; } || [ "$lock" != sp
 fi
 fg_set "set /sim/speed-up $speedup\r
 "
+unpin
 ready=$(date +%s.%N)
 
 awk -v s="$start" -v a="$answered" -v r="$ready" -v d="$display" -v p="$port" \
