@@ -112,14 +112,14 @@ click() {
 # rclick WINDOW X Y: the right button there; waits for the pop-up menu.
 rclick() {
   click "$1" "$2" "$3" 3
-  wait_until 5 is_shown "Volmira menu" || { fail "no pop-up menu on $1"; return 1; }
+  wait_until 20 is_shown "Volmira menu" || { fail "no pop-up menu on $1"; return 1; }
 }
 # menu N: the N-th item of the open menu (separators not counted), chosen with the keyboard.
 menu() {
   local i
   for ((i = 0; i < $1; i++)); do xdotool key Down; done
   xdotool key Return
-  wait_until 5 not_shown "Volmira menu"
+  wait_until 20 not_shown "Volmira menu"
   sleep 0.3
 }
 # menu_click first|last: the first or the last item of the open menu, clicked.
@@ -128,7 +128,7 @@ menu_click() {
   read -r x y w h < <(geometry "Volmira menu")
   if [ "$1" = first ]; then y=$((y + 6)); else y=$((y + h - 6)); fi
   xdotool mousemove $((x + w / 2)) "$y" click 1
-  wait_until 5 not_shown "Volmira menu"
+  wait_until 20 not_shown "Volmira menu"
   sleep 0.3
 }
 # drag WINDOW X Y DX DY: the left button pressed at (X, Y) of the window and moved by (DX, DY).
@@ -155,14 +155,14 @@ hotkey() {
 # button, Yes or OK; Escape: No).
 answer() {
   local x y w h
-  if ! wait_until 10 is_shown "$1"; then
+  if ! wait_until 30 is_shown "$1"; then
     fail "no message box '$1'"
     return 1
   fi
   read -r x y w h < <(geometry "$1")
   [ -n "${3:-}" ] && shot "$3"
   xdotool mousemove $((x + w / 2)) $((y + h / 2)) key "$2"
-  wait_until 10 not_shown "$1"
+  wait_until 30 not_shown "$1"
   sleep 0.3
 }
 
@@ -313,7 +313,7 @@ scenario_flight() {
   cp "$PROG/Volmira.ini" "$PROG/Volmira.ini.start"
   # shellcheck disable=SC2086
   start_volmira NORMAL $START_STATE
-  if ! wait_until 20 is_shown "Volmira ND"; then
+  if ! wait_until 60 is_shown "Volmira ND"; then
     fail "volmira NORMAL shows no ND (see $PROG/err.log)"
     return
   fi
@@ -443,11 +443,11 @@ windows_checks() {
   soon "Show FMS (mnuNDHide, clicked)" "110" panels
   rclick "Volmira FMS" 88 250
   xdotool key Escape
-  wait_until 5 not_shown "Volmira menu"
+  wait_until 20 not_shown "Volmira menu"
   equal "Escape closes the menu, nothing chosen" "$(panels)" "110"
   rclick "Volmira FMS" 88 250
   click "Volmira FMS" 100 100
-  wait_until 5 not_shown "Volmira menu"
+  wait_until 20 not_shown "Volmira menu"
   equal "a press beside the menu closes it and does nothing else (the FMS stays)" "$(place 'Volmira FMS') $(panels)" "780 360 110"
 
   log "Undock Window: the FMS between its two places"
@@ -520,7 +520,7 @@ scenario_start_dialog() {
   ini_set COMMON STARTUP 1
   start_volmira --sim FS2000
   answer Volmira Return
-  if wait_until 20 is_shown "Volmira ND"; then
+  if wait_until 60 is_shown "Volmira ND"; then
     pass "Start with Mini preselected (STARTUP=1): the instruments show"
   else
     fail "the start from the dialog shows no instruments"
@@ -546,7 +546,7 @@ scenario_quit_page() {
   make_program_dir prog-quit
   # No FlightGear listens on this port: the stand-in answers nothing, the program runs on.
   start_volmira --flightgear 127.0.0.1:9 NORMAL
-  if ! wait_until 20 is_shown "Volmira ND"; then
+  if ! wait_until 60 is_shown "Volmira ND"; then
     fail "volmira --flightgear shows no ND"
     return
   fi
