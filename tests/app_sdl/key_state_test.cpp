@@ -3,6 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "key_state.h"
+#include "window_focus.h"
+
+#if VOLMIRA_X11
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#endif
 
 namespace volmira {
 namespace {
@@ -47,3 +59,57 @@ TEST(SdlKeys, VirtualKeyCodes) {
 
 }  // namespace
 }  // namespace volmira
+
+#if VOLMIRA_X11
+// Xlib's default handler ends the program for an error, and a request about a window that has
+// just gone (a menu closed between a look at it and the request) is one: the program must go on.
+TEST(XErrors, ARequestAboutAWindowThatHasGoneDoesNotEndTheProgram) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t xvfb = fork();
+    ASSERT_GE(xvfb, 0);
+    if (xvfb == 0) {
+        close(fds[0]);
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, 1);
+        dup2(quiet, 2);
+        const std::string fd = std::to_string(fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "320x240x24", "-nolisten",
+               "tcp", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    char number[16] = {};
+    const ssize_t got = read(fds[0], number, sizeof number - 1);
+    close(fds[0]);
+    if (got <= 0) {
+        kill(xvfb, SIGTERM);
+        waitpid(xvfb, nullptr, 0);
+        GTEST_SKIP() << "no Xvfb to open a display on";
+    }
+    const std::string name = ":" + std::string(number, strcspn(number, "\n"));
+    Display* display = XOpenDisplay(name.c_str());
+    ASSERT_NE(display, nullptr) << name;
+
+    volmira::KeepGoingWhenAWindowHasGone();
+    const Window root = DefaultRootWindow(display);
+    const Window w = XCreateSimpleWindow(display, root, 0, 0, 10, 10, 0, 0, 0);
+    XDestroyWindow(display, w);
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.format = 32;
+    testing::internal::CaptureStderr();
+    XSendEvent(display, w, False, NoEventMask, &e);
+    XSetInputFocus(display, w, RevertToPointerRoot, CurrentTime);
+    XSync(display, False);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("named a window that had gone"), std::string::npos) << said;
+    EXPECT_EQ(said.find("had gone", said.find("had gone") + 1), std::string::npos)
+        << "said more than once: " << said;
+
+    XCloseDisplay(display);
+    kill(xvfb, SIGTERM);
+    waitpid(xvfb, nullptr, 0);
+}
+#endif

@@ -29,6 +29,7 @@
 #include "navdata/text.h"
 #include "sdl_shell.h"
 #include "simstub/stub_layout.h"
+#include "window_focus.h"
 #include "world.h"
 
 using namespace volmira;
@@ -136,6 +137,7 @@ int Run(const Options& o) {
         std::cerr << "volmira: no display to show the instruments on: " << SDL_GetError() << '\n';
         return 1;
     }
+    KeepGoingWhenAWindowHasGone();
 
     int status = 0;
     SdlShell shell;

@@ -2,6 +2,8 @@
 
 #include <SDL_syswm.h>
 
+#include <cstdio>
+
 #if VOLMIRA_X11
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -46,8 +48,33 @@ bool Viewable(const X11Window& x) {
     return XGetWindowAttributes(x.display, x.window, &a) && a.map_state == IsViewable;
 }
 
+using ErrorHandler = int (*)(Display*, XErrorEvent*);
+ErrorHandler g_previousHandler = nullptr;  // process-wide, as Xlib's handler is
+bool g_saidGone = false;
+
+int OnXError(Display* display, XErrorEvent* e) {
+    if (e->error_code == BadWindow || e->error_code == BadMatch) {
+        if (!g_saidGone) {
+            g_saidGone = true;
+            std::fprintf(stderr,
+                         "volmira: an X request (%d) named a window that had gone (0x%lx); "
+                         "taken as done\n",
+                         e->request_code, e->resourceid);
+        }
+        return 0;
+    }
+    return g_previousHandler ? g_previousHandler(display, e) : 0;
+}
+
 }  // namespace
 #endif
+
+void KeepGoingWhenAWindowHasGone() {
+#if VOLMIRA_X11
+    ErrorHandler before = XSetErrorHandler(OnXError);
+    if (before != OnXError) g_previousHandler = before;
+#endif
+}
 
 void GiveKeyboardFocus(SDL_Window* window) {
     if (!window) return;

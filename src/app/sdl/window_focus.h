@@ -12,6 +12,12 @@
 
 namespace volmira {
 
+// An X11 request about a window that has just gone (a menu or message box closed between a
+// look at it and the request) is an error Xlib's default handler ends the program for. After
+// SDL_Init: such errors are said once on stderr and the program goes on; others go to the
+// handler that was there before.
+void KeepGoingWhenAWindowHasGone();
+
 // The window gets the keyboard (imgActive, the open menu).
 void GiveKeyboardFocus(SDL_Window* window);
 // Shows the window; the keyboard stays with the window that has it.
