@@ -1,7 +1,7 @@
 // FlightGear behind the stand-in's data block: the state comes from the latest answer of the
 // link, and the autopilot and radio selections written into the block go to FlightGear's
 // generic autopilot and radios. The table of the properties is kFlightGearReads and
-// kFlightGearWrites in the source file (and in the README).
+// kFlightGearWrites in the source file (and in docs/flightgear.md).
 //
 // The block is served only while the latest answer is less than a second old (fresh); after
 // that the data is stale, and the FS6IPC service answers 0 until the next answer comes, while

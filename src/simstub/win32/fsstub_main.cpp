@@ -1,5 +1,5 @@
-// fsstub.exe: the stand-in simulator. See "The stand-in simulator" in README.md for its
-// command line and its controls.
+// fsstub.exe: the stand-in simulator. See docs/standin.md for its command line and its
+// controls.
 #include <windows.h>
 
 #include <algorithm>
