@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts and stops FlightGear for Volmira: the c172p in the air with FlightGear's generic
-# autopilot loaded beside the aircraft's own, and the telnet property interface on a port.
+# autopilot loaded beside the aircraft's own (holding the start's heading, altitude and speed),
+# and the telnet property interface on a port.
 #
 #   scripts/flightgear.sh start [options]   start fgfs, wait until it flies, print its state dir
 #   scripts/flightgear.sh stop  [--dir DIR] stop the fgfs (and the Xvfb) started with that dir
@@ -20,6 +21,9 @@
 #   --dir DIR         where the pid files, the log and FlightGear's HOME go
 #                     [${TMPDIR:-/tmp}/volmira-fg-PORT]
 #   --timeout S       how long to wait for the scenery [120]
+#   --navcache DIR    where the navigation cache that FlightGear builds on its first start is
+#                     kept for the next ones (each FlightGear's HOME gets a copy)
+#                     [$VOLMIRA_FG_NAVCACHE, else ${XDG_CACHE_HOME:-$HOME/.cache}/volmira-flightgear]
 # The package is installed when fgfs is missing (as root; otherwise the command is named).
 set -euo pipefail
 
@@ -28,6 +32,7 @@ cmd=${1:-}
 [ $# -gt 0 ] && shift
 port=5401 airport=KSEA runway=16L altitude=3000 heading=160 speed=80 wind="" aircraft=c172p
 own_xvfb=0 view=0 dir="" timeout=120 prop="" value="" speedup=1
+navcache=${VOLMIRA_FG_NAVCACHE:-${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/volmira-flightgear}
 while [ $# -gt 0 ]; do
   case "$1" in
     --port) port=$2; shift ;;
@@ -43,6 +48,7 @@ while [ $# -gt 0 ]; do
     --view) view=1 ;;
     --dir) dir=$2; shift ;;
     --timeout) timeout=$2; shift ;;
+    --navcache) navcache=$2; shift ;;
     -*) echo "flightgear.sh: unknown option $1" >&2; exit 2 ;;
     *) if [ -z "$prop" ]; then prop=$1; else value=$1; fi ;;
   esac
@@ -82,7 +88,7 @@ case "$cmd" in
   get) fg_get "$prop"; echo; exit 0 ;;
   set) fg_set "set $prop $value\r\n"; exit 0 ;;
   start) ;;
-  *) sed -n '2,24p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
+  *) sed -n '2,28p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
 esac
 
 if [ ! -x "$FGFS" ]; then
@@ -95,16 +101,33 @@ if [ ! -x "$FGFS" ]; then
   fi
 fi
 
-mkdir -p "$dir/home" "$dir/run"
+mkdir -p "$dir/home/.fgfs" "$dir/run"
 chmod 700 "$dir/run"
 stop
 log=$dir/fgfs.log
+
+# FlightGear builds its navigation cache (170 MB, from the airport, navaid and fix files) in a
+# HOME that has none: 10 s of a core on a quiet machine, minutes when several FlightGears build
+# theirs at once beside other work. The first start here builds it and keeps a copy; the
+# others wait for that copy and start from it.
+# (Where that folder cannot be made, each FlightGear builds its own.)
+have_cache() { compgen -G "$navcache/navdata_*.cache" >/dev/null; }
+building=0
+if mkdir -p "$navcache" 2>/dev/null && (: >>"$navcache/lock") 2>/dev/null; then
+  exec 8>>"$navcache/lock"
+  if ! have_cache; then
+    if flock -n 8; then building=1; else flock -w "$timeout" 8 || true; flock -u 8; fi
+  fi
+  if have_cache && ! compgen -G "$dir/home/.fgfs/navdata_*.cache" >/dev/null; then
+    cp "$navcache"/navdata_*.cache "$dir/home/.fgfs/"
+  fi
+fi
 
 display=${DISPLAY:-}
 if [ -z "$display" ] || [ $own_xvfb = 1 ]; then
   # Xvfb picks a free display and writes its number to the pipe.
   exec 4> >(cat >"$dir/display")
-  Xvfb -displayfd 4 -screen 0 800x600x24 -nolisten tcp >"$dir/xvfb.log" 2>&1 &
+  Xvfb -displayfd 4 -screen 0 800x600x24 -nolisten tcp >"$dir/xvfb.log" 2>&1 8>&- &
   echo $! >"$dir/xvfb.pid"
   exec 4>&-
   for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
@@ -127,9 +150,19 @@ if [ $view = 0 ]; then
   for m in terrain models aircraft clouds; do opts+=(--prop:/sim/rendering/draw-mask/$m=false); done
 fi
 
+# OpenSceneGraph's single-threaded viewer pins FlightGear's main thread, and every thread it
+# starts after that, to the first processor, whatever processors the process may use: all the
+# FlightGears of a machine then share that one core (and one started under taskset runs on a
+# core it was not given). Once it has done so, its threads get back the processors this script
+# was given.
+cpus=$(taskset -pc $$ 2>/dev/null | awk '{print $NF}')
+unpin() {
+  [ -n "$cpus" ] && taskset -a -pc "$cpus" "$(cat "$dir/fgfs.pid")" >/dev/null 2>&1 || true
+}
+
 start=$(date +%s.%N)
 HOME=$dir/home XDG_RUNTIME_DIR=$dir/run DBUS_FATAL_WARNINGS=0 LIBGL_ALWAYS_SOFTWARE=1 \
-  DISPLAY=$display setsid "$FGFS" "${opts[@]}" >"$log" 2>&1 </dev/null &
+  DISPLAY=$display setsid "$FGFS" "${opts[@]}" >"$log" 2>&1 </dev/null 8>&- &
 echo $! >"$dir/fgfs.pid"
 
 # The property interface answers, the scenery is loaded and the simulated time runs.
@@ -144,6 +177,14 @@ while :; do
   fi
   if [ -z "$answered" ] && [ -n "$(fg_get /sim/aircraft)" ]; then
     answered=$(date +%s.%N)
+    unpin
+    # The cache is built before the property interface answers.
+    if [ $building = 1 ]; then
+      for f in "$dir"/home/.fgfs/navdata_*.cache; do
+        [ -f "$f" ] && cp "$f" "$navcache/.$$.tmp" && mv "$navcache/.$$.tmp" "$navcache/$(basename "$f")"
+      done
+      flock -u 8; building=0
+    fi
   fi
   if [ -n "$answered" ] && [ "$(fg_get /sim/sceneryloaded)" = true ]; then
     t1=$(fg_get /sim/time/elapsed-sec); sleep 0.5; t2=$(fg_get /sim/time/elapsed-sec)
@@ -151,11 +192,10 @@ while :; do
   fi
   sleep 0.5
 done
-# The in-air start is not trimmed (it spirals down at the default throttle): full throttle, and
-# the generic autopilot holds the heading and altitude of the start until Volmira takes over;
-# then the engine has to be running (the aircraft's own start-up starts it).
-fg_set "set /controls/engines/current-engine/throttle 1\r
-set /autopilot/settings/true-heading-deg $heading\r
+# The in-air start is not trimmed (it spirals down at the default throttle): the generic
+# autopilot holds the heading and altitude of the start until Volmira takes over. Then the
+# engine has to be running (the aircraft's own start-up starts it).
+fg_set "set /autopilot/settings/true-heading-deg $heading\r
 set /autopilot/locks/heading true-heading-hold\r
 set /autopilot/settings/target-altitude-ft $altitude\r
 set /autopilot/locks/altitude altitude-hold\r
@@ -166,8 +206,31 @@ while [ "$(fg_get /engines/engine[0]/running)" = false ]; do
   fi
   sleep 0.5
 done
+# The aircraft's start-up ends 5 s (simulated) after it began, before the engine ran: the
+# c172p's sets throttle 0.75 and full flaps then, for the final approach it takes an in-air
+# start for (the aircraft slows below 45 kt and stalls within minutes). After it: flaps up, and
+# the generic autopilot's speed hold at the start speed, so that the aircraft holds its speed
+# unattended too.
+running_at=$(fg_get /sim/time/elapsed-sec)
+while now=$(fg_get /sim/time/elapsed-sec); [ -z "$now" ] || awk "BEGIN{exit !($now < ${running_at:-0} + 6)}"; do
+  if [ "$(date +%s)" -ge $deadline ]; then
+    echo "flightgear.sh: the aircraft's start-up did not end; see $log" >&2; stop; exit 1
+  fi
+  sleep 0.5
+done
+fg_set "set /controls/flight/flaps 0\r
+set /autopilot/settings/target-speed-kt $speed\r
+set /autopilot/locks/speed speed-with-throttle\r
+"
+sleep 1
+flaps=$(fg_get /controls/flight/flaps) lock=$(fg_get /autopilot/locks/speed)
+if { [ -n "$flaps" ] && ! awk "BEGIN{exit !($flaps == 0)}"; } || [ "$lock" != speed-with-throttle ]; then
+  echo "flightgear.sh: flaps $flaps and speed hold '$lock' after they were set; see $log" >&2
+  stop; exit 1
+fi
 fg_set "set /sim/speed-up $speedup\r
 "
+unpin
 ready=$(date +%s.%N)
 
 awk -v s="$start" -v a="$answered" -v r="$ready" -v d="$display" -v p="$port" \

@@ -3,33 +3,98 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+
+#include "navdata/format.h"
 
 namespace volmira::stub {
 namespace {
 
 constexpr int kConnectTimeoutMs = 1000;
-constexpr int kAnswerTimeoutMs = 1000;  // an answer later than this is a simulator that stopped
 constexpr int kRetryMs = 500;
-constexpr size_t kInFlight = 2;    // requests on their way at a time
-constexpr size_t kMostLine = 256;  // longer lines are garbage
+constexpr int kUnresolvedRetryMs = 5000;  // a name that did not resolve is asked for less often
+constexpr size_t kInFlight = 2;           // requests on their way at a time
+constexpr size_t kMostLine = 256;         // longer lines are garbage
 
-// A property value as a number: decimal text, or true/false.
-bool ParseValue(const std::string& text, double& value) {
-    if (text == "true") {
-        value = 1;
-        return true;
+enum class Value { Number, Empty, Garbage };
+
+// A property value: decimal text (nan and inf included: the world judges them), true or false,
+// or nothing at all.
+Value ParseValue(const std::string& text, double& value) {
+    value = std::numeric_limits<double>::quiet_NaN();
+    if (text.empty()) return Value::Empty;
+    if (text == "true" || text == "false") {
+        value = text == "true" ? 1 : 0;
+        return Value::Number;
     }
-    if (text == "false") {
-        value = 0;
-        return true;
-    }
-    if (text.empty()) return false;
+    if (text.size() > kMostLine) return Value::Garbage;
     char* end = nullptr;
     value = std::strtod(text.c_str(), &end);
-    return end == text.c_str() + text.size() && std::isfinite(value);
+    return end == text.c_str() + text.size() ? Value::Number : Value::Garbage;
+}
+
+// The start of a line for a message: printable, and not too long.
+std::string Quoted(const std::string& line) {
+    std::string out;
+    for (char c : line.substr(0, 40))
+        out += c >= ' ' && c < 127 ? c : '?';
+    return "\"" + out + (line.size() > 40 ? "...\"" : "\"");
+}
+
+std::string Reason(ConnectError e, const std::string& host, uint16_t port) {
+    const std::string where = Format("%s port %d", host.c_str(), static_cast<int64_t>(port));
+    switch (e) {
+        case ConnectError::Unresolved:
+            return "the host name " + host + " does not resolve";
+        case ConnectError::TimedOut:
+            return "no answer from " + where + " within a second";
+        default:
+            return "nobody answers at " + where;
+    }
 }
 
 }  // namespace
+
+AnswerReader::Result AnswerReader::Next(uint64_t sequence, std::vector<double>& values,
+                                        std::vector<bool>& missing, std::string& why) {
+    for (;;) {
+        const size_t end = pending_.find('\n');
+        if (end == std::string::npos) {
+            if (pending_.size() <= kMostLine) return Result::More;
+            why = "a line longer than 256 characters";
+            return Result::Garbage;
+        }
+        std::string line = pending_.substr(0, end);
+        pending_.erase(0, end + 1);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (lines_ < properties_) {
+            double v = 0;
+            const Value kind = ParseValue(line, v);
+            if (kind == Value::Garbage) {
+                why = "an answer that is not a number: " + Quoted(line);
+                return Result::Garbage;
+            }
+            values_.push_back(v);
+            missing_.push_back(kind == Value::Empty);
+            ++lines_;
+            continue;
+        }
+        // The frame: the sequence number set at the start of the request.
+        lines_ = 0;
+        if (line != std::to_string(sequence)) {
+            why = Format("an answer out of step (its last line %s, not the request's number %s)",
+                         Quoted(line).c_str(), std::to_string(sequence).c_str());
+            values_.clear();
+            missing_.clear();
+            return Result::Garbage;
+        }
+        values.swap(values_);
+        missing.swap(missing_);
+        values_.clear();
+        missing_.clear();
+        return Result::Answer;
+    }
+}
 
 FlightGearLink::FlightGearLink(std::string host, uint16_t port, std::vector<std::string> properties)
     : host_(std::move(host)), port_(port), properties_(std::move(properties)) {
@@ -44,15 +109,39 @@ FlightGearLink::~FlightGearLink() {
     thread_.join();
 }
 
-bool FlightGearLink::ParseAddress(const std::string& text, std::string& host, uint16_t& port) {
-    const size_t colon = text.rfind(':');
-    if (colon == std::string::npos || colon == 0 || colon + 1 >= text.size()) return false;
-    const std::string digits = text.substr(colon + 1);
-    if (digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos)
+bool FlightGearLink::ParseAddress(const std::string& text, std::string& host, uint16_t& port,
+                                  std::string* why) {
+    auto fail = [&](const std::string& reason) {
+        if (why) *why = reason;
         return false;
+    };
+    std::string name, digits;
+    if (!text.empty() && text[0] == '[') {
+        const size_t close = text.find(']');
+        if (close == std::string::npos || close == 1) return fail("no address between [ and ]");
+        if (close + 1 >= text.size() || text[close + 1] != ':')
+            return fail("no :PORT after the address in brackets");
+        name = text.substr(1, close - 1);
+        digits = text.substr(close + 2);
+        // Hexadecimal groups, perhaps an IPv4 address at the end, perhaps a zone after a %.
+        if (name.substr(0, name.find('%')).find_first_not_of("0123456789abcdefABCDEF:.") !=
+            std::string::npos)
+            return fail("not an IPv6 address between [ and ]: " + name);
+    } else {
+        const size_t colon = text.rfind(':');
+        if (colon == std::string::npos) return fail("no :PORT");
+        name = text.substr(0, colon);
+        digits = text.substr(colon + 1);
+        if (name.find(':') != std::string::npos)
+            return fail("an IPv6 address goes in brackets, as in [::1]:5401");
+        if (name.empty()) return fail("no host before :PORT");
+    }
+    if (digits.empty() || digits.size() > 5 ||
+        digits.find_first_not_of("0123456789") != std::string::npos)
+        return fail("the port is not a number from 1 to 65535");
     const long p = std::strtol(digits.c_str(), nullptr, 10);
-    if (p < 1 || p > 65535) return false;
-    host = text.substr(0, colon);
+    if (p < 1 || p > 65535) return fail("the port is not a number from 1 to 65535");
+    host = name;
     port = static_cast<uint16_t>(p);
     return true;
 }
@@ -64,17 +153,34 @@ std::optional<FlightGearLink::Answer> FlightGearLink::Latest() const {
 
 void FlightGearLink::Set(const std::string& property, const std::string& value) {
     std::lock_guard<std::mutex> lock(mutex_);
-    for (auto& s : sets_)
-        if (s.first == property) {
-            s.second = value;
+    for (Selection& s : selections_)
+        if (s.property == property) {
+            if (s.value != value) s.pending = true;
+            s.value = value;
             return;
         }
-    sets_.emplace_back(property, value);
+    selections_.push_back({property, value, true});
+}
+
+void FlightGearLink::Note(const std::string& property, const std::string& value) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (Selection& s : selections_)
+        if (s.property == property) {
+            s.value = value;
+            s.pending = false;
+            return;
+        }
+    selections_.push_back({property, value, false});
 }
 
 FlightGearLink::Figures FlightGearLink::Stats() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return figures_;
+}
+
+void FlightGearLink::RestartMaxima() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    figures_.maxRoundTripMs = figures_.maxGapMs = 0;
 }
 
 void FlightGearLink::Run() {
@@ -83,107 +189,117 @@ void FlightGearLink::Run() {
         return stop_;
     };
     while (!stopping()) {
-        std::unique_ptr<TcpConnection> connection = ConnectTcp(host_, port_, kConnectTimeoutMs);
-        // Values only, one a line, no prompts.
-        if (connection && connection->Send("data\r\n")) {
-            std::string pending;
-            std::deque<InFlight> sent;
-            while (!stopping() && Exchange(*connection, pending, sent)) {
+        ConnectError error = ConnectError::None;
+        std::unique_ptr<TcpConnection> connection =
+            ConnectTcp(host_, port_, kConnectTimeoutMs, &error);
+        int retryMs = kRetryMs;
+        if (!connection) {
+            Failed(Reason(error, host_, port_));
+            if (error == ConnectError::Unresolved) retryMs = kUnresolvedRetryMs;
+        } else {
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                ++figures_.connections;
+                figures_.connected = true;
+                // A new connection may be a new FlightGear: the whole present state again.
+                for (Selection& s : selections_)
+                    s.pending = true;
             }
-            RequeueUnanswered(sent);
+            Failed(Converse(*connection));
         }
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            latest_.reset();
-            ++figures_.failures;
-        }
-        for (int waited = 0; waited < kRetryMs && !stopping(); waited += 50)
+        for (int waited = 0; waited < retryMs && !stopping(); waited += 50)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
 }
 
-// The sets waiting, then a get of every property: one request, answered a line a get.
+void FlightGearLink::Failed(const std::string& why) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (why.empty()) return;  // stopped
+    latest_.reset();
+    figures_.connected = false;
+    ++figures_.failures;
+    figures_.failure = why;
+}
+
+// Values only, one a line, no prompts; then requests and answers until the connection fails.
+std::string FlightGearLink::Converse(TcpConnection& connection) {
+    const std::string closed = "FlightGear closed the connection";
+    if (!connection.Send("data\r\n")) return closed;
+    AnswerReader reader(properties_.size());
+    std::deque<InFlight> sent;
+    Clock::time_point lastByte = Clock::now(), lastAnswer = lastByte;
+    char buffer[4096];
+    std::vector<double> values;
+    std::vector<bool> missing;
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (stop_) return "";
+        }
+        // Two requests on their way, so that FlightGear, which answers a request a frame or
+        // two after it came, has the next one at hand.
+        while (sent.size() < kInFlight)
+            if (!SendRequest(connection, sent)) return closed;
+        const int n = connection.Receive(buffer, sizeof buffer, 100);
+        const Clock::time_point now = Clock::now();
+        if (n < 0) return closed;
+        if (n == 0) {
+            if (now - lastByte >= std::chrono::milliseconds(kSilenceMs))
+                return Format("no byte from FlightGear for %d s", int64_t{kSilenceMs / 1000});
+            continue;
+        }
+        lastByte = now;
+        reader.Take(buffer, static_cast<size_t>(n));
+        std::string why;
+        for (AnswerReader::Result r;
+             !sent.empty() && (r = reader.Next(sent.front().sequence, values, missing, why)) !=
+                                  AnswerReader::Result::More;) {
+            if (r == AnswerReader::Result::Garbage) return why;
+            const double roundTrip =
+                std::chrono::duration<double, std::milli>(now - sent.front().at).count();
+            const double gap = std::chrono::duration<double, std::milli>(now - lastAnswer).count();
+            lastAnswer = now;
+            sent.pop_front();
+            Answered(std::move(values), std::move(missing), roundTrip, gap);
+            values.clear();
+            missing.clear();
+        }
+    }
+}
+
+// The sequence number first, the selections waiting, a get of every property, and the sequence
+// number read back: one request, answered a line a get.
 bool FlightGearLink::SendRequest(TcpConnection& connection, std::deque<InFlight>& sent) {
     std::string request;
     InFlight f;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        for (const auto& [property, value] : sets_)
-            request += "set " + property + " " + value + "\r\n";
-        f.sets.swap(sets_);
+        f.sequence = ++sequence_;
+        request = Format("set %s %s\r\n", kSequenceProperty, std::to_string(f.sequence).c_str());
+        for (Selection& s : selections_)
+            if (s.pending) {
+                request += "set " + s.property + " " + s.value + "\r\n";
+                s.pending = false;
+            }
     }
     for (const std::string& p : properties_)
         request += "get " + p + "\r\n";
+    request += Format("get %s\r\n", kSequenceProperty);
     f.at = Clock::now();
-    sent.push_back(std::move(f));
+    sent.push_back(f);
     return connection.Send(request);
 }
 
-// The sets of the requests that got no answer may not have reached FlightGear: they wait again,
-// in the order they went, before those that came since; a value that came since for the same
-// property is the later one and stays. (Setting a value FlightGear already has does no harm.)
-void FlightGearLink::RequeueUnanswered(const std::deque<InFlight>& sent) {
-    auto find = [](Sets& sets, const std::string& property) {
-        return std::find_if(sets.begin(), sets.end(),
-                            [&](const auto& s) { return s.first == property; });
-    };
-    Sets again;
-    for (const InFlight& f : sent)
-        for (const auto& set : f.sets) {
-            auto same = find(again, set.first);
-            if (same != again.end())
-                same->second = set.second;
-            else
-                again.push_back(set);
-        }
-    std::lock_guard<std::mutex> lock(mutex_);
-    std::erase_if(again, [&](const auto& set) { return find(sets_, set.first) != sets_.end(); });
-    sets_.insert(sets_.begin(), std::make_move_iterator(again.begin()),
-                 std::make_move_iterator(again.end()));
-}
-
-// Two requests are on their way at a time, so that FlightGear, which answers a request a frame
-// or two after it came, has the next one at hand: the answer to the oldest is read.
-bool FlightGearLink::Exchange(TcpConnection& connection, std::string& pending,
-                              std::deque<InFlight>& sent) {
-    while (sent.size() < kInFlight)
-        if (!SendRequest(connection, sent)) return false;
-    std::vector<double> values;
-    values.reserve(properties_.size());
-    const Clock::time_point deadline =
-        sent.front().at + std::chrono::milliseconds(kAnswerTimeoutMs);
-    char buffer[4096];
-    while (values.size() < properties_.size()) {
-        const size_t end = pending.find('\n');
-        if (end == std::string::npos) {
-            if (pending.size() > kMostLine) return false;
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-            if (left.count() <= 0) return false;
-            const int n = connection.Receive(
-                buffer, sizeof buffer, static_cast<int>(std::min<int64_t>(left.count(), 100)));
-            if (n < 0) return false;
-            pending.append(buffer, static_cast<size_t>(n));
-            continue;
-        }
-        std::string line = pending.substr(0, end);
-        pending.erase(0, end + 1);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        double v = 0;
-        if (!ParseValue(line, v)) return false;
-        values.push_back(v);
-    }
-    const Clock::time_point now = Clock::now();
-    const double ms = std::chrono::duration<double, std::milli>(now - sent.front().at).count();
-    sent.pop_front();
+void FlightGearLink::Answered(std::vector<double>&& values, std::vector<bool>&& missing,
+                              double roundTripMs, double gapMs) {
     std::lock_guard<std::mutex> lock(mutex_);
     ++figures_.rounds;
-    roundTripSumMs_ += ms;
-    figures_.lastRoundTripMs = ms;
+    roundTripSumMs_ += roundTripMs;
+    figures_.lastRoundTripMs = roundTripMs;
     figures_.meanRoundTripMs = roundTripSumMs_ / static_cast<double>(figures_.rounds);
-    figures_.maxRoundTripMs = std::max(figures_.maxRoundTripMs, ms);
-    latest_ = Answer{std::move(values), now, figures_.rounds};
-    return true;
+    figures_.maxRoundTripMs = std::max(figures_.maxRoundTripMs, roundTripMs);
+    figures_.maxGapMs = std::max(figures_.maxGapMs, gapMs);
+    latest_ = Answer{std::move(values), std::move(missing), Clock::now(), figures_.rounds};
 }
 
 }  // namespace volmira::stub

@@ -18,7 +18,18 @@ class TcpConnection {
     virtual int Receive(char* buffer, int size, int timeoutMs) = 0;
 };
 
-// Connects to host:port (a name or a dotted address) within timeoutMs; nullptr when it cannot.
-std::unique_ptr<TcpConnection> ConnectTcp(const std::string& host, uint16_t port, int timeoutMs);
+// Why a connection could not be made.
+enum class ConnectError {
+    None,
+    Unresolved,  // the host name does not resolve
+    Refused,     // nobody listens at the port, or the connection failed
+    TimedOut,    // no answer within the time-out
+};
+
+// Connects to host:port (a name, a dotted IPv4 address or an IPv6 address without brackets)
+// within timeoutMs, trying each address the name resolves to in turn; nullptr when it cannot,
+// with the reason in error.
+std::unique_ptr<TcpConnection> ConnectTcp(const std::string& host, uint16_t port, int timeoutMs,
+                                          ConnectError* error = nullptr);
 
 }  // namespace volmira::stub

@@ -1,9 +1,11 @@
 // Whole flights of a light-aircraft plan around Seattle on FlightGear's c172p, through the
 // stand-in's FS6IPC service with FlightGear behind its data block, and the same plan on the
 // kinematic stand-in: the plan loaded and executed on the CDU, LNAV engaged on the ND in route
-// mode and VNAV by its hot key, then refresh ticks until the runway leg begins. FlightGear runs
-// at the highest time factor it holds on this machine (measured before the flight); when it
-// does not hold 4, the flight is skipped and says so.
+// mode and VNAV by its hot key, then refresh ticks until the runway leg begins. Before a flight
+// on FlightGear the test measures, on the link the flight will use, whether this machine can
+// host it: FlightGear answers steadily, keeps its time at the factor set, and its aircraft flies
+// with the autopilot holding. It takes the highest of the factors 8, 6 and 4 at which it does;
+// when none, the flight is skipped with the figures. Once a flight has begun, every limit holds.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -18,7 +20,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -57,13 +61,25 @@ struct Limits {
     double p50, p95, max;
 };
 constexpr Limits kDirectLimits = {0.35, 0.8, 1.25};
-constexpr Limits kTrackLimits = {0.25, 0.75, 1.0};
+constexpr Limits kTrackLimits = {0.1, 0.2, 0.5};
 constexpr double kConstraintToleranceFt = 150;
-// A FlightGear that does not answer for longer than this (wall clock) flies on without guidance:
-// seen here for 36 s on end in both FlightGears at once, with a cross-track of 1.7 NM after it.
-// The cross-track of such a flight says nothing of LNAV and is not held to the limits.
-constexpr double kMostOutageSeconds = 10;
 constexpr double kTickSeconds = 0.5;  // wall clock, a tick
+
+// FlightGear's start (scripts/flightgear.sh): over the threshold of 16L, heading, altitude and
+// speed held by the generic autopilot.
+constexpr double kStartHeading = 182, kStartAltitudeFt = 3000, kStartSpeedKt = 100;
+
+// What hosting a flight asks of the machine, measured over kHostSeconds of wall clock at the
+// time factor: the simulated time keeps to the wall clock within 3 %; answers come at least
+// twice a simulated second (16 a second at x8: FlightGear's autopilot acts once a frame, and a
+// frame of a slow FlightGear covers more simulated time), and never more than 3 simulated
+// seconds apart (less than a refresh tick, 4 s at x8); the aircraft flies at its start speed
+// (the engine runs), heading and altitude held.
+constexpr double kHostSeconds = 8;
+constexpr double kLeastTimeRatio = 0.97;
+constexpr double kLeastAnswersPerSimulatedSecond = 2;
+constexpr double kMostSimulatedWaitSeconds = 3;
+constexpr double kSpeedToleranceKt = 15, kAltitudeToleranceFt = 150, kHeadingToleranceDeg = 5;
 
 // The stand-in in-process; with FlightGear behind it the console's clock keeps to the wall
 // clock, and the time spent waiting for it is counted apart from the work of the ticks.
@@ -114,7 +130,7 @@ struct Sample {
     LnavMode lnav = LnavMode::Off;
     bool runwayLeg = false;
     double tickMs = 0;      // the work of the tick, without waiting for the wall clock
-    bool answering = true;  // FlightGear answered within the last second
+    bool answering = true;  // FlightGear's latest answer less than a second old
 };
 
 struct Flight {
@@ -125,8 +141,19 @@ struct Flight {
     double timeFactor = 1;
     double wallSeconds = 0;
     stub::FlightGearLink::Figures link;
-    uint64_t failuresBefore = 0;  // the link's failures before LNAV was engaged
+    uint64_t failuresBefore = 0;            // the link's failures before LNAV was engaged
+    uint64_t roundsBefore = 0;              // and its answers
+    double engagedLat = 0, engagedLon = 0;  // where LNAV was engaged
 };
+
+// The distance [NM] of a position from the leg to the plan's waypoint i, either side; the first
+// leg runs from where LNAV was engaged, as LNAV flies it (the aircraft on FlightGear flies on
+// while the machine's hosting is measured, and drifts off the runway's course in the wind).
+double FromLeg(const Flight& f, int i, double lat, double lon) {
+    const clsWaypoint& p = f.plan;
+    if (i > 0) return CrossTrackFromLeg(p, i, lat, lon);
+    return std::fabs(CrossTrack(f.engagedLat, f.engagedLon, p.wptLat[0], p.wptLon[0], lat, lon));
+}
 
 void FlyPlan(const std::string& name, Lnav lnav, TestWorld& world, const std::string& simSet,
              int maxTicks, Flight& f) {
@@ -153,11 +180,17 @@ void FlyPlan(const std::string& name, Lnav lnav, TestWorld& world, const std::st
         ASSERT_GT(core.aircraft.trueAirspeed, 50) << "the aircraft does not fly\n"
                                                   << session.out.str();
         world.Stub().recordWrites = false;
+        f.engagedLat = core.aircraft.latitude;
+        f.engagedLon = core.aircraft.longitude;
         exec("ndclick 10 196");
         exec("ndclick 10 196");
         exec("hotkey SCROLLLOCK");
         const Clock::time_point start = Clock::now();
-        if (world.FlightGear()) f.failuresBefore = world.FlightGear()->Link().Stats().failures;
+        if (stub::FlightGearWorld* fg = world.FlightGear()) {
+            fg->Link().RestartMaxima();
+            f.failuresBefore = fg->Link().Stats().failures;
+            f.roundsBefore = fg->Link().Stats().rounds;
+        }
         for (int k = 0; k < maxTicks && !core.guidance.runwayLeg; ++k) {
             const Clock::time_point before = Clock::now();
             const Clock::duration waited = world.waited;
@@ -192,11 +225,10 @@ double Percentile(const std::vector<double>& sorted, double q) {
     return sorted[static_cast<size_t>(std::ceil(q * sorted.size())) - 1];
 }
 
-// The cross-track from the leg flown (departure or the waypoint before the active one, to the
-// active one) while LNAV flies the route, left out where the aircraft turns: where its track
-// changes by more than 3 degrees within 6 simulated seconds either side.
+// The cross-track from the leg flown (where LNAV was engaged or the waypoint before the active
+// one, to the active one) while LNAV flies the route, left out where the aircraft turns: where its
+// track changes by more than 3 degrees within 6 simulated seconds either side.
 Figures CrossTrackFigures(const Flight& f) {
-    const clsWaypoint& p = f.plan;
     const int window = std::max(1, static_cast<int>(std::lround(12 / f.timeFactor)));
     std::vector<double> xt;
     for (size_t k = window; k + window < f.samples.size(); ++k) {
@@ -207,20 +239,10 @@ Figures CrossTrackFigures(const Flight& f) {
             if (AngleDiff(f.samples[j].s.trueTrack, f.samples[k - window].s.trueTrack) > 3)
                 turning = true;
         if (turning) continue;
-        xt.push_back(CrossTrackFromLeg(p, x.active, x.s.latitude, x.s.longitude));
+        xt.push_back(FromLeg(f, x.active, x.s.latitude, x.s.longitude));
     }
     std::sort(xt.begin(), xt.end());
     return {Percentile(xt, 0.5), Percentile(xt, 0.95), xt.empty() ? 0 : xt.back(), xt.size()};
-}
-
-// The longest time FlightGear did not answer, on end, in wall-clock seconds.
-double LongestOutageSeconds(const Flight& f) {
-    int longest = 0, run = 0;
-    for (const Sample& x : f.samples) {
-        run = x.answering ? 0 : run + 1;
-        longest = std::max(longest, run);
-    }
-    return longest * kTickSeconds;
 }
 
 std::string& Report() {
@@ -257,7 +279,7 @@ void Check(const std::string& name, Lnav lnav, const Flight& f) {
         for (size_t k = 0; k < f.samples.size(); ++k) {
             const Sample& x = f.samples[k];
             const double fromLeg =
-                x.active >= 0 ? CrossTrackFromLeg(p, x.active, x.s.latitude, x.s.longitude) : 0;
+                x.active >= 0 ? FromLeg(f, x.active, x.s.latitude, x.s.longitude) : 0;
             csv << Format("%d,%d,%d,%.6f,%.6f,%.0f,%.1f,%.1f,%.1f,%.1f,%.3f,%.2f,%d\n",
                           static_cast<int>(k), x.active, static_cast<int>(x.lnav), x.s.latitude,
                           x.s.longitude, x.s.altitude, x.s.trueAirspeed, x.s.trueHeading,
@@ -267,13 +289,10 @@ void Check(const std::string& name, Lnav lnav, const Flight& f) {
 
     const Figures xt = CrossTrackFigures(f);
     EXPECT_GT(xt.counted, f.samples.size() / 3) << "too little of the flight outside turns";
-    const double outage = LongestOutageSeconds(f);
     const Limits& limits = lnav == Lnav::Track ? kTrackLimits : kDirectLimits;
-    if (outage <= kMostOutageSeconds) {
-        EXPECT_LE(xt.p50, limits.p50);
-        EXPECT_LE(xt.p95, limits.p95);
-        EXPECT_LE(xt.max, limits.max);
-    }
+    EXPECT_LE(xt.p50, limits.p50);
+    EXPECT_LE(xt.p95, limits.p95);
+    EXPECT_LE(xt.max, limits.max);
 
     std::vector<double> ticks;
     for (const Sample& x : f.samples)
@@ -286,18 +305,18 @@ void Check(const std::string& name, Lnav lnav, const Flight& f) {
         f.wallSeconds / 60, xt.p50, xt.p95, xt.max, static_cast<int64_t>(xt.counted),
         p.wptIdent[0].c_str(), static_cast<int64_t>(atConstraint), static_cast<int64_t>(top),
         Percentile(ticks, 0.5), ticks.back());
-    if (f.link.rounds > 0)
+    if (f.link.rounds > 0) {
+        int stale = 0;
+        for (const Sample& x : f.samples)
+            stale += x.answering ? 0 : 1;
         Report() += Format(
-            "  link %d answers (%.1f Hz), round trip mean %.1f max %.1f ms, failures %d before "
-            "the flight and %d in it",
-            static_cast<int64_t>(f.link.rounds), f.link.rounds / f.wallSeconds,
-            f.link.meanRoundTripMs, f.link.maxRoundTripMs, static_cast<int64_t>(f.failuresBefore),
+            "\n  link %.1f answers/s, round trip mean %.1f max %.1f ms, longest wait for an "
+            "answer %.2f s, %d of %d ticks stale; failures %d before the flight, %d in it",
+            (f.link.rounds - f.roundsBefore) / f.wallSeconds, f.link.meanRoundTripMs,
+            f.link.maxRoundTripMs, f.link.maxGapMs / 1000, static_cast<int64_t>(stale),
+            static_cast<int64_t>(f.samples.size()), static_cast<int64_t>(f.failuresBefore),
             static_cast<int64_t>(f.link.failures - f.failuresBefore));
-    if (outage > kMostOutageSeconds)
-        Report() += Format(
-            "\n  FlightGear did not answer for %.1f s on end: the cross-track is not "
-            "held to its limits",
-            outage);
+    }
     Report() += "\n";
     for (const std::string& notice : f.notices)
         Report() += "  " + notice + "\n";
@@ -315,71 +334,53 @@ void FlyOnStandIn(const std::string& name, Lnav lnav, const std::string& wind) {
     Check(name, lnav, f);
 }
 
-// A port of the loopback address that nothing listens on now; the preferred one when it is free,
-// so that two test runs at the same time do not meet in one FlightGear.
-uint16_t FreePort(uint16_t preferred) {
-    for (uint16_t port : {preferred, uint16_t{0}}) {
-        const int fd = socket(AF_INET, SOCK_STREAM, 0);
-        if (fd < 0) return preferred;
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = htons(port);
-        socklen_t length = sizeof a;
-        const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-                           getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length) == 0;
-        close(fd);
-        if (bound) return ntohs(a.sin_port);
-    }
-    return preferred;
+// A port of the loopback address that nothing listens on now, chosen by the system (other
+// FlightGears, of other test runs too, may be starting on this machine).
+uint16_t FreePort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) return 0;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof a;
+    const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+                       getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length) == 0;
+    close(fd);
+    return bound ? ntohs(a.sin_port) : 0;
 }
 
-// A FlightGear of its own for one flight, on its own port, display and folder.
+// A FlightGear of its own for one flight, on its own port, display and folder (FlightGear's
+// HOME there starts from the navigation cache that scripts/flightgear.sh keeps). The folder is
+// removed afterwards, unless the flight failed (its log is there).
 class FlightGear {
   public:
-    FlightGear(uint16_t port, const std::string& wind) : port_(FreePort(port)) {
-        // Its folder by port: FlightGear's HOME there keeps the navigation cache that its first
-        // start builds (a minute when several start at once), for the next run on that port.
-        dir_ = fs::temp_directory_path() / ("volmira-fg-test-" + std::to_string(port_));
+    explicit FlightGear(const std::string& wind) : port_(FreePort()) {
+        std::string pattern = (fs::temp_directory_path() / "volmira-fg-test-XXXXXX").string();
+        if (port_ == 0 || !mkdtemp(pattern.data())) return;
+        dir_ = pattern;
         const Clock::time_point t0 = Clock::now();
         std::string command =
             "bash '" + std::string(VOLMIRA_SOURCE_DIR) +
             "/scripts/flightgear.sh' start --xvfb --port " + std::to_string(port_) +
-            " --airport KSEA --runway 16L --altitude 3000 --heading 182 "
-            "--speed 100 --timeout 300 --dir '" +
-            dir_.string() + "'" + (wind.empty() ? "" : " --wind " + wind) + " >/dev/null";
+            Format(" --airport KSEA --runway 16L --altitude %.0f --heading %.0f --speed %.0f",
+                   kStartAltitudeFt, kStartHeading, kStartSpeedKt) +
+            " --timeout 300 --dir '" + dir_.string() + "'" +
+            (wind.empty() ? "" : " --wind " + wind) + " >/dev/null";
         started_ = std::system(command.c_str()) == 0;
         startSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
         std::ifstream(dir_ / "fgfs.pid") >> pid_;
     }
     ~FlightGear() {
+        if (dir_.empty()) return;
         std::system(("bash '" + std::string(VOLMIRA_SOURCE_DIR) +
                      "/scripts/flightgear.sh' stop --dir '" + dir_.string() + "'")
                         .c_str());
+        std::error_code ec;
+        if (!::testing::Test::HasFailure()) fs::remove_all(dir_, ec);
     }
     bool Started() const { return started_; }
     uint16_t Port() const { return port_; }
     std::string Log() const { return (dir_ / "fgfs.log").string(); }
-
-    // The highest of the time factors at which FlightGear's simulated time keeps to the wall
-    // clock within 3 % over 8 s; 0 when none.
-    double HighestTimeFactor(std::initializer_list<double> factors, std::string& measured) {
-        stub::FlightGearLink link("127.0.0.1", port_, {"/sim/time/elapsed-sec", "/sim/speed-up"});
-        for (double factor : factors) {
-            link.Set("/sim/speed-up", Format("%.1f", factor));
-            auto first = WaitFor(link, factor);
-            if (!first) continue;
-            std::this_thread::sleep_for(std::chrono::seconds(8));
-            auto last = link.Latest();
-            if (!last) continue;
-            const double wall =
-                std::chrono::duration<double>(last->received - first->received).count();
-            const double ratio = (last->values[0] - first->values[0]) / wall / factor;
-            measured += Format(" x%.0f: %.3f", factor, ratio);
-            if (ratio >= 0.97) return factor;
-        }
-        return 0;
-    }
 
     // CPU time (seconds) and resident memory (MB) of fgfs.
     void Usage(double& cpuSeconds, double& residentMb) const {
@@ -403,54 +404,146 @@ class FlightGear {
     double startSeconds = 0;
 
   private:
-    static std::optional<stub::FlightGearLink::Answer> WaitFor(stub::FlightGearLink& link,
-                                                               double factor) {
-        for (int i = 0; i < 100; ++i) {
-            auto a = link.Latest();
-            if (a && std::fabs(a->values[1] - factor) < 1e-3) return a;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return std::nullopt;
-    }
-
     uint16_t port_;
     fs::path dir_;
     bool started_ = false;
     pid_t pid_ = 0;
 };
 
-void FlyOnFlightGear(const std::string& name, Lnav lnav, uint16_t port, const std::string& wind) {
+// Flies the world's clock for that many wall-clock seconds, a tenth of a second at a time.
+void Wait(TestWorld& world, double seconds, const std::function<void()>& each = {}) {
+    for (int k = 0; k < static_cast<int>(seconds * 10); ++k) {
+        world.Fly(100);
+        if (each) each();
+    }
+}
+
+// How steadily FlightGear's aircraft holds the start's speed, altitude and heading, over the
+// looks at it (those at stale data are counted apart).
+struct Steadiness {
+    double leastKt = 1e9, mostKt = -1e9, altitudeOff = 0, headingOff = 0;
+    int looks = 0, stale = 0;
+
+    void Look(TestWorld& world) {
+        stub::FlightGearWorld& fg = *world.FlightGear();
+        const stub::StubState& s = world.Stub().State();
+        ++looks;
+        if (!fg.Answering()) {
+            ++stale;
+            return;
+        }
+        leastKt = std::min(leastKt, fg.IndicatedAirspeedKt());
+        mostKt = std::max(mostKt, fg.IndicatedAirspeedKt());
+        altitudeOff = std::max(altitudeOff, std::fabs(s.altitudeFt - kStartAltitudeFt));
+        headingOff = std::max(headingOff, AngleDiff(s.headingTrue, kStartHeading));
+    }
+    bool Within(double kt, double ft, double deg) const {
+        return std::fabs(leastKt - kStartSpeedKt) <= kt &&
+               std::fabs(mostKt - kStartSpeedKt) <= kt && altitudeOff <= ft && headingOff <= deg;
+    }
+    std::string Text() const {
+        return Format(
+            "IAS %.1f to %.1f kt, altitude within %.0f ft, heading within %.2f deg; %d "
+            "of %d looks stale",
+            leastKt, mostKt, altitudeOff, headingOff, static_cast<int64_t>(stale),
+            static_cast<int64_t>(looks));
+    }
+};
+
+// Whether this machine hosts a flight at one of the time factors, the highest first, measured
+// on the world's own link: the factor (0 when none), and the figures of each tried. With
+// aircraft false the aircraft's flight is measured but not asked for (the test of it asks).
+double HostingFactor(TestWorld& world, std::initializer_list<double> factors, std::string& figures,
+                     bool aircraft) {
+    stub::FlightGearWorld& fg = *world.FlightGear();
+    const stub::StubState& s = world.Stub().State();
+    for (double factor : factors) {
+        std::string reply;
+        world.Command(Format("set timefactor=%.0f", factor), reply);
+        // Until FlightGear runs at it (its own read-back) and answers afresh.
+        for (int k = 0; k < 100 && (!fg.Answering() || std::fabs(s.timeFactor - factor) > 1e-3 ||
+                                    fg.Link().Stats().rounds < 3);
+             ++k)
+            Wait(world, 0.1);
+        // The aircraft settles after the start (its heading swings by some degrees for the
+        // first half minute of simulated time): up to 15 s of wall clock.
+        for (int k = 0; k < 150 && aircraft &&
+                        (AngleDiff(s.headingTrue, kStartHeading) > 1 ||
+                         std::fabs(fg.IndicatedAirspeedKt() - kStartSpeedKt) > 3);
+             ++k)
+            Wait(world, 0.1);
+        Wait(world, 1);
+        fg.Link().RestartMaxima();
+        const uint64_t rounds = fg.Link().Stats().rounds;
+        const double simulated = fg.SimulatedSeconds();
+        const Clock::time_point t0 = Clock::now();
+        Steadiness held;
+        Wait(world, kHostSeconds, [&] { held.Look(world); });
+        const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+        const stub::FlightGearLink::Figures link = fg.Link().Stats();
+        const double ratio = (fg.SimulatedSeconds() - simulated) / wall / factor;
+        const double rate = (link.rounds - rounds) / wall;
+        figures +=
+            Format("\n  x%.0f: simulated/wall time %.3f, %.1f answers/s, longest wait %.2f s; ",
+                   factor, ratio, rate, link.maxGapMs / 1000) +
+            held.Text();
+        if (ratio >= kLeastTimeRatio && rate / factor >= kLeastAnswersPerSimulatedSecond &&
+            link.maxGapMs / 1000 * factor <= kMostSimulatedWaitSeconds && held.stale == 0 &&
+            (!aircraft ||
+             held.Within(kSpeedToleranceKt, kAltitudeToleranceFt, kHeadingToleranceDeg)))
+            return factor;
+    }
+    return 0;
+}
+
+// A FlightGear of its own, and a world linked to it at the highest time factor this machine
+// hosts; skipped (with the figures) when it hosts none.
+struct HostedFlightGear {
+    HostedFlightGear(const std::string& name, const std::string& wind, bool aircraft)
+        : fg(wind), world(fg.Port()) {
+        if (!fg.Started()) return;
+        factor = HostingFactor(world, {8, 6, 4}, figures, aircraft);
+        Report() += Format("%-16s FlightGear flying after %.1f s; hosting measured:", name.c_str(),
+                           fg.startSeconds) +
+                    figures + "\n";
+    }
+    FlightGear fg;
+    TestWorld world;
+    double factor = 0;
+    std::string figures;
+};
+
+// A hosted FlightGear into h; skipped (or failed) when not. With aircraft false the
+// aircraft's flight is not part of the hosting.
+void Host(std::unique_ptr<HostedFlightGear>& h, const std::string& name, const std::string& wind,
+          bool aircraft = true) {
     if (!fs::exists("/usr/games/fgfs"))
         GTEST_SKIP() << "FlightGear is not installed (apt-get install flightgear): not flown";
-    FlightGear fg(port, wind);
-    ASSERT_TRUE(fg.Started()) << "FlightGear did not start; see " << fg.Log();
-    std::string measured;
-    const double factor = fg.HighestTimeFactor({8, 6, 4}, measured);
-    Report() += Format("%-16s FlightGear flying after %.1f s; simulated/wall time at", name.c_str(),
-                       fg.startSeconds) +
-                measured + "\n";
-    ASSERT_FALSE(measured.empty())
-        << "FlightGear's property interface gave no answer; see " << fg.Log();
-    if (factor == 0)
-        GTEST_SKIP() << "FlightGear does not keep its time at a time factor of 4 on this machine "
-                        "(simulated/wall time"
-                     << measured << "): not flown";
-    TestWorld world(fg.Port());
-    // The flight begins once the link has its first answer (a few frames; longer on a busy
-    // machine), so that the first tick does not read an empty block.
-    for (int i = 0; i < 200 && !world.FlightGear()->Link().Latest(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_TRUE(world.FlightGear()->Link().Latest()) << "no answer from FlightGear in 10 s";
+    h = std::make_unique<HostedFlightGear>(name, wind, aircraft);
+    ASSERT_TRUE(h->fg.Started()) << "FlightGear did not start; see " << h->fg.Log();
+    if (h->factor == 0)
+        GTEST_SKIP() << "this machine does not host a FlightGear flight now (x4 at the least):"
+                     << h->figures;
+}
+
+bool Stopped() {
+    return ::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure();
+}
+
+void FlyOnFlightGear(const std::string& name, Lnav lnav, const std::string& wind) {
+    std::unique_ptr<HostedFlightGear> h;
+    Host(h, name, wind);
+    if (Stopped()) return;
     double cpu0, mb0, cpu1, mb1;
-    fg.Usage(cpu0, mb0);
+    h->fg.Usage(cpu0, mb0);
     Flight f;
-    const int maxTicks = static_cast<int>(2 * 3600 / factor);  // an hour of simulated time
-    FlyPlan(name, lnav, world, "", maxTicks, f);
+    const int maxTicks = static_cast<int>(2 * 3600 / h->factor);  // an hour of simulated time
+    FlyPlan(name, lnav, h->world, "", maxTicks, f);
     if (::testing::Test::HasFatalFailure()) return;
-    fg.Usage(cpu1, mb1);
+    h->fg.Usage(cpu1, mb1);
     Report() += Format("%-16s fgfs %.2f cores, %.0f MB resident\n", name.c_str(),
                        (cpu1 - cpu0) / f.wallSeconds, mb1);
-    EXPECT_NEAR(f.timeFactor, factor, 1e-3) << "FlightGear's time factor";
+    EXPECT_NEAR(f.timeFactor, h->factor, 1e-3) << "FlightGear's time factor";
     Check(name, lnav, f);
 }
 
@@ -472,16 +565,43 @@ TEST_F(Flights, StandInTrackWind) {
     FlyOnStandIn("standin_trk_wind", Lnav::Track, "wind=270/20");
 }
 TEST_F(Flights, FlightGearCalm) {
-    FlyOnFlightGear("flightgear_calm", Lnav::Direct, 5471, "");
+    FlyOnFlightGear("flightgear_calm", Lnav::Direct, "");
 }
 TEST_F(Flights, FlightGearWind) {
-    FlyOnFlightGear("flightgear_wind", Lnav::Direct, 5472, "270@20");
+    FlyOnFlightGear("flightgear_wind", Lnav::Direct, "270@20");
 }
 TEST_F(Flights, FlightGearTrackCalm) {
-    FlyOnFlightGear("fg_trk_calm", Lnav::Track, 5473, "");
+    FlyOnFlightGear("fg_trk_calm", Lnav::Track, "");
 }
 TEST_F(Flights, FlightGearTrackWind) {
-    FlyOnFlightGear("fg_trk_wind", Lnav::Track, 5474, "270@20");
+    FlyOnFlightGear("fg_trk_wind", Lnav::Track, "270@20");
+}
+
+// Left alone, the aircraft that FlightGear hands over holds its start's speed, heading and
+// altitude for 30 minutes of simulated time, at the flights' time factor and in their wind. The
+// hosting asks only of the machine here: an aircraft that does not fly fails.
+TEST_F(Flights, FlightGearHold) {
+    constexpr double kHoldSeconds = 1800;
+    constexpr double kSpeedKt = 5, kAltitudeFt = 100, kHeadingDeg = 2;
+    std::unique_ptr<HostedFlightGear> h;
+    Host(h, "fg_hold", "270@20", false);
+    if (Stopped()) return;
+    stub::FlightGearWorld& fg = *h->world.FlightGear();
+    const double start = fg.SimulatedSeconds();
+    const Clock::time_point wallStart = Clock::now();
+    const double most = 3 * kHoldSeconds / h->factor;  // wall clock
+    Steadiness steady;
+    while (fg.SimulatedSeconds() < start + kHoldSeconds &&
+           std::chrono::duration<double>(Clock::now() - wallStart).count() < most) {
+        Wait(h->world, kTickSeconds);
+        steady.Look(h->world);
+    }
+    const double held = fg.SimulatedSeconds() - start;
+    Report() +=
+        Format("fg_hold          x%.0f %.1f min simulated unattended: ", h->factor, held / 60) +
+        steady.Text() + "\n";
+    EXPECT_GE(held, kHoldSeconds) << "FlightGear's time fell behind";
+    EXPECT_TRUE(steady.Within(kSpeedKt, kAltitudeFt, kHeadingDeg)) << steady.Text();
 }
 
 }  // namespace

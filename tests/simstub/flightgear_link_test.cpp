@@ -1,11 +1,13 @@
 // The FlightGear world against a small telnet property server of the test's own, in the data
-// mode FlightGear answers in: one value a line for each "get", nothing for a "set".
+// mode FlightGear answers in: one value a line for each "get" (an empty line for a property it
+// does not have), nothing for a "set", which creates the property when it is new.
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -29,19 +31,31 @@ namespace {
 class PropertyServer {
   public:
     // Mute takes the sets and answers no get; Deaf takes nothing in, as if the requests were lost
-    // on their way; LoseFromSet answers until a set comes, and is Deaf from that set on.
-    enum class Mode { Answer, Garbage, Mute, Deaf, LoseFromSet };
+    // on their way; Slow answers each request lateMs after it came; ExtraLine answers one line
+    // too many in each request.
+    enum class Mode { Answer, Garbage, Mute, Deaf, Slow, ExtraLine };
 
-    PropertyServer() {
-        listener_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        socklen_t length = sizeof a;
+    explicit PropertyServer(int family = AF_INET) {
+        listener_ = socket(family, SOCK_STREAM, 0);
+        sockaddr_storage a{};
+        socklen_t length = 0;
+        if (family == AF_INET6) {
+            auto* a6 = reinterpret_cast<sockaddr_in6*>(&a);
+            a6->sin6_family = AF_INET6;
+            a6->sin6_addr = in6addr_loopback;
+            length = sizeof(sockaddr_in6);
+        } else {
+            auto* a4 = reinterpret_cast<sockaddr_in*>(&a);
+            a4->sin_family = AF_INET;
+            a4->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            length = sizeof(sockaddr_in);
+        }
+        listening = listener_ >= 0 &&
+                    bind(listener_, reinterpret_cast<sockaddr*>(&a), length) == 0 &&
+                    listen(listener_, 4) == 0;
         getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &length);
-        port = ntohs(a.sin_port);
-        listen(listener_, 4);
+        port = ntohs(family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&a)->sin6_port
+                                        : reinterpret_cast<sockaddr_in*>(&a)->sin_port);
         thread_ = std::thread([this] { Run(); });
     }
     ~PropertyServer() {
@@ -51,13 +65,37 @@ class PropertyServer {
         thread_.join();
     }
 
+    // A property FlightGear has of its own (kept when it restarts).
     void Value(const std::string& property, const std::string& value) {
         std::lock_guard<std::mutex> lock(mutex_);
-        values_[property] = value;
+        own_[property] = value;
+        tree_[property] = value;
     }
-    std::vector<std::string> Sets() {
+    void Lacks(const std::string& property) {
         std::lock_guard<std::mutex> lock(mutex_);
-        return sets_;
+        own_.erase(property);
+        tree_.erase(property);
+    }
+    // As a FlightGear that is started again: the client's connection closed, everything it set
+    // forgotten.
+    void Restart() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        tree_ = own_;
+        drop_ = true;
+    }
+    // The lines of each connection so far ("set P V", "get P").
+    std::vector<std::vector<std::string>> Connections() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return connections_;
+    }
+    size_t ConnectionCount() { return Connections().size(); }
+    std::vector<std::string> Sets() {
+        std::vector<std::string> out;
+        for (const auto& c : Connections())
+            for (const std::string& line : c)
+                if (line.rfind("set ", 0) == 0 && line.find("/sim/volmira/") == std::string::npos)
+                    out.push_back(line.substr(4));
+        return out;
     }
     bool WasSet(const std::string& line) {
         for (const std::string& s : Sets())
@@ -66,18 +104,29 @@ class PropertyServer {
     }
 
     uint16_t port = 0;
+    bool listening = false;
     std::atomic<Mode> mode{Mode::Answer};
+    std::atomic<int> lateMs{1500};
 
   private:
     void Run() {
         while (!stop_) {
             const int c = accept(listener_, nullptr, nullptr);
             if (c < 0) return;
-            timeval t{0, 100000};
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                connections_.emplace_back();
+                drop_ = false;
+            }
+            timeval t{0, 50000};
             setsockopt(c, SOL_SOCKET, SO_RCVTIMEO, &t, sizeof t);
             std::string pending;
             char buffer[4096];
             while (!stop_) {
+                {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    if (drop_) break;
+                }
                 const ssize_t n = recv(c, buffer, sizeof buffer, 0);
                 if (n == 0) break;
                 if (n < 0) continue;
@@ -86,28 +135,43 @@ class PropertyServer {
                 for (size_t end; (end = pending.find("\r\n")) != std::string::npos;) {
                     const std::string line = pending.substr(0, end);
                     pending.erase(0, end + 2);
-                    std::lock_guard<std::mutex> lock(mutex_);
-                    if (mode == Mode::LoseFromSet && line.rfind("set ", 0) == 0) mode = Mode::Deaf;
-                    if (mode == Mode::Deaf) continue;
-                    if (line.rfind("set ", 0) == 0) sets_.push_back(line.substr(4));
-                    if (line.rfind("get ", 0) != 0) continue;
-                    if (mode == Mode::Garbage) reply += "/>  \r\n";
-                    if (mode != Mode::Answer && mode != Mode::LoseFromSet) continue;
-                    auto it = values_.find(line.substr(4));
-                    reply += (it == values_.end() ? "0" : it->second) + "\r\n";
+                    reply += Carry(line);
                 }
+                if (mode == Mode::Slow && !reply.empty())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(lateMs.load()));
                 if (!reply.empty()) send(c, reply.data(), reply.size(), MSG_NOSIGNAL);
             }
             close(c);
         }
     }
 
+    // One line of a request: what it answers.
+    std::string Carry(const std::string& line) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (mode == Mode::Deaf || drop_) return "";
+        connections_.back().push_back(line);
+        if (line.rfind("set ", 0) == 0) {
+            const size_t space = line.find(' ', 4);
+            tree_[line.substr(4, space - 4)] =
+                space == std::string::npos ? "" : line.substr(space + 1);
+            return "";
+        }
+        if (line.rfind("get ", 0) != 0) return "";
+        if (mode == Mode::Garbage) return "/>  \r\n";
+        if (mode == Mode::Mute) return "";
+        auto it = tree_.find(line.substr(4));
+        std::string value = (it == tree_.end() ? "" : it->second) + "\r\n";
+        if (mode == Mode::ExtraLine && line == "get /position/latitude-deg") value += "0\r\n";
+        return value;
+    }
+
     int listener_ = -1;
     std::atomic<bool> stop_{false};
     std::thread thread_;
     std::mutex mutex_;
-    std::map<std::string, std::string> values_;
-    std::vector<std::string> sets_;
+    std::map<std::string, std::string> own_, tree_;
+    bool drop_ = false;
+    std::vector<std::vector<std::string>> connections_;
 };
 
 template <typename Condition>
@@ -121,10 +185,14 @@ bool WaitFor(Condition&& condition, std::chrono::milliseconds limit = 3000ms) {
 }
 
 struct Session {
-    explicit Session(uint16_t port, StubVersion version = StubVersion::FS98)
+    explicit Session(uint16_t port, StubVersion version = StubVersion::FS98,
+                     const std::string& host = "127.0.0.1")
         : sim(system, version) {
-        sim.Stub().notice = [this](const std::string& text) { notices.push_back(text); };
-        auto w = std::make_unique<FlightGearWorld>("127.0.0.1", port);
+        sim.Stub().notice = [this](const std::string& text) {
+            std::lock_guard<std::mutex> lock(mutex);
+            notices.push_back(text);
+        };
+        auto w = std::make_unique<FlightGearWorld>(host, port);
         world = w.get();
         sim.Stub().SetWorld(std::move(w));
         link.Attach(system, system);
@@ -135,11 +203,25 @@ struct Session {
         sim.Fly(50);
         return ReadSimulatorState(link, aircraft), world->Answering();
     }
+    // How many notices contain the text.
+    int Said(const std::string& text) {
+        std::lock_guard<std::mutex> lock(mutex);
+        int n = 0;
+        for (const std::string& s : notices)
+            n += s.find(text) != std::string::npos;
+        return n;
+    }
+    std::string Print() {
+        std::string reply;
+        sim.Stub().Command("print", reply);
+        return reply;
+    }
     HeadlessSystem system;
     InProcessSimulator sim;
     FlightGearWorld* world = nullptr;
     SimLink link;
     AircraftState aircraft;
+    std::mutex mutex;
     std::vector<std::string> notices;
 };
 
@@ -164,6 +246,11 @@ void Fill(PropertyServer& fg) {
     fg.Value("/sim/time/utc/second", "30");
     fg.Value("/gear/gear[0]/wow", "false");
     fg.Value("/sim/speed-up", "4");
+    fg.Value("/velocities/airspeed-kt", "95");
+    fg.Value("/fdm/jsbsim/fcs/throttle-pos-norm", "0.6");
+    fg.Value("/controls/engines/engine[0]/throttle", "0.75");
+    fg.Value("/environment/density-slugft3", "0.00198");
+    fg.Value("/sim/time/elapsed-sec", "100");
 }
 
 // FlightGear's state reaches the program through the data block of each version.
@@ -194,11 +281,11 @@ TEST(FlightGearWorld, TheProgramReadsFlightGearsState) {
         }
         EXPECT_EQ(s.sim.Stub().State().timeFactor, 4);
         EXPECT_NEAR(s.world->GroundSpeedKt(), 90.1, 1e-9);
+        EXPECT_NEAR(s.world->SimulatedSeconds(), 100, 1e-9);
+        EXPECT_NE(s.Print().find("link answering\n"), std::string::npos) << s.Print();
     }
 }
 
-// The autopilot and radio entries the program writes go to the generic autopilot and the
-// radios; the heading goes as a true heading.
 // A FlightGear answering and a session that reads it, the autopilot's master and heading hold on.
 struct HeadingHold : ::testing::Test {
     void SetUp() override {
@@ -207,43 +294,57 @@ struct HeadingHold : ::testing::Test {
         PutItem(stub, Item::ApMaster, 1);
         PutItem(stub, Item::ApHeadingHold, 1);
     }
+    // Every selection of the block made: heading, altitude, speed, both NAVs and the ADF.
+    void SelectAll() {
+        PutItem(stub, Item::ApHeadingValue, 0x8000);  // 180 magnetic
+        PutItem(stub, Item::ApAltitudeHold, 1);
+        PutItem(stub, Item::ApAltitudeValue, std::lround(6000 * 0.3048 * 65536));
+        PutItem(stub, Item::ApSpeedHold, 1);
+        PutItem(stub, Item::AutothrottleArm, 1);
+        PutItem(stub, Item::ApSpeedValue, 95);
+        PutItem(stub, Item::Nav1Frequency, 0x1340);
+        PutItem(stub, Item::Nav2Frequency, 0x0960);
+        PutItem(stub, Item::Nav1Course, 245);
+        PutItem(stub, Item::AdfFrequency, 0x0216);
+        s.world->Selected(stub);
+    }
     PropertyServer fg;
     Session s{fg.port};
     SimStub& stub = s.sim.Stub();
 };
 
-TEST_F(HeadingHold, TheProgramsSelectionsReachFlightGear) {
-    PutItem(stub, Item::ApHeadingValue, 0x8000);  // 180 magnetic
-    PutItem(stub, Item::ApAltitudeHold, 1);
-    PutItem(stub, Item::ApAltitudeValue, std::lround(6000 * 0.3048 * 65536));
-    PutItem(stub, Item::ApSpeedHold, 1);
-    PutItem(stub, Item::AutothrottleArm, 1);
-    PutItem(stub, Item::ApSpeedValue, 95);
-    PutItem(stub, Item::Nav1Frequency, 0x1340);
-    PutItem(stub, Item::Nav2Frequency, 0x0960);
-    PutItem(stub, Item::Nav1Course, 245);
-    PutItem(stub, Item::AdfFrequency, 0x0216);
-    s.world->Selected(stub);
-    for (const char* line : {
-             "/autopilot/locks/heading true-heading-hold",
-             "/autopilot/settings/true-heading-deg 195.500",
-             "/autopilot/locks/altitude altitude-hold",
-             "/autopilot/settings/target-altitude-ft 6000.000",
-             "/autopilot/locks/speed speed-with-throttle",
-             "/autopilot/settings/target-speed-kt 95.000",
-             "/instrumentation/nav[0]/frequencies/selected-mhz 113.40",
-             "/instrumentation/nav[1]/frequencies/selected-mhz 109.60",
-             "/instrumentation/nav[0]/radials/selected-deg 245",
-             "/instrumentation/adf/mode adf",
-             "/instrumentation/adf/frequencies/selected-khz 216",
-         })
-        EXPECT_TRUE(WaitFor([&] { return fg.WasSet(line); }, 1000ms)) << line;
+// What SelectAll and a time factor of 2 send, in the order of the present state: the speed-up
+// first (FlightGear's own was its first value), then the selections as the world makes them.
+const std::vector<std::string> kAllSelections = {
+    "/sim/speed-up 2.000",
+    "/autopilot/settings/true-heading-deg 195.500",
+    "/autopilot/locks/heading true-heading-hold",
+    "/autopilot/settings/target-altitude-ft 6000.000",
+    "/autopilot/locks/altitude altitude-hold",
+    "/autopilot/settings/vertical-speed-fpm 0.000",
+    "/autopilot/settings/target-speed-kt 95.000",
+    "/autopilot/locks/speed speed-with-throttle",
+    "/instrumentation/nav[0]/frequencies/selected-mhz 113.40",
+    "/instrumentation/nav[1]/frequencies/selected-mhz 109.60",
+    "/instrumentation/adf/mode adf",
+    "/instrumentation/adf/frequencies/selected-khz 216",
+    "/instrumentation/nav[0]/radials/selected-deg 245",
+    "/instrumentation/nav[1]/radials/selected-deg 0",
+};
 
-    // A time factor set on the stand-in.
+// The autopilot and radio entries the program writes go to the generic autopilot and the
+// radios; the heading goes as a true heading.
+TEST_F(HeadingHold, TheProgramsSelectionsReachFlightGear) {
+    SelectAll();
     std::string reply;
     ASSERT_TRUE(stub.Command("set timefactor=2", reply)) << reply;
     s.Read();
-    EXPECT_TRUE(WaitFor([&] { return fg.WasSet("/sim/speed-up 2.000"); }, 1000ms));
+    EXPECT_TRUE(WaitFor([&] { return fg.Sets().size() >= kAllSelections.size(); }, 1000ms));
+    // In the order they went: the selections may go before the speed-up set after them.
+    std::vector<std::string> sets = fg.Sets(), expected = kAllSelections;
+    std::sort(sets.begin(), sets.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(sets, expected);
 
     // Master off: every lock let go. A value once sent is not sent again.
     const size_t sent = fg.Sets().size();
@@ -262,15 +363,189 @@ TEST_F(HeadingHold, TheProgramsSelectionsReachFlightGear) {
     PutItem(stub, Item::ApMachHold, 1);
     s.world->Selected(stub);
     s.world->Selected(stub);
-    int mach = 0;
-    for (const std::string& n : s.notices)
-        mach += n.find("Mach") != std::string::npos;
-    EXPECT_EQ(mach, 1);
+    EXPECT_EQ(s.Said("Mach"), 1);
     EXPECT_TRUE(WaitFor([&] { return fg.WasSet("/autopilot/locks/speed "); }, 1000ms));
 }
 
-// A FlightGear that answers garbage, stops answering or is not there is a simulator that does
-// not answer: the FS6IPC exchange fails, nothing frozen or made up is served.
+// A FlightGear that was started again has forgotten every selection: each new connection sends
+// the whole present state again, in order, before its first get; a value that changed since
+// goes as it is now.
+TEST_F(HeadingHold, EveryNewConnectionHasThePresentState) {
+    SelectAll();
+    std::string reply;
+    ASSERT_TRUE(stub.Command("set timefactor=2", reply)) << reply;
+    s.Read();
+    ASSERT_TRUE(WaitFor([&] { return fg.Sets().size() >= kAllSelections.size(); }, 1000ms));
+    PutItem(stub, Item::ApAltitudeValue, std::lround(7000 * 0.3048 * 65536));
+    s.world->Selected(stub);
+    for (int restart = 0; restart < 2; ++restart) {
+        const size_t before = fg.ConnectionCount();
+        fg.Restart();
+        ASSERT_TRUE(WaitFor([&] { return fg.ConnectionCount() > before; }, 3000ms));
+        ASSERT_TRUE(WaitFor([&] { return s.Read(); }, 3000ms)) << "answering again";
+        const std::vector<std::string> lines = fg.Connections().back();
+        std::vector<std::string> sets;
+        for (const std::string& line : lines) {
+            if (line.rfind("get ", 0) == 0) break;
+            if (line.rfind("set ", 0) == 0 && line.rfind("set /sim/volmira/", 0) != 0)
+                sets.push_back(line.substr(4));
+        }
+        std::vector<std::string> expected = kAllSelections;
+        expected[3] = "/autopilot/settings/target-altitude-ft 7000.000";
+        EXPECT_EQ(sets, expected) << "connection " << fg.ConnectionCount();
+    }
+    EXPECT_EQ(s.Said("FlightGear: not answering (FlightGear closed the connection)"), 2);
+    EXPECT_EQ(s.Said("FlightGear: connected again"), 2);
+}
+
+// A FlightGear that answers late is stale, not dead: the connection is kept and the late answers
+// are taken; the block is not served while the latest answer is more than a second old. Only a
+// closed connection, garbage or a silence of 10 s ends the connection.
+TEST(FlightGearWorld, StaleIsNotDead) {
+    PropertyServer fg;
+    Fill(fg);
+    Session s(fg.port);
+    ASSERT_TRUE(WaitFor([&] { return s.Read(); }));
+    fg.mode = PropertyServer::Mode::Slow;
+    fg.lateMs = 1600;
+    ASSERT_TRUE(WaitFor([&] { return !s.Read(); }, 3000ms));
+    EXPECT_EQ(s.world->CurrentStatus(), FlightGearWorld::Status::Stale);
+    EXPECT_NE(s.Print().find("link stale"), std::string::npos) << s.Print();
+    fg.Value("/position/altitude-ft", "5000");
+    EXPECT_TRUE(
+        WaitFor([&] { return s.Read() && std::fabs(s.aircraft.altitude - 5000) < 4; }, 8000ms))
+        << "a late answer is taken";
+    EXPECT_TRUE(WaitFor([&] { return !s.Read(); }, 3000ms)) << "and the next is late again";
+    EXPECT_EQ(fg.ConnectionCount(), 1u);
+    EXPECT_EQ(s.world->Link().Stats().failures, 0u);
+    EXPECT_GE(s.world->LongestStaleSeconds(), 1.5);
+    EXPECT_EQ(s.Said("FlightGear: answering late"), 1);
+
+    // Closed: dead, said with its reason, and it connects again.
+    fg.mode = PropertyServer::Mode::Answer;
+    fg.Restart();
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            s.Read();
+            return s.world->CurrentStatus() == FlightGearWorld::Status::Dead;
+        },
+        5000ms));
+    EXPECT_NE(s.Print().find("link dead: FlightGear closed the connection"), std::string::npos)
+        << s.Print();
+    EXPECT_TRUE(WaitFor([&] { return s.Read(); }, 3000ms));
+    EXPECT_EQ(fg.ConnectionCount(), 2u);
+}
+
+// No byte for 10 s on end: the connection is dead, and a new one is made.
+TEST(FlightGearWorld, TenSecondsWithoutAByteEndTheConnection) {
+    PropertyServer fg;
+    Fill(fg);
+    Session s(fg.port);
+    ASSERT_TRUE(WaitFor([&] { return s.Read(); }));
+    fg.mode = PropertyServer::Mode::Mute;
+    std::this_thread::sleep_for(9000ms);
+    s.Read();
+    EXPECT_EQ(s.world->CurrentStatus(), FlightGearWorld::Status::Stale);
+    EXPECT_EQ(fg.ConnectionCount(), 1u);
+    fg.mode = PropertyServer::Mode::Answer;  // too late for the requests already sent
+    EXPECT_TRUE(WaitFor([&] { return fg.ConnectionCount() == 2; }, 3000ms));
+    EXPECT_EQ(s.world->Link().Stats().failure, "no byte from FlightGear for 10 s");
+    EXPECT_TRUE(WaitFor([&] { return s.Read(); }, 3000ms));
+}
+
+// A property FlightGear does not have is named once, in the window and on the output; a
+// standard one stands in for it where one serves, otherwise the block gets 0. The connection is
+// kept all the while.
+TEST(FlightGearWorld, APropertyFlightGearLacksIsNamedOnce) {
+    PropertyServer fg;
+    Fill(fg);
+    fg.Lacks("/fdm/jsbsim/velocities/vtrue-kts");
+    fg.Value("/velocities/airspeed-kt", "100");
+    fg.Value("/environment/density-slugft3", "0.00198075");  // 1/1.2 of the sea level's
+    Session s(fg.port);
+    ASSERT_TRUE(WaitFor([&] { return s.Read(); }));
+    EXPECT_NEAR(s.aircraft.trueAirspeed, 109.54, 0.01);  // 100 * sqrt(1.2)
+    const char* lacks =
+        "FlightGear has no /fdm/jsbsim/velocities/vtrue-kts; the true airspeed from "
+        "/velocities/airspeed-kt with the density correction";
+    EXPECT_NE(s.Print().find(lacks), std::string::npos) << s.Print();
+
+    // Without the density: from the ground speed and the wind. Heading north, the wind from the
+    // west at 20: 100 kt of air north and 20 east make 101.98 kt over the ground.
+    fg.Lacks("/environment/density-slugft3");
+    fg.Value("/orientation/heading-deg", "0");
+    fg.Value("/velocities/groundspeed-kt", "101.980");
+    EXPECT_TRUE(WaitFor([&] {
+        return s.Read() && std::fabs(s.aircraft.trueAirspeed - 100) < 0.01;
+    })) << s.aircraft.trueAirspeed;
+    // Neither: 0.
+    fg.Lacks("/velocities/groundspeed-kt");
+    EXPECT_TRUE(WaitFor([&] { return s.Read() && s.aircraft.trueAirspeed == 0; }));
+    std::this_thread::sleep_for(300ms);
+    s.Read();
+    EXPECT_EQ(s.Said(lacks), 1);
+    EXPECT_EQ(s.Said("; the true airspeed from the ground speed and the wind"), 1);
+    EXPECT_EQ(s.Said("FlightGear has no /fdm/jsbsim/velocities/vtrue-kts; 0 in its place"), 1);
+    EXPECT_EQ(s.Said("FlightGear has no /velocities/groundspeed-kt; 0 in its place"), 1);
+    EXPECT_EQ(s.Said("FlightGear has no /environment/density-slugft3"), 1);
+    EXPECT_EQ(fg.ConnectionCount(), 1u);
+    EXPECT_EQ(s.world->Link().Stats().failures, 0u);
+
+    // A property that comes (JSBSim's, once its model runs) is taken, and no longer shown lacking.
+    fg.Value("/fdm/jsbsim/velocities/vtrue-kts", "104.5");
+    EXPECT_TRUE(
+        WaitFor([&] { return s.Read() && std::fabs(s.aircraft.trueAirspeed - 104.5) < 0.01; }));
+    EXPECT_EQ(s.Print().find("FlightGear has no /fdm/jsbsim/velocities/vtrue-kts"),
+              std::string::npos)
+        << s.Print();
+}
+
+// An answer with a value out of its physical range, or a line too many, is not taken: no state,
+// no selections sent on its strength, said once; the next sound answer is taken again.
+TEST_F(HeadingHold, AnAnswerThatMakesNoSenseIsNotTaken) {
+    const struct {
+        const char* property;
+        const char* value;
+        const char* said;
+    } kBad[] = {
+        {"/position/latitude-deg", "1e308", "/position/latitude-deg is 1e+308, outside -90 to 90"},
+        {"/position/longitude-deg", "-180.5", "/position/longitude-deg is -180.5"},
+        {"/position/altitude-ft", "nan", "/position/altitude-ft is nan"},
+        {"/fdm/jsbsim/velocities/vtrue-kts", "-5", "/fdm/jsbsim/velocities/vtrue-kts is -5"},
+        {"/velocities/airspeed-kt", "inf", "/velocities/airspeed-kt is inf"},
+        {"/sim/time/utc/hour", "24", "/sim/time/utc/hour is 24"},
+        {"/sim/time/utc/minute", "-1", "/sim/time/utc/minute is -1"},
+        {"/sim/speed-up", "-2", "/sim/speed-up is -2"},
+    };
+    for (const auto& bad : kBad) {
+        SCOPED_TRACE(bad.property);
+        fg.Value(bad.property, bad.value);
+        EXPECT_TRUE(WaitFor([&] { return !s.Read(); }, 1000ms));
+        EXPECT_EQ(s.world->CurrentStatus(), FlightGearWorld::Status::Rejected);
+        EXPECT_NEAR(s.aircraft.latitude, 47.25, 1e-5) << "the state stays";
+        const size_t sets = fg.Sets().size();
+        PutItem(stub, Item::ApHeadingValue, 0x4000);
+        s.world->Selected(stub);
+        std::this_thread::sleep_for(100ms);
+        s.Read();
+        EXPECT_EQ(fg.Sets().size(), sets) << "nothing sent";
+        EXPECT_EQ(s.Said(bad.said), 1);
+        Fill(fg);
+        EXPECT_TRUE(WaitFor([&] { return s.Read(); }, 1000ms));
+    }
+    EXPECT_EQ(fg.ConnectionCount(), 1u);
+
+    // A line too many: the rest of the stream cannot be trusted; a new connection.
+    fg.mode = PropertyServer::Mode::ExtraLine;
+    EXPECT_TRUE(WaitFor([&] { return fg.ConnectionCount() >= 2; }, 2000ms));
+    fg.mode = PropertyServer::Mode::Answer;
+    EXPECT_TRUE(WaitFor([&] { return s.Read(); }, 3000ms));
+    EXPECT_GE(s.Said("an answer out of step"), 1);
+    EXPECT_NEAR(s.aircraft.latitude, 47.25, 1e-5);
+}
+
+// A FlightGear that answers garbage, answers late or is not there is a simulator that does not
+// answer: the FS6IPC exchange fails, nothing frozen or made up is served.
 TEST(FlightGearWorld, NoAnswerIsAFailedExchange) {
     PropertyServer fg;
     Fill(fg);
@@ -285,7 +560,8 @@ TEST(FlightGearWorld, NoAnswerIsAFailedExchange) {
         return client.Process() && tas == 104 * 128 + 64;
     };
     EXPECT_TRUE(exchange());
-    for (PropertyServer::Mode mode : {PropertyServer::Mode::Garbage, PropertyServer::Mode::Mute}) {
+    fg.lateMs = 1500;
+    for (PropertyServer::Mode mode : {PropertyServer::Mode::Garbage, PropertyServer::Mode::Slow}) {
         fg.mode = mode;
         EXPECT_TRUE(WaitFor([&] { return !s.Read(); }, 2500ms));
         EXPECT_FALSE(exchange());
@@ -294,15 +570,16 @@ TEST(FlightGearWorld, NoAnswerIsAFailedExchange) {
         EXPECT_TRUE(exchange());
     }
 
-    // Nobody at the port.
+    // Nobody at the port: said once, however often it is tried.
     uint16_t port;
     {
         PropertyServer gone;
         port = gone.port;
     }
     Session none(port);
-    std::this_thread::sleep_for(300ms);
+    std::this_thread::sleep_for(1300ms);
     EXPECT_FALSE(none.Read());
+    EXPECT_EQ(none.Said("FlightGear: not answering (nobody answers at 127.0.0.1 port"), 1);
     FS6IPC_Client other(&none.system);
     ASSERT_TRUE(other.Open(none.sim.Window(), 4096, 500));
     uint32_t tas = 0;
@@ -311,37 +588,84 @@ TEST(FlightGearWorld, NoAnswerIsAFailedExchange) {
     EXPECT_FALSE(other.Process());
 }
 
-// A selection is sent once; when its request is lost with the connection, it goes out again on
-// the next one, and a later value for the same property wins.
-TEST_F(HeadingHold, ASelectionWhoseRequestIsLostGoesOutAgain) {
-    fg.mode = PropertyServer::Mode::LoseFromSet;
-    PutItem(stub, Item::ApHeadingValue, 0x8000);  // 180 magnetic
-    PutItem(stub, Item::ApAltitudeValue, std::lround(6000 * 0.3048 * 65536));
-    s.world->Selected(stub);
-    ASSERT_TRUE(WaitFor([&] { return fg.mode == PropertyServer::Mode::Deaf; }, 1000ms));
-    PutItem(stub, Item::ApAltitudeValue, std::lround(7000 * 0.3048 * 65536));
-    s.world->Selected(stub);
-    ASSERT_TRUE(WaitFor([&] { return !s.Read(); }, 2500ms)) << "the lost answer ends the link";
-    EXPECT_TRUE(fg.Sets().empty());
-    fg.mode = PropertyServer::Mode::Answer;
-    ASSERT_TRUE(WaitFor([&] { return s.Read(); }, 3000ms)) << "answering again";
-    for (const char* line : {"/autopilot/locks/heading true-heading-hold",
-                             "/autopilot/settings/true-heading-deg 195.500",
-                             "/autopilot/settings/target-altitude-ft 7000.000"})
-        EXPECT_TRUE(WaitFor([&] { return fg.WasSet(line); }, 1000ms)) << line;
-    EXPECT_FALSE(fg.WasSet("/autopilot/settings/target-altitude-ft 6000.000"));
+// The speed notice counts the throttle the engine takes, not the lever (the generic autopilot
+// moves the engine's throttle; the c172p's lever stays where it was).
+TEST_F(HeadingHold, ASpeedOutOfReachIsSaidAtTheEnginesFullThrottle) {
+    fg.Value("/velocities/airspeed-kt", "60");
+    fg.Value("/fdm/jsbsim/fcs/throttle-pos-norm", "1");
+    SelectAll();  // 95 kt asked
+    for (int t = 100; t <= 140 && s.Said("cannot reach") == 0; t += 2) {
+        fg.Value("/sim/time/elapsed-sec", std::to_string(t));
+        const uint64_t round = s.world->Link().Stats().rounds;
+        WaitFor([&] { return s.world->Link().Stats().rounds > round + 2; }, 1000ms);
+        s.Read();
+    }
+    EXPECT_EQ(s.Said("FlightGear: the aircraft cannot reach the speed target (60 kt at full "
+                     "throttle, 95 kt asked)"),
+              1);
 }
 
 TEST(FlightGearWorld, Addresses) {
+    const struct {
+        const char* text;
+        const char* host;  // nullptr: refused
+        uint16_t port;
+        const char* why;
+    } kCases[] = {
+        {"127.0.0.1:5401", "127.0.0.1", 5401, ""},
+        {"localhost:65535", "localhost", 65535, ""},
+        {"[::1]:5401", "::1", 5401, ""},
+        {"[fe80::1%eth0]:80", "fe80::1%eth0", 80, ""},
+        {"::1:5401", nullptr, 0, "an IPv6 address goes in brackets, as in [::1]:5401"},
+        {"[::1]5401", nullptr, 0, "no :PORT after the address in brackets"},
+        {"[::1", nullptr, 0, "no address between [ and ]"},
+        {"[]:5401", nullptr, 0, "no address between [ and ]"},
+        {"[host]:5401", nullptr, 0, "not an IPv6 address between [ and ]: host"},
+        {"", nullptr, 0, "no :PORT"},
+        {"5401", nullptr, 0, "no :PORT"},
+        {":5401", nullptr, 0, "no host before :PORT"},
+        {"host:", nullptr, 0, "the port is not a number from 1 to 65535"},
+        {"host:0", nullptr, 0, "the port is not a number from 1 to 65535"},
+        {"host:65536", nullptr, 0, "the port is not a number from 1 to 65535"},
+        {"host:54a1", nullptr, 0, "the port is not a number from 1 to 65535"},
+        {"host:123456", nullptr, 0, "the port is not a number from 1 to 65535"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.text);
+        std::string host, why;
+        uint16_t port = 0;
+        EXPECT_EQ(FlightGearLink::ParseAddress(c.text, host, port, &why), c.host != nullptr);
+        if (c.host) {
+            EXPECT_EQ(host, c.host);
+            EXPECT_EQ(port, c.port);
+        } else {
+            EXPECT_EQ(why, c.why);
+        }
+    }
+}
+
+// An IPv6 address is reached as one; a host name that does not resolve is said once.
+TEST(FlightGearWorld, IPv6AndNamesThatDoNotResolve) {
+    {
+        Session s(1, StubVersion::FS98, "no-such-host.invalid");
+        std::this_thread::sleep_for(1500ms);
+        s.Read();
+        EXPECT_EQ(s.Said("FlightGear: not answering (the host name no-such-host.invalid does not "
+                         "resolve); connecting again"),
+                  1);
+        EXPECT_NE(s.Print().find("link dead: the host name no-such-host.invalid does not resolve"),
+                  std::string::npos)
+            << s.Print();
+    }
+    PropertyServer fg(AF_INET6);
+    if (!fg.listening) GTEST_SKIP() << "no IPv6 loopback address here";
+    Fill(fg);
     std::string host;
     uint16_t port = 0;
-    EXPECT_TRUE(FlightGearLink::ParseAddress("127.0.0.1:5401", host, port));
-    EXPECT_EQ(host, "127.0.0.1");
-    EXPECT_EQ(port, 5401);
-    EXPECT_TRUE(FlightGearLink::ParseAddress("localhost:65535", host, port));
-    for (const char* bad :
-         {"", "5401", ":5401", "host:", "host:0", "host:65536", "host:54a1", "host:123456"})
-        EXPECT_FALSE(FlightGearLink::ParseAddress(bad, host, port)) << bad;
+    ASSERT_TRUE(FlightGearLink::ParseAddress("[::1]:" + std::to_string(fg.port), host, port));
+    Session s(port, StubVersion::FS98, host);
+    EXPECT_TRUE(WaitFor([&] { return s.Read(); }));
+    EXPECT_NEAR(s.aircraft.latitude, 47.25, 1e-5);
 }
 
 }  // namespace

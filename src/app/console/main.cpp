@@ -10,12 +10,21 @@
 #include "app/startup.h"
 #include "console.h"
 #include "navdata/text.h"
+#include "simstub/flightgear_link.h"
 #include "simstub/stub_layout.h"
 #include "world.h"
 
 using namespace volmira;
 
 namespace {
+
+// Why the text is not a FlightGear address.
+std::string AddressProblem(const std::string& text) {
+    std::string host, why;
+    uint16_t port = 0;
+    stub::FlightGearLink::ParseAddress(text, host, port, &why);
+    return why;
+}
 
 int Usage(const std::string& why) {
     std::cout << "console: " << why << '\n'
@@ -70,7 +79,8 @@ int main(int argc, char** argv) {
     if (!world)
         return Usage(connect ? "--connect needs the Windows build"
                      : stub::ParseVersion(version.c_str())
-                         ? "--flightgear needs HOST:PORT, not " + flightgear
+                         ? "--flightgear needs HOST:PORT or [IPV6]:PORT, not " + flightgear + " (" +
+                               AddressProblem(flightgear) + ")"
                          : "--sim needs FS6, FS98 or FS2000, not " + version);
 
     HeadlessShell shell;

@@ -48,36 +48,52 @@ class PosixConnection : public TcpConnection {
     int fd_;
 };
 
-}  // namespace
-
-std::unique_ptr<TcpConnection> ConnectTcp(const std::string& host, uint16_t port, int timeoutMs) {
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0 || !found)
-        return nullptr;
-    const int fd = socket(found->ai_family, found->ai_socktype, found->ai_protocol);
+// One address within timeoutMs: the socket, or -1 with the reason.
+int ConnectOne(const addrinfo& a, int timeoutMs, ConnectError& error) {
+    const int fd = socket(a.ai_family, a.ai_socktype, a.ai_protocol);
     if (fd < 0) {
-        freeaddrinfo(found);
-        return nullptr;
+        error = ConnectError::Refused;
+        return -1;
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-    int result = connect(fd, found->ai_addr, found->ai_addrlen);
-    freeaddrinfo(found);
+    int result = connect(fd, a.ai_addr, a.ai_addrlen);
+    error = ConnectError::Refused;
     if (result < 0 && errno == EINPROGRESS) {
         pollfd p{fd, POLLOUT, 0};
-        int error = 0;
-        socklen_t length = sizeof error;
-        result = poll(&p, 1, timeoutMs) == 1 &&
-                         getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0
+        int failure = 0;
+        socklen_t length = sizeof failure;
+        const int ready = poll(&p, 1, timeoutMs);
+        if (ready == 0) error = ConnectError::TimedOut;
+        result = ready == 1 && getsockopt(fd, SOL_SOCKET, SO_ERROR, &failure, &length) == 0 &&
+                         failure == 0
                      ? 0
                      : -1;
     }
     if (result != 0) {
         close(fd);
-        return nullptr;
+        return -1;
     }
+    error = ConnectError::None;
+    return fd;
+}
+
+}  // namespace
+
+std::unique_ptr<TcpConnection> ConnectTcp(const std::string& host, uint16_t port, int timeoutMs,
+                                          ConnectError* error) {
+    ConnectError why = ConnectError::Unresolved;
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    int fd = -1;
+    if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) == 0) {
+        for (const addrinfo* a = found; a && fd < 0; a = a->ai_next)
+            fd = ConnectOne(*a, timeoutMs, why);
+        freeaddrinfo(found);
+    }
+    if (error) *error = why;
+    if (fd < 0) return nullptr;
     const int one = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     return std::make_unique<PosixConnection>(fd);

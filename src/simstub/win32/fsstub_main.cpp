@@ -2,6 +2,7 @@
 // command line and its controls.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -117,10 +118,11 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
                 ToInteger(lateMs);
             } else if (a == "--flightgear") {
                 if (!next(o.flightgear)) return false;
-                std::string host;
+                std::string host, why;
                 uint16_t port = 0;
-                if (!FlightGearLink::ParseAddress(o.flightgear, host, port)) {
-                    error = "--flightgear needs HOST:PORT, not " + o.flightgear;
+                if (!FlightGearLink::ParseAddress(o.flightgear, host, port, &why)) {
+                    error = "--flightgear needs HOST:PORT or [IPV6]:PORT, not " + o.flightgear +
+                            " (" + why + ")";
                     return false;
                 }
             } else if (a == "--send") {
@@ -208,7 +210,9 @@ void Paint(HWND w) {
     {
         StandInHost::Locked l(*g_host);
         text = l.stub().PrintText();
-        notices = g_notices;
+        // The latest few: a FlightGear that comes and goes says so each time.
+        const size_t shown = std::min<size_t>(g_notices.size(), 8);
+        notices.assign(g_notices.end() - static_cast<std::ptrdiff_t>(shown), g_notices.end());
     }
     if (g_modules && g_modules->Loaded()) text += g_modules->Text();
     // The state on the left, the autopilot and radio entries on the right.

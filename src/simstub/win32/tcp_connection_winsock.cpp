@@ -54,25 +54,14 @@ class WinsockConnection : public TcpConnection {
     SOCKET s_;
 };
 
-}  // namespace
-
-std::unique_ptr<TcpConnection> ConnectTcp(const std::string& host, uint16_t port, int timeoutMs) {
-    if (!StartWinsock()) return nullptr;
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0 || !found)
-        return nullptr;
-    const SOCKET s = socket(found->ai_family, found->ai_socktype, found->ai_protocol);
-    if (s == INVALID_SOCKET) {
-        freeaddrinfo(found);
-        return nullptr;
-    }
+// One address within timeoutMs: the socket, or INVALID_SOCKET with the reason.
+SOCKET ConnectOne(const addrinfo& a, int timeoutMs, ConnectError& error) {
+    error = ConnectError::Refused;
+    const SOCKET s = socket(a.ai_family, a.ai_socktype, a.ai_protocol);
+    if (s == INVALID_SOCKET) return s;
     u_long nonBlocking = 1;
     ioctlsocket(s, FIONBIO, &nonBlocking);
-    int result = connect(s, found->ai_addr, static_cast<int>(found->ai_addrlen));
-    freeaddrinfo(found);
+    int result = connect(s, a.ai_addr, static_cast<int>(a.ai_addrlen));
     if (result == SOCKET_ERROR && WSAGetLastError() == WSAEWOULDBLOCK) {
         fd_set out, failed;
         FD_ZERO(&out);
@@ -80,12 +69,37 @@ std::unique_ptr<TcpConnection> ConnectTcp(const std::string& host, uint16_t port
         FD_ZERO(&failed);
         FD_SET(s, &failed);
         timeval t{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
-        result = select(0, nullptr, &out, &failed, &t) == 1 && FD_ISSET(s, &out) ? 0 : -1;
+        const int ready = select(0, nullptr, &out, &failed, &t);
+        if (ready == 0) error = ConnectError::TimedOut;
+        result = ready == 1 && FD_ISSET(s, &out) ? 0 : -1;
     }
     if (result != 0) {
         closesocket(s);
-        return nullptr;
+        return INVALID_SOCKET;
     }
+    error = ConnectError::None;
+    return s;
+}
+
+}  // namespace
+
+std::unique_ptr<TcpConnection> ConnectTcp(const std::string& host, uint16_t port, int timeoutMs,
+                                          ConnectError* error) {
+    ConnectError why = ConnectError::Unresolved;
+    SOCKET s = INVALID_SOCKET;
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (!StartWinsock()) {
+        why = ConnectError::Refused;
+    } else if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) == 0) {
+        for (const addrinfo* a = found; a && s == INVALID_SOCKET; a = a->ai_next)
+            s = ConnectOne(*a, timeoutMs, why);
+        freeaddrinfo(found);
+    }
+    if (error) *error = why;
+    if (s == INVALID_SOCKET) return nullptr;
     const BOOL one = TRUE;
     setsockopt(s, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&one), sizeof one);
     return std::make_unique<WinsockConnection>(s);
