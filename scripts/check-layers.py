@@ -1,6 +1,16 @@
 #!/usr/bin/env python3
-"""Checks the layers of src/: every #include "folder/..." of a file must name its own folder or a
-folder it may use, and the folders' include graph must have no cycle.
+"""Checks the includes of the source tree.
+
+The compiler already refuses an include of a higher layer: every library and program is
+compiled from an include root that holds only its own folder, and the libraries it links bring
+the layers below (cmake/include_roots.cmake). This script keeps what the compiler cannot see:
+
+- every #include "folder/..." of a file in src/ or resources/ names its own folder or one the
+  table below lets it use (the table is narrower than what the libraries bring along);
+- the folders' include graph has no cycle;
+- no include anywhere (src/, resources/, tests/, bench/, fuzz/) climbs out with "../";
+- a bare include ("name.h") in src/ or resources/ names a file beside the including one: a
+  header of another folder is named with its folder.
 
 Run from anywhere: python3 scripts/check-layers.py [source root]. Exits 1 and names each file and
 line that breaks a rule. The table below is the design of docs/architecture.md: change it only
@@ -10,8 +20,10 @@ import os
 import re
 import sys
 
-# folder -> the folders it may include (besides itself). resources/ holds the generated pictures
-# of the display and counts as part of it.
+# folder -> the folders it may include (besides itself). A folder is named by its path below
+# src/; a file belongs to the longest folder of the table that holds it. resources/ holds the
+# generated pictures of the display and counts as part of it.
+LOWER_THAN_CDU = {"display", "guidance", "flightplan", "simlink", "navdata", "resources"}
 MAY_USE = {
     "navdata": set(),
     "flightplan": {"navdata"},
@@ -19,42 +31,55 @@ MAY_USE = {
     "guidance": {"flightplan", "simlink", "navdata"},
     "display": {"guidance", "flightplan", "simlink", "navdata", "resources"},
     "resources": {"display", "navdata"},
-    "cdu": {"display", "guidance", "flightplan", "simlink", "navdata", "resources"},
-    "app": {"cdu", "display", "guidance", "flightplan", "simlink", "navdata", "resources",
-            "simstub"},
+    "cdu": LOWER_THAN_CDU,
+    "app": {"cdu"} | LOWER_THAN_CDU,
+    # The programs around the core: the console host (with the stand-in in the process), the
+    # native program (which carries out the console's commands) and the Windows shell.
+    "app/console": {"app", "cdu", "simstub"} | LOWER_THAN_CDU,
+    "app/sdl": {"app/console", "app", "cdu", "simstub"} | LOWER_THAN_CDU,
+    "app/win32": {"app", "cdu"} | LOWER_THAN_CDU,
     # The stand-in simulator stands beside the link: it speaks the same protocol through the
     # link's platform pieces and byte order, and shares none of its tables. Its FS2000 runs the
     # wind module's own logic.
     "simstub": {"simlink", "navdata", "module"},
     "volnav": {"flightplan", "simlink", "navdata"},
+    # The wind module is loaded into the simulator: it stands alone.
     "module": set(),
-    "tools": {"display", "resources", "navdata"},
+    "tools/pictures": {"display", "resources", "navdata"},
 }
 
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_]+)/')
+INCLUDE = re.compile(r'^\s*#\s*include\s+([<"])([^>"]+)[>"]')
+# Where the rules on "../" hold, and where bare includes must name a file beside the includer.
+CLIMB_CHECKED = ("src", "resources", "tests", "bench", "fuzz")
+LAYERED = ("src", "resources")
 
 
-def folder_of(root, path):
-    rel = os.path.relpath(path, root)
-    top = rel.split(os.sep)[0]
-    return "resources" if top == "resources" else top
+def folder_of_path(path):
+    """The folder of the table that holds a path below src/ (or "resources/..."), or None."""
+    best = None
+    for folder in MAY_USE:
+        if path == folder or path.startswith(folder + "/"):
+            if best is None or len(folder) > len(best):
+                best = folder
+    return best
 
 
 def scan(root):
-    """Yields (file, line number, own folder, included folder) for every quoted include."""
-    for base in ("src", "resources"):
+    """Yields (file, line number, base folder, path below it, quote, included name)."""
+    for base in CLIMB_CHECKED:
         top = os.path.join(root, base)
-        for dirpath, _, files in os.walk(top):
+        for dirpath, dirs, files in os.walk(top):
+            dirs.sort()
             for name in sorted(files):
                 if not name.endswith((".h", ".cpp")):
                     continue
                 path = os.path.join(dirpath, name)
-                own = folder_of(top, path) if base == "src" else "resources"
+                below = os.path.relpath(path, top).replace(os.sep, "/")
                 with open(path, encoding="utf-8", errors="replace") as f:
                     for number, line in enumerate(f, 1):
                         m = INCLUDE.match(line)
                         if m:
-                            yield os.path.relpath(path, root), number, own, m.group(1)
+                            yield base, below, number, m.group(1), m.group(2)
 
 
 def find_cycle(graph):
@@ -81,19 +106,36 @@ def find_cycle(graph):
     return None
 
 
-def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
-    root = os.path.abspath(root)
+def check(root):
+    """The problems found, one text each."""
     errors = []
     graph = {}
-    for path, number, own, used in scan(root):
+    for base, below, number, quote, included in scan(root):
+        where = f"{base}/{below}:{number}"
+        if included.startswith("../") or "/../" in included or included == "..":
+            errors.append(f'{where}: "{included}" climbs out of the folder; name the folder '
+                          f'from its include root')
+            continue
+        if base not in LAYERED:
+            continue  # tests, benchmarks and fuzz targets include what they test
+        own = folder_of_path("resources/" + below if base == "resources" else below)
+        if "/" not in included:
+            here = os.path.join(root, base, os.path.dirname(below), included)
+            if quote == '"' and not os.path.isfile(here):
+                errors.append(f'{where}: "{included}" is not beside the file; name it with '
+                              f'its folder')
+            continue
+        used = folder_of_path(included)
+        if used is None:
+            continue  # a system or library header (<windows.h>, <SDL.h>)
+        if own is None:
+            errors.append(f"{where}: the folder of {base}/{below} is not in the layer table")
+            continue
         if used == own:
             continue
         graph.setdefault(own, set()).add(used)
-        if own not in MAY_USE:
-            errors.append(f"{path}:{number}: folder {own} is not in the layer table")
-        elif used not in MAY_USE[own]:
-            errors.append(f"{path}:{number}: {own} may not include {used}/ (a higher layer)")
+        if used not in MAY_USE[own]:
+            errors.append(f"{where}: {own} may not include {used}/ (a higher layer)")
     # resources/ and display/ are one layer split over two folders; the rest must form no cycle.
     merged = {}
     for own, used in graph.items():
@@ -104,12 +146,18 @@ def main():
     cycle = find_cycle(merged)
     if cycle:
         errors.append("include cycle between folders: " + " -> ".join(cycle))
+    return errors
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
+    errors = check(os.path.abspath(root))
     for e in errors:
         print(e)
     if errors:
         print(f"check-layers: {len(errors)} problem(s)")
         return 1
-    print("check-layers: the folders include only lower layers, no cycle")
+    print("check-layers: the folders include only lower layers, no cycle, no climbing includes")
     return 0
 
 

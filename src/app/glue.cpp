@@ -7,7 +7,6 @@
 #include "display/cdu_render.h"
 #include "display/nd_controls.h"
 #include "display/nd_draw.h"
-#include "guidance/navaid_tuning.h"
 #include "guidance/times.h"
 #include "simlink/detection.h"
 
@@ -186,22 +185,6 @@ void GuidanceStep(Core& c) {
     const GuidanceResult r = GuidanceStep(c.aircraft, c.active, c.guidance, SimTargetOf(c));
     Apply(c, r);
     ShowPassage(c, r.passed);
-}
-
-void VnavCommand(Core& c, VnavTarget target) {
-    SimWrites out(SimTargetOf(c));
-    VnavCommand(c.aircraft, c.active, c.guidance, target, out);
-    SendWrites(c.sim, out.List());
-}
-
-void TuneNavaids(Core& c) {
-    SimWrites out(SimTargetOf(c));
-    TuneNavaids(c.aircraft, c.active, c.guidance, out);
-    SendWrites(c.sim, out.List());
-}
-
-void RecordPassage(Core& c) {
-    ShowPassage(c, RecordPassage(c.aircraft, c.guidance, c.active));
 }
 
 void UpdateTimes(Core& c) {

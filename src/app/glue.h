@@ -9,7 +9,6 @@
 #include <string>
 
 #include "app/core.h"
-#include "app/glue.h"
 #include "guidance/guidance.h"
 #include "simlink/platform.h"
 
@@ -51,9 +50,6 @@ SimTarget SimTargetOf(const Core& core);
 void LnavSwitch(Core& core);
 void VnavSwitch(Core& core);
 void GuidanceStep(Core& core);
-void VnavCommand(Core& core, VnavTarget target);
-void TuneNavaids(Core& core);
-void RecordPassage(Core& core);
 void UpdateTimes(Core& core);
 
 // LocateSimulatorModule, and without the module a warning box with the module path and

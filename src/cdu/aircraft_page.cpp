@@ -80,9 +80,8 @@ bool RestrictionEntry(clsWaypoint& plan, const std::string& s, int transitionAlt
 }
 
 // Applies the entry to the key's field; false to reject.
-bool ApplyEntry(CduContext& core, int key, const std::string& s) {
-    clsWaypoint& p = core.modified;
-    const int transition = core.page.transitionAltitude;
+bool ApplyEntry(clsWaypoint& p, const CduPageState& page, int key, const std::string& s) {
+    const int transition = page.transitionAltitude;
     int32_t value = 0;
     switch (key) {
         case kL1:
@@ -133,11 +132,11 @@ std::string RestrictionAltitudeText(int32_t altitude, int transitionAltitude) {
     return "FL" + Format("%03d", altitude / 100);
 }
 
-void BuildAircraftPage(CduContext& core) {
-    const clsWaypoint& p = core.modified;
-    const int transition = core.page.transitionAltitude;
-    BeginPage(core);
-    auto& r = core.screen.rows;
+void BuildAircraftPage(CduContext& cdu) {
+    const clsWaypoint& p = cdu.modified;
+    const int transition = cdu.page.transitionAltitude;
+    BeginPage(cdu);
+    auto& r = cdu.screen.rows;
     r[kTitleRow] = "         AIRCRAFT SETUP";
     r[LabelRow(1)] = "MODEL";
     r[DataRow(1)] = p.model;
@@ -156,14 +155,14 @@ void BuildAircraftPage(CduContext& core) {
         (p.restrictionSpeed == 0 ? "---/" : PadLeft(Format("%3d", p.restrictionSpeed), 3) + "/") +
         (p.restrictionAltitude == 0 ? "-----"
                                     : RestrictionAltitudeText(p.restrictionAltitude, transition));
-    EndPage(core);
+    EndPage(cdu);
 }
 
-void AircraftLineSelect(CduContext& core, int key) {
+void AircraftLineSelect(CduContext& cdu, int key) {
     if (key == kR1 || key == kR2 || key == kR6) return;
-    if (!ApplyEntry(core, key, core.screen.scratchpad)) return RejectEntry(core);
-    ExecLampOn(core);
-    BuildAircraftPage(core);
+    if (!ApplyEntry(cdu.modified, cdu.page, key, cdu.screen.scratchpad)) return RejectEntry(cdu);
+    ExecLampOn(cdu);
+    BuildAircraftPage(cdu);
 }
 
 }  // namespace volmira

@@ -8,8 +8,8 @@ namespace volmira {
 
 struct CduContext;
 
-void BuildAircraftPage(CduContext& core);
-void AircraftLineSelect(CduContext& core, int key);
+void BuildAircraftPage(CduContext& cdu);
+void AircraftLineSelect(CduContext& cdu, int key);
 
 // A speed of the page: Mach (above 0, below 1) as ".78", knots as "%03.0f" ("250", "000").
 std::string AircraftSpeedText(double speed);

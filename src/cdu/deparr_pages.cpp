@@ -21,86 +21,80 @@ std::string LongitudeOrBlank(double lon) {
     return lon == 0 ? Spaces(9) : FormatLongitude(lon);
 }
 
-void LimitLegPages(CduContext& core) {
-    CduPageState& s = core.page;
-    s.listAPageCount = core.modified.wptCount / kWaypointsPerPage + 1;
-    if (s.listAPage > s.listAPageCount) s.listAPage = s.listAPageCount;
+void BackToAirportSetup(CduPageState& page) {
+    page.selectionKind = kSelectNothing;
+    page.depArrSubPage = kDepArrAirport;
 }
 
-void BackToAirportSetup(CduContext& core) {
-    core.page.selectionKind = kSelectNothing;
-    core.page.depArrSubPage = kDepArrAirport;
-}
-
-void AirportKey(CduContext& core, bool departure) {
-    CduPageState& s = core.page;
-    CduScreen& screen = core.screen;
+void AirportKey(CduContext& cdu, bool departure) {
+    CduPageState& s = cdu.page;
+    CduScreen& screen = cdu.screen;
     std::string& pad = screen.scratchpad;
     if (pad.empty()) {
-        pad = departure ? core.modified.depIdent : core.modified.arrIdent;
+        pad = departure ? cdu.modified.depIdent : cdu.modified.arrIdent;
         screen.rows[kScratchpadRow] = pad;
-        ShowMessage(core, "", false);
+        ShowMessage(cdu, "", false);
         return;
     }
     if (Length(pad) <= 4 && Trim(pad).empty()) {
         s.selectionKind = kSelectNothing;
-        return RejectEntry(core);
+        return RejectEntry(cdu);
     }
     s.selectionKind = departure ? kSelectDepRunway : kSelectArrRunway;
-    ShowStandby(core);
-    const NavDatabase db(core.DataDir());
+    ShowStandby(cdu);
+    const NavDatabase db(cdu.DataDir());
     if (db.FindAirport(pad, s.selection)) {
         s.listBPage = s.selection.page;
         s.listBPageCount = s.selection.pageCount;
-        BuildRunwaySelectionPage(core, pad);
+        BuildRunwaySelectionPage(cdu, pad);
         return;
     }
     pad.clear();
     s.selectionKind = kSelectNothing;
-    ShowMessage(core, departure ? "NOT IN DATA BASE" : "DATA NOT FOUND");
+    ShowMessage(cdu, departure ? "NOT IN DATA BASE" : "DATA NOT FOUND");
 }
 
-void ProcedureKey(CduContext& core, bool sid) {
-    CduPageState& s = core.page;
-    clsWaypoint& p = core.modified;
-    CduScreen& screen = core.screen;
+void ProcedureKey(CduContext& cdu, bool sid) {
+    CduPageState& s = cdu.page;
+    clsWaypoint& p = cdu.modified;
+    CduScreen& screen = cdu.screen;
     if ((sid ? p.depIdent : p.arrIdent).empty()) return;
     const ProcedureKind kind = sid ? ProcedureKind::Sid : ProcedureKind::Star;
     if (screen.scratchpad == "CLEAR") {
         int& legs = sid ? s.legCounts.sidLegs : s.legCounts.starLegs;
         if (legs > 0) {
-            RemoveProcedureLegs(p, kind, s.legCounts, core.aircraft);
+            RemoveProcedureLegs(p, kind, s.legCounts, cdu.aircraft);
             (sid ? p.sidName : p.starName).clear();
-            LimitLegPages(core);
-            ExecLampOn(core);
-            BuildAirportSetupPage(core);
+            LimitLegPages(cdu.modified, cdu.page);
+            ExecLampOn(cdu);
+            BuildAirportSetupPage(cdu);
         } else {
             screen.scratchpad.clear();
             screen.rows[kScratchpadRow].clear();
-            ShowMessage(core, "", false);
+            ShowMessage(cdu, "", false);
         }
         return;
     }
     s.selectionKind = sid ? kSelectSid : kSelectStar;
-    if (ListProcedures(core.DataDir(), p, kind, s.files)) {
+    if (ListProcedures(cdu.DataDir(), p, kind, s.files)) {
         s.listBPage = s.files.page;
         s.listBPageCount = s.files.pageCount;
-        BuildProcedureSelectionPage(core, s.selectionKind);
+        BuildProcedureSelectionPage(cdu, s.selectionKind);
         return;
     }
     screen.scratchpad.clear();
     s.selectionKind = kSelectNothing;
-    ShowMessage(core, sid ? "NOT IN DATA BASE" : "DATA NOT FOUND");
+    ShowMessage(cdu, sid ? "NOT IN DATA BASE" : "DATA NOT FOUND");
 }
 
 }  // namespace
 
-void BuildAirportSetupPage(CduContext& core) {
-    const clsWaypoint& p = core.modified;
-    core.page.depArrSubPage = kDepArrAirport;
-    core.page.selectionKind = kSelectNothing;
-    BeginPage(core);
-    auto& r = core.screen.rows;
+void BuildAirportSetupPage(CduContext& cdu) {
+    const clsWaypoint& p = cdu.modified;
+    cdu.page.depArrSubPage = kDepArrAirport;
+    cdu.page.selectionKind = kSelectNothing;
+    BeginPage(cdu);
+    auto& r = cdu.screen.rows;
     r[kTitleRow] = "      DEP/ARR AIRPORT SETUP";
     r[LabelRow(1)] = "DEP AIRPORT" + Spaces(11) + "ARR AIRPORT";
     r[DataRow(1)] = Spread(p.depIdent, p.arrIdent);
@@ -114,15 +108,15 @@ void BuildAirportSetupPage(CduContext& core) {
     r[DataRow(5)] = LongitudeOrBlank(p.depLon) + Spaces(15) + LongitudeOrBlank(p.arrLon);
     r[LabelRow(6)] = "SID" + Spaces(26) + "STAR";
     r[DataRow(6)] = Spread(p.sidName, p.starName);
-    EndPage(core);
+    EndPage(cdu);
 }
 
-void BuildRunwaySelectionPage(CduContext& core, const std::string& airport) {
-    CduPageState& s = core.page;
+void BuildRunwaySelectionPage(CduContext& cdu, const std::string& airport) {
+    CduPageState& s = cdu.page;
     if (!airport.empty()) s.runwayAirport = airport;
     s.depArrSubPage = kDepArrRunways;
-    BeginPage(core);
-    auto& r = core.screen.rows;
+    BeginPage(cdu);
+    auto& r = cdu.screen.rows;
     r[kTitleRow] = Spread("SELECT RUNWAY (" + TrimRight(s.runwayAirport) + ")",
                           ListPosition(s.listBPage, s.listBPageCount));
     const auto& records = s.selection.items;
@@ -131,16 +125,16 @@ void BuildRunwaySelectionPage(CduContext& core, const std::string& airport) {
         if (s.listBPage >= 1 && i < records.size())
             r[DataRow(k + 1)] = Field(records[i], apt::kRunway);
     }
-    EndPage(core);  // the scratchpad is empty: row 13 stays empty
+    EndPage(cdu);  // the scratchpad is empty: row 13 stays empty
 }
 
-void BuildProcedureSelectionPage(CduContext& core, int kind) {
+void BuildProcedureSelectionPage(CduContext& cdu, int kind) {
     if (kind != kSelectSid && kind != kSelectStar) return;
-    CduPageState& s = core.page;
-    const clsWaypoint& p = core.modified;
+    CduPageState& s = cdu.page;
+    const clsWaypoint& p = cdu.modified;
     s.depArrSubPage = kDepArrProcedures;
-    BeginPage(core);
-    auto& r = core.screen.rows;
+    BeginPage(cdu);
+    auto& r = cdu.screen.rows;
     const std::string title =
         kind == kSelectSid
             ? "SELECT SID (" + TrimRight(p.depIdent) + " " + TrimRight(p.depRunway) + ")"
@@ -152,37 +146,37 @@ void BuildProcedureSelectionPage(CduContext& core, int kind) {
         if (s.listBPage >= 1 && i < names.size())
             r[DataRow(k + 1)] = Left(names[i], Length(names[i]) - 4);
     }
-    r[LabelRow(6)] = core.screen.divider;
+    r[LabelRow(6)] = cdu.screen.divider;
     r[DataRow(6)] = Spaces(26) + "CANCEL>";
-    EndPage(core);
+    EndPage(cdu);
 }
 
-void AirportSetupLineSelect(CduContext& core, int key) {
+void AirportSetupLineSelect(CduContext& cdu, int key) {
     switch (key) {
         case kL1:
-            AirportKey(core, true);
+            AirportKey(cdu, true);
             break;
         case kR1:
-            AirportKey(core, false);
+            AirportKey(cdu, false);
             break;
         case kL6:
-            ProcedureKey(core, true);
+            ProcedureKey(cdu, true);
             break;
         case kR6:
-            ProcedureKey(core, false);
+            ProcedureKey(cdu, false);
             break;
         default:
             break;
     }
 }
 
-void RunwaySelectionLineSelect(CduContext& core, int key) {
-    CduPageState& s = core.page;
-    if (key < kL1 || key > kL6 || TrimRight(core.screen.rows[DataRow(key + 1)]).empty()) return;
+void RunwaySelectionLineSelect(CduContext& cdu, int key) {
+    CduPageState& s = cdu.page;
+    if (key < kL1 || key > kL6 || TrimRight(cdu.screen.rows[DataRow(key + 1)]).empty()) return;
     const size_t i = static_cast<size_t>(kSelectionPerPage * (s.listBPage - 1) + key);
     if (i >= s.selection.items.size()) return;
     const std::string record = s.selection.items[i];
-    clsWaypoint& p = core.modified;
+    clsWaypoint& p = cdu.modified;
     const bool departure = s.selectionKind == kSelectDepRunway;
     if (departure)
         SetDepartureFromEntry(p, record);
@@ -193,42 +187,42 @@ void RunwaySelectionLineSelect(CduContext& core, int key) {
     const ProcedureKind kind = departure ? ProcedureKind::Sid : ProcedureKind::Star;
     int& legs = departure ? s.legCounts.sidLegs : s.legCounts.starLegs;
     if (legs > 0) {
-        RemoveProcedureLegs(p, kind, s.legCounts, core.aircraft);
+        RemoveProcedureLegs(p, kind, s.legCounts, cdu.aircraft);
         (departure ? p.sidName : p.starName).clear();
-        LimitLegPages(core);
+        LimitLegPages(cdu.modified, cdu.page);
     }
-    RecomputeLegs(p, core.aircraft);
-    BackToAirportSetup(core);
-    ExecLampOn(core);
-    BuildAirportSetupPage(core);
+    RecomputeLegs(p, cdu.aircraft);
+    BackToAirportSetup(cdu.page);
+    ExecLampOn(cdu);
+    BuildAirportSetupPage(cdu);
 }
 
-void ProcedureSelectionLineSelect(CduContext& core, int key) {
-    CduPageState& s = core.page;
+void ProcedureSelectionLineSelect(CduContext& cdu, int key) {
+    CduPageState& s = cdu.page;
     if (key == kR6) {
-        BackToAirportSetup(core);
-        BuildAirportSetupPage(core);
+        BackToAirportSetup(cdu.page);
+        BuildAirportSetupPage(cdu);
         return;
     }
-    if (key < kL1 || key > kL5 || TrimRight(core.screen.rows[DataRow(key + 1)]).empty()) return;
+    if (key < kL1 || key > kL5 || TrimRight(cdu.screen.rows[DataRow(key + 1)]).empty()) return;
     const size_t i = static_cast<size_t>(kFilesPerPage * (s.listBPage - 1) + key);
     if (i >= s.files.items.size()) return;
     const ProcedureKind kind =
         s.selectionKind == kSelectSid ? ProcedureKind::Sid : ProcedureKind::Star;
     PagedList legPages{{}, s.listAPage, s.listAPageCount};
-    const bool loaded = LoadProcedure(core.DataDir(), core.modified, kind, s.files.items[i],
-                                      s.legCounts, core.aircraft, legPages);
+    const bool loaded = LoadProcedure(cdu.DataDir(), cdu.modified, kind, s.files.items[i],
+                                      s.legCounts, cdu.aircraft, legPages);
     s.listAPage = legPages.page;
     s.listAPageCount = legPages.pageCount;
-    BackToAirportSetup(core);
+    BackToAirportSetup(cdu.page);
     if (!loaded) {
         // The file went away or cannot be read since it was listed: nothing has changed.
-        BuildAirportSetupPage(core);
-        ShowMessage(core, "DATA NOT FOUND");
+        BuildAirportSetupPage(cdu);
+        ShowMessage(cdu, "DATA NOT FOUND");
         return;
     }
-    ExecLampOn(core);
-    BuildAirportSetupPage(core);
+    ExecLampOn(cdu);
+    BuildAirportSetupPage(cdu);
 }
 
 }  // namespace volmira

@@ -8,14 +8,14 @@ namespace volmira {
 
 struct CduContext;
 
-void BuildAirportSetupPage(CduContext& core);
+void BuildAirportSetupPage(CduContext& cdu);
 // The runways of the selection list; an empty airport keeps the one shown before (paging).
-void BuildRunwaySelectionPage(CduContext& core, const std::string& airport);
+void BuildRunwaySelectionPage(CduContext& cdu, const std::string& airport);
 // Selection kind 3 (SID) or 4 (STAR); any other kind builds nothing.
-void BuildProcedureSelectionPage(CduContext& core, int selectionKind);
+void BuildProcedureSelectionPage(CduContext& cdu, int selectionKind);
 
-void AirportSetupLineSelect(CduContext& core, int key);
-void RunwaySelectionLineSelect(CduContext& core, int key);
-void ProcedureSelectionLineSelect(CduContext& core, int key);
+void AirportSetupLineSelect(CduContext& cdu, int key);
+void RunwaySelectionLineSelect(CduContext& cdu, int key);
+void ProcedureSelectionLineSelect(CduContext& cdu, int key);
 
 }  // namespace volmira

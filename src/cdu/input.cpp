@@ -25,22 +25,22 @@ bool IsPageKey(CduKey key) {
 }
 
 // The On state that a key with On and Off pictures has now.
-bool KeyIsOn(const CduContext& core, CduKey key) {
+bool KeyIsOn(const CduContext& cdu, CduKey key) {
     switch (key) {
         case kKeyMap:
-            return core.nd.mode == kNdMap;
+            return cdu.nd.mode == kNdMap;
         case kKeyPln:
-            return core.nd.mode == kNdPln;
+            return cdu.nd.mode == kNdPln;
         case kKeyHdg:
-            return core.nd.orientation == kHeadingUp;
+            return cdu.nd.orientation == kHeadingUp;
         case kKeyTrk:
-            return core.nd.orientation == kTrackUp;
+            return cdu.nd.orientation == kTrackUp;
         case kKeyScale:
-            return core.nd.rangeArcs != 0;
+            return cdu.nd.rangeArcs != 0;
         case kKeyExec:
-            return core.page.execLamp;
+            return cdu.page.execLamp;
         default:
-            return IsPageKey(key) && core.page.page == key - kKeyMenu;
+            return IsPageKey(key) && cdu.page.page == key - kKeyMenu;
     }
 }
 
@@ -50,43 +50,43 @@ bool HasOnOff(CduKey key) {
 
 }  // namespace
 
-void CduKeyMouseDown(CduContext& core, CduKey key, MouseButton button, int x, int y) {
+void CduKeyMouseDown(CduContext& cdu, CduKey key, MouseButton button, int x, int y) {
     if (button != MouseButton::Left || key == kKeyDummy1 || key == kKeyDummy2) return;
     if (IsRoundKey(key) && !KeyFaceHit(x, y)) return;
-    KeyPictures& keys = core.assets.keys;
-    if (HasOnOff(key)) keys.SetOn(key, KeyIsOn(core, key));
+    KeyPictures& keys = cdu.assets.keys;
+    if (HasOnOff(key)) keys.SetOn(key, KeyIsOn(cdu, key));
     keys.SetDown(key, true);
 }
 
-void CduKeyMouseUp(CduContext& core, CduKey key, MouseButton button, int x, int y) {
+void CduKeyMouseUp(CduContext& cdu, CduKey key, MouseButton button, int x, int y) {
     if (button != MouseButton::Left || key == kKeyDummy1 || key == kKeyDummy2) return;
     if (IsRoundKey(key) && !KeyFaceHit(x, y)) return;
-    KeyPictures& keys = core.assets.keys;
+    KeyPictures& keys = cdu.assets.keys;
     if (IsLineSelectKey(key)) {
         keys.SetDown(key, false);
-        LineSelect(core, key - kKeyL1);
+        LineSelect(cdu, key - kKeyL1);
     } else if (IsPageKey(key)) {
-        SelectPage(core, key - kKeyMenu);  // sets the released pictures of all five
+        SelectPage(cdu, key - kKeyMenu);  // sets the released pictures of all five
     } else if (key == kKeyExec) {
-        keys.SetOn(kKeyExec, core.page.execLamp);
-        ExecutePlan(core);
+        keys.SetOn(kKeyExec, cdu.page.execLamp);
+        ExecutePlan(cdu);
     } else if (key == kKeyPrevPage || key == kKeyNextPage) {
         keys.SetDown(key, false);
         if (key == kKeyPrevPage)
-            PrevPage(core);
+            PrevPage(cdu);
         else
-            NextPage(core);
+            NextPage(cdu);
     } else if (key == kKeyMap || key == kKeyPln) {
-        core.host.SetNdMode(key == kKeyMap ? kNdMap : kNdPln);
+        cdu.host.SetNdMode(key == kKeyMap ? kNdMap : kNdPln);
     } else if (key == kKeyHdg || key == kKeyTrk) {
         keys.SetDown(key, false);
-        core.host.SetOrientation(key == kKeyTrk);
+        cdu.host.SetOrientation(key == kKeyTrk);
     } else if (key == kKeyScale) {
         keys.SetDown(key, false);
-        core.host.SetRangeArcs(core.nd.rangeArcs == 0);
+        cdu.host.SetRangeArcs(cdu.nd.rangeArcs == 0);
     } else if (IsRoundKey(key) || IsLetterKey(key)) {
         keys.SetDown(key, false);
-        EnterKey(core, KeyInfo(key).keyText);
+        EnterKey(cdu, KeyInfo(key).keyText);
     }
 }
 
@@ -96,27 +96,27 @@ CduCursor CduKeyCursor(CduKey key, int x, int y) {
     return CduCursor::Finger;
 }
 
-void FormKeyPress(CduContext& core, char c) {
+void FormKeyPress(CduContext& cdu, char c) {
     const bool digit = c >= '0' && c <= '9';
     const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
     const bool sign = c == '+' || c == '-' || c == '/' || c == '.' || c == ' ';
     if (!digit && !letter && !sign) return;
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    EnterKey(core, std::string(1, c));
+    EnterKey(cdu, std::string(1, c));
 }
 
-void FormKeyUp(CduContext& core, int key, bool shift, bool ctrl, bool alt) {
+void FormKeyUp(CduContext& cdu, int key, bool shift, bool ctrl, bool alt) {
     switch (key) {
         case kPcBackspace:
         case kPcDelete:
-            return EnterKey(core, "DEL");
+            return EnterKey(cdu, "DEL");
         case kPcClear:
         case kPcHome:
-            return EnterKey(core, "CLR");
+            return EnterKey(cdu, "CLR");
         case kPcPageUp:
-            return PrevPage(core);
+            return PrevPage(cdu);
         case kPcPageDown:
-            return NextPage(core);
+            return NextPage(cdu);
         default:
             break;
     }
@@ -124,15 +124,15 @@ void FormKeyUp(CduContext& core, int key, bool shift, bool ctrl, bool alt) {
     const int f = key - kPcF1;  // 0 for F1
     if (!shift && !ctrl && !alt) {
         if (f == 0 || f == 1)
-            core.host.SetNdMode(f == 0 ? kNdMap : kNdPln);
+            cdu.host.SetNdMode(f == 0 ? kNdMap : kNdPln);
         else if (f <= 6)
-            SelectPage(core, f - 2);
+            SelectPage(cdu, f - 2);
         else
-            ExecutePlan(core);
+            ExecutePlan(cdu);
         return;
     }
     if (alt || (shift && ctrl) || f > 5) return;
-    LineSelect(core, shift ? f : f + 6);
+    LineSelect(cdu, shift ? f : f + 6);
 }
 
 }  // namespace volmira

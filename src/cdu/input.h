@@ -26,17 +26,17 @@ enum class CduCursor { Finger, Arrow };  // the finger is cursor 99 (IDC_FINGER)
 
 // A press on the key picture: shows its pressed picture (function keys in their On or Off
 // state now), for a round key only on its face.
-void CduKeyMouseDown(CduContext& core, CduKey key, MouseButton button, int x, int y);
+void CduKeyMouseDown(CduContext& cdu, CduKey key, MouseButton button, int x, int y);
 // A release on it: the released picture, then what the key does (LineSelect, SelectPage,
 // ExecutePlan, PrevPage, NextPage, SetNdMode, SetOrientation, SetRangeArcs, EnterKey).
-void CduKeyMouseUp(CduContext& core, CduKey key, MouseButton button, int x, int y);
+void CduKeyMouseUp(CduContext& cdu, CduKey key, MouseButton button, int x, int y);
 // The cursor over the point of the key picture, for every pointer movement over it: the arrow
 // over the blank keys and beside the face of a round key, the finger elsewhere.
 CduCursor CduKeyCursor(CduKey key, int x, int y);
 
 // A typed character: 0-9, A-Z, a-z (as capitals), "+", "-", "/", "." and blank reach EnterKey;
 // every other character is ignored.
-void FormKeyPress(CduContext& core, char c);
+void FormKeyPress(CduContext& cdu, char c);
 
 // Keys of FormKeyUp, by their Windows virtual-key codes (the shell passes wParam as it is).
 enum PcKey : int {
@@ -60,6 +60,6 @@ enum PcKey : int {
 // the modifiers. F1..F8 without modifier: MAP, PLN, MENU, AIRCRAFT, DEP/ARR, WPT, PROG, EXEC;
 // with Shift alone F1..F6 are L1..L6, with Ctrl alone R1..R6; any other combination (Alt,
 // Shift with Ctrl, F7 or F8 with a modifier) does nothing. Other keys do nothing.
-void FormKeyUp(CduContext& core, int key, bool shift, bool ctrl, bool alt);
+void FormKeyUp(CduContext& cdu, int key, bool shift, bool ctrl, bool alt);
 
 }  // namespace volmira

@@ -30,17 +30,17 @@ constexpr FunctionPage kFunctionPages[5] = {{kKeyMenu, "mnuFMSMenu"},
                                             {kKeyWpt, "mnuFMSWpt"},
                                             {kKeyProg, "mnuFMSProg"}};
 
-void ShowFunctionPage(CduContext& core, int p, bool current) {
-    if (MenuItem* item = core.fmsMenu.Find(kFunctionPages[p].menuItem)) item->checked = current;
-    core.assets.keys.SetOn(kFunctionPages[p].key, current);
+void ShowFunctionPage(CduContext& cdu, int p, bool current) {
+    if (MenuItem* item = cdu.fmsMenu.Find(kFunctionPages[p].menuItem)) item->checked = current;
+    cdu.assets.keys.SetOn(kFunctionPages[p].key, current);
 }
 
-void SetMenuItemVisible(CduContext& core, const char* name, bool visible) {
-    if (MenuItem* item = core.fmsMenu.Find(name)) item->visible = visible;
+void SetMenuItemVisible(CduContext& cdu, const char* name, bool visible) {
+    if (MenuItem* item = cdu.fmsMenu.Find(name)) item->visible = visible;
 }
 
-bool FmsHiddenByMenu(const CduContext& core) {
-    const MenuItem* hide = core.fmsMenu.Find("mnuFMSHide");
+bool FmsHiddenByMenu(const CduContext& cdu) {
+    const MenuItem* hide = cdu.fmsMenu.Find("mnuFMSHide");
     return hide && hide->checked;
 }
 
@@ -50,8 +50,7 @@ struct PagedRef {
     int* count = nullptr;
 };
 
-PagedRef PagedListOf(CduContext& core) {
-    CduPageState& s = core.page;
+PagedRef PagedListOf(CduPageState& s) {
     const PagedRef a{&s.listAPage, &s.listAPageCount};
     const PagedRef b{&s.listBPage, &s.listBPageCount};
     switch (s.page) {
@@ -68,23 +67,23 @@ PagedRef PagedListOf(CduContext& core) {
     }
 }
 
-void RebuildPagedPage(CduContext& core) {
-    CduPageState& s = core.page;
+void RebuildPagedPage(CduContext& cdu) {
+    CduPageState& s = cdu.page;
     switch (s.page) {
         case kPageMenu:
-            BuildFileListPage(core, s.loadListKind);
+            BuildFileListPage(cdu, s.loadListKind);
             break;
         case kPageWpt:
             if (s.wptSubPage == kWptSetup)
-                BuildWaypointSetupPage(core, 1);
+                BuildWaypointSetupPage(cdu, 1);
             else
-                BuildWaypointSelectionPage(core);
+                BuildWaypointSelectionPage(cdu);
             break;
         case kPageDepArr:
             if (s.depArrSubPage == kDepArrRunways)
-                BuildRunwaySelectionPage(core, "");
+                BuildRunwaySelectionPage(cdu, "");
             else
-                BuildProcedureSelectionPage(core, s.selectionKind);
+                BuildProcedureSelectionPage(cdu, s.selectionKind);
             break;
         default:
             break;
@@ -125,102 +124,107 @@ void CopyProfileAndEnds(const clsWaypoint& from, clsWaypoint& to) {
 
 }  // namespace
 
-void SelectPage(CduContext& core, int p) {
-    CduPageState& s = core.page;
+void SelectPage(CduContext& cdu, int p) {
+    CduPageState& s = cdu.page;
     s.page = p;
     s.listAPage = 1;
     s.listBPage = 1;
     for (int f = kPageMenu; f <= kPageWpt; ++f) {
-        ShowFunctionPage(core, f, f == p);
+        ShowFunctionPage(cdu, f, f == p);
         if (f != p) continue;
         switch (f) {
             case kPageMenu:
-                BuildMainMenuPage(core);
+                BuildMainMenuPage(cdu);
                 break;
             case kPageAircraft:
-                BuildAircraftPage(core);
+                BuildAircraftPage(cdu);
                 break;
             case kPageDepArr:
-                BuildAirportSetupPage(core);
+                BuildAirportSetupPage(cdu);
                 break;
             case kPageWpt:
-                BuildWaypointSetupPage(core, 0);
+                BuildWaypointSetupPage(cdu, 0);
                 break;
         }
     }
-    const bool hidden = FmsHiddenByMenu(core);
+    const bool hidden = FmsHiddenByMenu(cdu);
     const bool prog = p == kPageProg;
     if (!hidden) {
-        core.host.ShowProgressPanel(prog);
-        if (prog) BuildProgressPage(core);
+        cdu.host.ShowProgressPanel(prog);
+        if (prog) BuildProgressPage(cdu);
     }
-    ShowFunctionPage(core, kPageProg, prog);
-    SetMenuItemVisible(core, "mnuUndock", !prog);
-    SetMenuItemVisible(core, "mnuFMSSep1", !prog);
+    ShowFunctionPage(cdu, kPageProg, prog);
+    SetMenuItemVisible(cdu, "mnuUndock", !prog);
+    SetMenuItemVisible(cdu, "mnuFMSSep1", !prog);
 }
 
-void LineSelect(CduContext& core, int key) {
-    const CduPageState& s = core.page;
+void LineSelect(CduContext& cdu, int key) {
+    const CduPageState& s = cdu.page;
     switch (s.page) {
         case kPageMenu:
-            MenuLineSelect(core, key);
+            MenuLineSelect(cdu, key);
             break;
         case kPageAircraft:
-            AircraftLineSelect(core, key);
+            AircraftLineSelect(cdu, key);
             break;
         case kPageDepArr:
             if (s.depArrSubPage == kDepArrAirport)
-                AirportSetupLineSelect(core, key);
+                AirportSetupLineSelect(cdu, key);
             else if (s.depArrSubPage == kDepArrRunways)
-                RunwaySelectionLineSelect(core, key);
+                RunwaySelectionLineSelect(cdu, key);
             else
-                ProcedureSelectionLineSelect(core, key);
+                ProcedureSelectionLineSelect(cdu, key);
             break;
         case kPageWpt:
             if (s.wptSubPage == kWptSetup)
-                WaypointSetupLineSelect(core, key);
+                WaypointSetupLineSelect(cdu, key);
             else
-                WaypointSelectionLineSelect(core, key);
+                WaypointSelectionLineSelect(cdu, key);
             break;
         default:
             break;  // PROG: the line select keys do nothing
     }
 }
 
-void PrevPage(CduContext& core) {
-    PagedRef list = PagedListOf(core);
+void PrevPage(CduContext& cdu) {
+    PagedRef list = PagedListOf(cdu.page);
     if (!list.page || *list.count <= 1 || *list.page <= 1) return;
     --*list.page;
-    RebuildPagedPage(core);
+    RebuildPagedPage(cdu);
 }
 
-void NextPage(CduContext& core) {
-    PagedRef list = PagedListOf(core);
+void NextPage(CduContext& cdu) {
+    PagedRef list = PagedListOf(cdu.page);
     if (!list.page || *list.count <= 1 || *list.page >= *list.count) return;
     ++*list.page;
-    RebuildPagedPage(core);
+    RebuildPagedPage(cdu);
 }
 
-void ExecLampOn(CduContext& core) {
-    if (core.page.execLamp) return;
-    core.page.execLamp = true;
-    core.assets.keys.SetOn(kKeyExec, true);
+void ExecLampOn(CduContext& cdu) {
+    if (cdu.page.execLamp) return;
+    cdu.page.execLamp = true;
+    cdu.assets.keys.SetOn(kKeyExec, true);
 }
 
-void ExecLampOff(CduContext& core) {
-    if (!core.page.execLamp) return;
-    core.page.execLamp = false;
-    core.assets.keys.SetOn(kKeyExec, false);
+void LimitLegPages(const clsWaypoint& plan, CduPageState& page) {
+    page.listAPageCount = plan.wptCount / kWaypointsPerPage + 1;
+    if (page.listAPage > page.listAPageCount) page.listAPage = page.listAPageCount;
 }
 
-void ExecutePlan(CduContext& core) {
-    if (!core.page.execLamp) return;
-    clsWaypoint& mod = core.modified;
-    clsWaypoint& act = core.active;
+void ExecLampOff(CduContext& cdu) {
+    if (!cdu.page.execLamp) return;
+    cdu.page.execLamp = false;
+    cdu.assets.keys.SetOn(kKeyExec, false);
+}
+
+void ExecutePlan(CduContext& cdu) {
+    if (!cdu.page.execLamp) return;
+    clsWaypoint& mod = cdu.modified;
+    clsWaypoint& act = cdu.active;
     const std::string missing = CheckPlan(mod);
     if (!missing.empty()) {
-        SelectPage(core, missing[0] - '0');
-        ShowMessage(core, missing.substr(1));
+        SelectPage(cdu, missing[0] - '0');
+        ShowMessage(cdu, missing.substr(1));
         return;
     }
 
@@ -230,23 +234,23 @@ void ExecutePlan(CduContext& core) {
         if (keep > mod.wptCount - 1) keep = mod.wptCount - 1;
         if (keep < 0) keep = 0;
     }
-    ResetPlan(act, ReadAircraftProfile(core.settings));
-    ++core.planExecutions;
+    ResetPlan(act, ReadAircraftProfile(cdu.settings));
+    ++cdu.planExecutions;
     CopyProfileAndEnds(mod, act);
     for (int i = 0; i < mod.wptCount; ++i) {
         if (mod.wptSegment[i].empty()) mod.wptSegment[i] = "WPT";
         if (mod.wptSegment[i] == "WPT" && mod.wptKind[i].empty()) mod.wptKind[i] = "FIX";
         AppendWaypoint(act, mod.wptIdent[i], mod.wptName[i], mod.wptKind[i], mod.wptLat[i],
                        mod.wptLon[i], mod.wptSpeed[i], TruncateToInt32(mod.wptAltitude[i]),
-                       mod.wptFreq[i], mod.wptSegment[i], core.aircraft);
+                       mod.wptFreq[i], mod.wptSegment[i], cdu.aircraft);
     }
-    if (ReadObsReference(core.settings) == ObsReference::Station)
-        SetStationDeclinations(act, core.DataDir());
-    ComputeVerticalProfile(act, core.settings);
-    ExecLampOff(core);
+    if (ReadObsReference(cdu.settings) == ObsReference::Station)
+        SetStationDeclinations(act, cdu.DataDir());
+    ComputeVerticalProfile(act, cdu.settings);
+    ExecLampOff(cdu);
     act.activeIndex = keep;
-    Disengage(core.guidance, DisengageFor::NewActivePlan);
-    if (core.page.page == kPageWpt) BuildWaypointSetupPage(core, 0);
+    Disengage(cdu.guidance, DisengageFor::NewActivePlan);
+    if (cdu.page.page == kPageWpt) BuildWaypointSetupPage(cdu, 0);
 }
 
 }  // namespace volmira

@@ -9,22 +9,26 @@
 namespace volmira {
 
 struct CduContext;
+struct CduPageState;
+class clsWaypoint;
 
 // Function keys and PC keys F3..F7, the page items of the CDU menu: page 0 MENU, 1 AIRCRAFT,
 // 2 DEP/ARR, 3 WPT, 4 PROG. Builds the page from scratch (first sub-page, empty scratchpad),
 // sets the function keys' pictures and the menu check marks; PROG swaps the CDU panel for the
 // progress panel of the ND window (unless the FMS is hidden).
-void SelectPage(CduContext& core, int page);
+void SelectPage(CduContext& cdu, int page);
 // Line select key 0..5 = L1..L6, 6..11 = R1..R6, handed to the current page.
-void LineSelect(CduContext& core, int key);
+void LineSelect(CduContext& cdu, int key);
 // PREV PAGE and NEXT PAGE: one page back or on in the list of the current page, no wrap.
-void PrevPage(CduContext& core);
-void NextPage(CduContext& core);
+void PrevPage(CduContext& cdu);
+void NextPage(CduContext& cdu);
 // The EXEC lamp, lit while the modified plan holds changes not yet executed.
-void ExecLampOn(CduContext& core);
-void ExecLampOff(CduContext& core);
+void ExecLampOn(CduContext& cdu);
+void ExecLampOff(CduContext& cdu);
 // EXEC: with the lamp lit, checks the modified plan and copies it into the active plan, or
 // opens the page of the first missing value with its message in red.
-void ExecutePlan(CduContext& core);
+void ExecutePlan(CduContext& cdu);
+// The count of pages of the plan's legs (five a page), the page shown kept within it.
+void LimitLegPages(const clsWaypoint& plan, CduPageState& page);
 
 }  // namespace volmira

@@ -31,11 +31,11 @@ std::string DistanceField(double range) {
 
 }  // namespace
 
-void BuildProgressPage(CduContext& core) {
-    const clsWaypoint& p = core.active;
-    const int transition = core.page.transitionAltitude;
-    core.screen.scratchpad.clear();
-    auto& m = core.screen.miniRows;
+void BuildProgressPage(CduContext& cdu) {
+    const clsWaypoint& p = cdu.active;
+    const int transition = cdu.page.transitionAltitude;
+    cdu.screen.scratchpad.clear();
+    auto& m = cdu.screen.miniRows;
     for (std::string& row : m)
         row.clear();
     m[0] = "         PROGRESS";
@@ -48,7 +48,7 @@ void BuildProgressPage(CduContext& core) {
                FitToWidth(p.lastTimeText, 4);
         // activeIndex lies within the route whenever it has waypoints; held there all the same.
         const int to = std::clamp(p.activeIndex, 0, p.wptCount - 1);
-        if (core.guidance.runwayLeg)
+        if (cdu.guidance.runwayLeg)
             m[4] = FitToWidth(p.arrIdent, 5) + Spaces(4) + "    0 ";
         else
             m[4] = FitToWidth(p.wptIdent[to], 5) + Spaces(4) + AltitudeField(p, to, transition);
@@ -62,7 +62,7 @@ void BuildProgressPage(CduContext& core) {
                (ils.empty() ? Spaces(7) : Left(ils, 3) + Right(ils, 2) + " ") +
                FitToWidth(p.destEtaText, 4) + " " + DistanceText(p.routeDistance);
     }
-    DrawMiniCduScreen(core.assets, core.screen);
+    DrawMiniCduScreen(cdu.assets, cdu.screen);
 }
 
 }  // namespace volmira

@@ -7,6 +7,6 @@ namespace volmira {
 struct CduContext;
 
 // Empties the scratchpad, writes the nine mini rows and draws the mini screen.
-void BuildProgressPage(CduContext& core);
+void BuildProgressPage(CduContext& cdu);
 
 }  // namespace volmira

@@ -39,34 +39,34 @@ void EditScratchpad(std::string& s, int page, const std::string& key) {
     }
 }
 
-void EnterKey(CduContext& core, const std::string& key) {
-    EditScratchpad(core.screen.scratchpad, core.page.page, key);
-    core.screen.rows[kScratchpadRow] = core.screen.scratchpad;
-    DrawCduScreen(core.assets, core.screen, "", false);
+void EnterKey(CduContext& cdu, const std::string& key) {
+    EditScratchpad(cdu.screen.scratchpad, cdu.page.page, key);
+    cdu.screen.rows[kScratchpadRow] = cdu.screen.scratchpad;
+    DrawCduScreen(cdu.assets, cdu.screen, "", false);
 }
 
-void BeginPage(CduContext& core) {
-    core.screen.scratchpad.clear();
-    ClearRows(core.screen);
+void BeginPage(CduContext& cdu) {
+    cdu.screen.scratchpad.clear();
+    ClearRows(cdu.screen);
 }
 
-void EndPage(CduContext& core) {
-    core.screen.rows[kScratchpadRow] = core.screen.scratchpad;
-    DrawCduScreen(core.assets, core.screen, "", false);
+void EndPage(CduContext& cdu) {
+    cdu.screen.rows[kScratchpadRow] = cdu.screen.scratchpad;
+    DrawCduScreen(cdu.assets, cdu.screen, "", false);
 }
 
-void ShowMessage(CduContext& core, const std::string& message, bool error) {
-    DrawCduScreen(core.assets, core.screen, message, error);
+void ShowMessage(CduContext& cdu, const std::string& message, bool error) {
+    DrawCduScreen(cdu.assets, cdu.screen, message, error);
 }
 
-void RejectEntry(CduContext& core) {
-    core.screen.scratchpad.clear();
-    ShowMessage(core, "INVALID ENTRY");
+void RejectEntry(CduContext& cdu) {
+    cdu.screen.scratchpad.clear();
+    ShowMessage(cdu, "INVALID ENTRY");
 }
 
-void ShowStandby(CduContext& core) {
-    ShowMessage(core, "STANDBY", false);
-    core.host.UpdateScreen();
+void ShowStandby(CduContext& cdu) {
+    ShowMessage(cdu, "STANDBY", false);
+    cdu.host.UpdateScreen();
 }
 
 std::string Spread(const std::string& left, const std::string& right) {

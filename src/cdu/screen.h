@@ -20,19 +20,19 @@ void EditScratchpad(std::string& scratchpad, int page, const std::string& key);
 
 // A key of the CDU or the PC keyboard: edits the scratchpad, copies it into row 13 and redraws
 // the screen without message (a message that stood there goes, also when nothing changed).
-void EnterKey(CduContext& core, const std::string& key);
+void EnterKey(CduContext& cdu, const std::string& key);
 
 // The start and end of every page build: the scratchpad emptied and the rows cleared; row 13
 // from the scratchpad and the screen drawn without message.
-void BeginPage(CduContext& core);
-void EndPage(CduContext& core);
+void BeginPage(CduContext& cdu);
+void EndPage(CduContext& cdu);
 
 // Row 13 shows the message, drawn in red (error) or green; the scratchpad keeps its text.
-void ShowMessage(CduContext& core, const std::string& message, bool error = true);
+void ShowMessage(CduContext& cdu, const std::string& message, bool error = true);
 // The usual rejection of an entry: the scratchpad emptied and "INVALID ENTRY" in red.
-void RejectEntry(CduContext& core);
+void RejectEntry(CduContext& cdu);
 // "STANDBY" in green, brought on the screen at once, before a database search.
-void ShowStandby(CduContext& core);
+void ShowStandby(CduContext& cdu);
 
 // left, the blanks that fill the row to 33 characters, right.
 std::string Spread(const std::string& left, const std::string& right);

@@ -12,19 +12,13 @@ namespace volmira {
 
 namespace {
 
-bool PlanMode(const CduContext& core) {
-    return core.nd.mode == kNdPln;
+bool PlanMode(const CduContext& cdu) {
+    return cdu.nd.mode == kNdPln;
 }
 
-void LimitLegPages(CduContext& core) {
-    CduPageState& s = core.page;
-    s.listAPageCount = core.modified.wptCount / kWaypointsPerPage + 1;
-    if (s.listAPage > s.listAPageCount) s.listAPage = s.listAPageCount;
-}
-
-void ChangedRoute(CduContext& core) {
-    ExecLampOn(core);
-    BuildWaypointSetupPage(core, 0);
+void ChangedRoute(CduContext& cdu) {
+    ExecLampOn(cdu);
+    BuildWaypointSetupPage(cdu, 0);
 }
 
 // A speed of the page: "." and digits for a Mach number, else knots 0 to 990.
@@ -95,77 +89,77 @@ bool NavaidEntry(clsWaypoint& p, int pos, const std::string& s) {
     return false;
 }
 
-void DeleteKey(CduContext& core, int pos) {
-    CduPageState& s = core.page;
-    clsWaypoint& p = core.modified;
+void DeleteKey(CduContext& cdu, int pos) {
+    CduPageState& s = cdu.page;
+    clsWaypoint& p = cdu.modified;
     if (pos < p.wptCount) {
         if (p.wptSegment[pos] == "SID") --s.legCounts.sidLegs;
         if (p.wptSegment[pos] == "STA") --s.legCounts.starLegs;
         if (s.legCounts.sidLegs == 0) p.sidName.clear();
         if (s.legCounts.starLegs == 0) p.starName.clear();
-        DeleteWaypoint(p, pos, core.aircraft);
-        LimitLegPages(core);
-        ExecLampOn(core);
+        DeleteWaypoint(p, pos, cdu.aircraft);
+        LimitLegPages(cdu.modified, cdu.page);
+        ExecLampOn(cdu);
     }
-    BuildWaypointSetupPage(core, 0);
+    BuildWaypointSetupPage(cdu, 0);
 }
 
-void LeftKey(CduContext& core, int k) {
-    CduPageState& s = core.page;
-    clsWaypoint& p = core.modified;
+void LeftKey(CduContext& cdu, int k) {
+    CduPageState& s = cdu.page;
+    clsWaypoint& p = cdu.modified;
     const int count = p.wptCount;
     const int pos = kWaypointsPerPage * (s.listAPage - 1) + k;
-    if (pos > count) return RejectEntry(core);
-    const std::string entry = TrimRight(core.screen.scratchpad);
-    if (entry == "DELETE") return DeleteKey(core, pos);
+    if (pos > count) return RejectEntry(cdu);
+    const std::string entry = TrimRight(cdu.screen.scratchpad);
+    if (entry == "DELETE") return DeleteKey(cdu, pos);
     if (entry == "MOVE-UP" || entry == "MOVE-DOWN") {
         const bool up = entry == "MOVE-UP";
         if (up ? pos != 0 : pos < count) {
             if (up)
-                MoveWaypointUp(p, pos, core.aircraft);
+                MoveWaypointUp(p, pos, cdu.aircraft);
             else
-                MoveWaypointDown(p, pos, core.aircraft);
-            LimitLegPages(core);
-            ExecLampOn(core);
+                MoveWaypointDown(p, pos, cdu.aircraft);
+            LimitLegPages(cdu.modified, cdu.page);
+            ExecLampOn(cdu);
         }
-        BuildWaypointSetupPage(core, 0);
+        BuildWaypointSetupPage(cdu, 0);
         return;
     }
-    if (Length(entry) > 5 || entry.empty()) return RejectEntry(core);
-    ShowStandby(core);
-    const NavDatabase db(core.DataDir());
-    switch (FindWaypoint(db, entry, pos, p, core.aircraft, s.selection)) {
+    if (Length(entry) > 5 || entry.empty()) return RejectEntry(cdu);
+    ShowStandby(cdu);
+    const NavDatabase db(cdu.DataDir());
+    switch (FindWaypoint(db, entry, pos, p, cdu.aircraft, s.selection)) {
         case WaypointLookup::NotFound:
-            core.screen.scratchpad.clear();
-            ShowMessage(core, "NOT IN DATA BASE");
+            cdu.screen.scratchpad.clear();
+            ShowMessage(cdu, "NOT IN DATA BASE");
             break;
         case WaypointLookup::Added:
-            ChangedRoute(core);
+            ChangedRoute(cdu);
             break;
         case WaypointLookup::Several:
             s.insertPosition = pos;
             s.listBPage = s.selection.page;
             s.listBPageCount = s.selection.pageCount;
-            BuildWaypointSelectionPage(core);
+            BuildWaypointSelectionPage(cdu);
             break;
     }
 }
 
-void RightKey(CduContext& core, int k) {
-    CduPageState& s = core.page;
-    clsWaypoint& p = core.modified;
+void RightKey(CduContext& cdu, int k) {
+    CduPageState& s = cdu.page;
+    clsWaypoint& p = cdu.modified;
     const int pos = kWaypointsPerPage * (s.listAPage - 1) + k;
-    if (pos >= p.wptCount) return RejectEntry(core);
-    const std::string entry = TrimRight(core.screen.scratchpad);
+    if (pos >= p.wptCount) return RejectEntry(cdu);
+    const std::string entry = TrimRight(cdu.screen.scratchpad);
     if (entry == "CLEAR") {
         p.wptSpeed[pos] = -1;
         p.wptAltitude[pos] = -1;
-        return ChangedRoute(core);
+        return ChangedRoute(cdu);
     }
-    if (s.planFromGps11 && NavaidEntry(p, pos, entry)) return ChangedRoute(core);
-    if (!ConstraintEntry(p, pos, core.screen.scratchpad, s.transitionAltitude))
-        return RejectEntry(core);
-    ChangedRoute(core);
+    if (s.planFromGps11 && NavaidEntry(p, pos, entry)) return ChangedRoute(cdu);
+    if (!ConstraintEntry(p, pos, cdu.screen.scratchpad, s.transitionAltitude))
+        return RejectEntry(cdu);
+    ChangedRoute(cdu);
 }
 
 }  // namespace
@@ -195,17 +189,17 @@ std::string ConstraintText(const clsWaypoint& p, int i, int transitionAltitude) 
     return text;
 }
 
-void BuildWaypointSetupPage(CduContext& core, int follow) {
-    CduPageState& s = core.page;
-    const clsWaypoint& p = core.modified;
+void BuildWaypointSetupPage(CduContext& cdu, int follow) {
+    CduPageState& s = cdu.page;
+    const clsWaypoint& p = cdu.modified;
     s.wptSubPage = kWptSetup;
-    BeginPage(core);
+    BeginPage(cdu);
     const int n = p.wptCount / kWaypointsPerPage + 1;
     s.listAPageCount = n;
     if (s.listAPage > n) s.listAPage = n;
-    if (PlanMode(core) && follow == 0) s.listAPage = p.pageIndex / kWaypointsPerPage + 1;
+    if (PlanMode(cdu) && follow == 0) s.listAPage = p.pageIndex / kWaypointsPerPage + 1;
     const int page = s.listAPage;
-    auto& r = core.screen.rows;
+    auto& r = cdu.screen.rows;
     r[kTitleRow] = Spread("WAYPOINT SETUP", ListPosition(page, n));
     if (p.wptCount == 0) r[DataRow(1)] = "-----";
     int k = 1;
@@ -213,22 +207,22 @@ void BuildWaypointSetupPage(CduContext& core, int follow) {
          i <= kWaypointsPerPage * page - 1 && i < p.wptCount; ++i, ++k) {
         r[LabelRow(k)] = LegLabel(p, i);
         std::string data = FitToWidth(p.wptIdent[i], 6) +
-                           (PlanMode(core) && i == p.pageIndex ? "   <CTR>" : Spaces(8)) +
+                           (PlanMode(cdu) && i == p.pageIndex ? "   <CTR>" : Spaces(8)) +
                            Spaces(2) + FitToWidth(p.wptFreq[i], 6);
         data += Spaces(kCduWidth - Length(data) - 9) + ConstraintText(p, i, s.transitionAltitude);
         r[DataRow(k)] = data;
     }
     if (page == n && p.wptCount > 0 && k <= 5) r[DataRow(k)] = "-----";
-    r[LabelRow(6)] = core.screen.divider;
-    r[DataRow(6)] = PlanMode(core) ? Spaces(28) + "STEP>" : "";
-    EndPage(core);
+    r[LabelRow(6)] = cdu.screen.divider;
+    r[DataRow(6)] = PlanMode(cdu) ? Spaces(28) + "STEP>" : "";
+    EndPage(cdu);
 }
 
-void BuildWaypointSelectionPage(CduContext& core) {
-    CduPageState& s = core.page;
+void BuildWaypointSelectionPage(CduContext& cdu) {
+    CduPageState& s = cdu.page;
     s.wptSubPage = kWptSelection;
-    BeginPage(core);
-    auto& r = core.screen.rows;
+    BeginPage(cdu);
+    auto& r = cdu.screen.rows;
     r[kTitleRow] = Spread("SELECT DESIRED WPT", ListPosition(s.listBPage, s.listBPageCount));
     const auto& entries = s.selection.items;
     for (int k = 1; k <= kSelectionPerPage; ++k) {
@@ -242,31 +236,31 @@ void BuildWaypointSelectionPage(CduContext& core) {
                         FormatLatitude(ToDecimal(TrimLeft(EntryField(e, nav::kLat)))) + " " +
                         FormatLongitude(ToDecimal(TrimLeft(EntryField(e, nav::kLon))));
     }
-    EndPage(core);
+    EndPage(cdu);
 }
 
-void WaypointSetupLineSelect(CduContext& core, int key) {
-    if (PlanMode(core) && key == kR6) {
-        core.host.StepForward();
+void WaypointSetupLineSelect(CduContext& cdu, int key) {
+    if (PlanMode(cdu) && key == kR6) {
+        cdu.host.StepForward();
         return;
     }
-    if (key >= kL1 && key <= kL5) return LeftKey(core, key);
-    if (key >= kR1 && key <= kR5) return RightKey(core, key - kR1);
+    if (key >= kL1 && key <= kL5) return LeftKey(cdu, key);
+    if (key >= kR1 && key <= kR5) return RightKey(cdu, key - kR1);
 }
 
-void WaypointSelectionLineSelect(CduContext& core, int key) {
-    CduPageState& s = core.page;
-    if (key < kL1 || key > kL6 || TrimRight(core.screen.rows[DataRow(key + 1)]).empty()) return;
+void WaypointSelectionLineSelect(CduContext& cdu, int key) {
+    CduPageState& s = cdu.page;
+    if (key < kL1 || key > kL6 || TrimRight(cdu.screen.rows[DataRow(key + 1)]).empty()) return;
     const size_t i = static_cast<size_t>(kSelectionPerPage * (s.listBPage - 1) + key);
     if (i >= s.selection.items.size()) return;
     const WaypointArgs w = WaypointFromEntry(s.selection.items[i]);
-    clsWaypoint& p = core.modified;
+    clsWaypoint& p = cdu.modified;
     if (p.wptCount > 0 && s.insertPosition != p.wptCount)
-        InsertWaypoint(p, w, s.insertPosition, core.aircraft);
+        InsertWaypoint(p, w, s.insertPosition, cdu.aircraft);
     else
-        AppendWaypoint(p, w, core.aircraft);
+        AppendWaypoint(p, w, cdu.aircraft);
     s.wptSubPage = kWptSetup;
-    ChangedRoute(core);
+    ChangedRoute(cdu);
 }
 
 }  // namespace volmira

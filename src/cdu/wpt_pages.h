@@ -10,11 +10,11 @@ struct CduContext;
 class clsWaypoint;
 
 // Argument 0 follows the ND (in PLN mode the page of its centre waypoint), 1 keeps the page.
-void BuildWaypointSetupPage(CduContext& core, int follow);
-void BuildWaypointSelectionPage(CduContext& core);
+void BuildWaypointSetupPage(CduContext& cdu, int follow);
+void BuildWaypointSelectionPage(CduContext& cdu);
 
-void WaypointSetupLineSelect(CduContext& core, int key);
-void WaypointSelectionLineSelect(CduContext& core, int key);
+void WaypointSetupLineSelect(CduContext& cdu, int key);
+void WaypointSelectionLineSelect(CduContext& cdu, int key);
 
 // The label row of leg i: its magnetic course (brought into (0, 360]) and its distance,
 // " 123^   45.6NM".

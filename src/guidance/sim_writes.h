@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "simlink/sim_data_map.h"
-#include "simlink/sim_link.h"
+#include "simlink/sim_write.h"
 
 namespace volmira {
 

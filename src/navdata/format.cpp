@@ -103,13 +103,81 @@ std::string FormatReal(const Conversion& form, double v) {
     return Pad(form, SignOf(negative, form), body, true);
 }
 
+// Reads the flags, width, precision and length of a conversion from at on (just after its '%')
+// into form, with its conversion character; the place of that character, or npos when the
+// format ends first.
+size_t ParseConversion(std::string_view format, size_t at, Conversion& form) {
+    size_t j = at;
+    for (; j < format.size(); ++j) {
+        char f = format[j];
+        if (f == '-')
+            form.left = true;
+        else if (f == '0')
+            form.zero = true;
+        else if (f == '+')
+            form.plus = true;
+        else if (f == ' ')
+            form.space = true;
+        else if (f == '#')
+            form.alt = true;
+        else
+            break;
+    }
+    while (j < format.size() && format[j] >= '0' && format[j] <= '9')
+        form.width = form.width * 10 + (format[j++] - '0');
+    if (j < format.size() && format[j] == '.') {
+        ++j;
+        form.precision = 0;
+        while (j < format.size() && format[j] >= '0' && format[j] <= '9')
+            form.precision = form.precision * 10 + (format[j++] - '0');
+    }
+    while (j < format.size() && (format[j] == 'l' || format[j] == 'h' || format[j] == 'L' ||
+                                 format[j] == 'z' || format[j] == 'j' || format[j] == 't'))
+        ++j;
+    if (j >= format.size()) return std::string_view::npos;
+    form.conv = format[j];
+    return j;
+}
+
+// One argument as its conversion writes it ("" for a conversion this formatter does not know).
+std::string FormatArgument(const Conversion& form, const FormatArg& arg) {
+    switch (form.conv) {
+        case 'd':
+        case 'i':
+        case 'u':
+        case 'x':
+        case 'X':
+            return FormatInteger(
+                form, arg.kind == FormatArg::Kind::Real ? Truncate(arg.real) : arg.integer);
+        case 'f':
+        case 'F':
+        case 'e':
+        case 'E':
+        case 'g':
+        case 'G':
+            return FormatReal(form, arg.kind == FormatArg::Kind::Integer
+                                        ? static_cast<double>(arg.integer)
+                                        : arg.real);
+        case 'c':
+            return Pad(form, "", std::string(1, static_cast<char>(arg.integer)), false);
+        case 's': {
+            std::string text(arg.text);
+            if (form.precision >= 0 && text.size() > static_cast<size_t>(form.precision))
+                text.resize(form.precision);
+            return Pad(form, "", text, false);
+        }
+        default:
+            return "";
+    }
+}
+
 }  // namespace
 
 std::string FormatList(std::string_view format, const std::vector<FormatArg>& args) {
     std::string out;
     size_t next = 0;
     for (size_t i = 0; i < format.size(); ++i) {
-        char c = format[i];
+        const char c = format[i];
         if (c != '%') {
             out += c;
             continue;
@@ -120,75 +188,11 @@ std::string FormatList(std::string_view format, const std::vector<FormatArg>& ar
             continue;
         }
         Conversion form;
-        size_t j = i + 1;
-        for (; j < format.size(); ++j) {
-            char f = format[j];
-            if (f == '-')
-                form.left = true;
-            else if (f == '0')
-                form.zero = true;
-            else if (f == '+')
-                form.plus = true;
-            else if (f == ' ')
-                form.space = true;
-            else if (f == '#')
-                form.alt = true;
-            else
-                break;
-        }
-        while (j < format.size() && format[j] >= '0' && format[j] <= '9')
-            form.width = form.width * 10 + (format[j++] - '0');
-        if (j < format.size() && format[j] == '.') {
-            ++j;
-            form.precision = 0;
-            while (j < format.size() && format[j] >= '0' && format[j] <= '9')
-                form.precision = form.precision * 10 + (format[j++] - '0');
-        }
-        while (j < format.size() && (format[j] == 'l' || format[j] == 'h' || format[j] == 'L' ||
-                                     format[j] == 'z' || format[j] == 'j' || format[j] == 't'))
-            ++j;
-        if (j >= format.size()) break;
-        form.conv = format[j];
-        i = j;
-        const FormatArg* arg = next < args.size() ? &args[next] : nullptr;
+        i = ParseConversion(format, i + 1, form);
+        if (i == std::string_view::npos) break;
+        // A conversion beyond the arguments writes nothing.
+        if (next < args.size()) out += FormatArgument(form, args[next]);
         ++next;
-        if (!arg) continue;
-        switch (form.conv) {
-            case 'd':
-            case 'i':
-            case 'u':
-            case 'x':
-            case 'X': {
-                int64_t v = arg->kind == FormatArg::Kind::Real ? Truncate(arg->real) : arg->integer;
-                out += FormatInteger(form, v);
-                break;
-            }
-            case 'f':
-            case 'F':
-            case 'e':
-            case 'E':
-            case 'g':
-            case 'G': {
-                double v = arg->kind == FormatArg::Kind::Integer ? static_cast<double>(arg->integer)
-                                                                 : arg->real;
-                out += FormatReal(form, v);
-                break;
-            }
-            case 'c': {
-                std::string ch(1, static_cast<char>(arg->integer));
-                out += Pad(form, "", ch, false);
-                break;
-            }
-            case 's': {
-                std::string s(arg->text);
-                if (form.precision >= 0 && s.size() > static_cast<size_t>(form.precision))
-                    s.resize(form.precision);
-                out += Pad(form, "", s, false);
-                break;
-            }
-            default:
-                break;
-        }
     }
     return out;
 }

@@ -8,7 +8,9 @@
 namespace volmira {
 namespace {
 
-// Shared by all clients of the process; each Open of a closed client takes the next number.
+// Shared by all clients of the process, by design: the number goes into the names of the shared
+// memory a client makes, and two clients of one process must never make the same name. Each
+// Open of a closed client takes the next number.
 uint32_t g_instanceCounter = 0;
 
 }  // namespace

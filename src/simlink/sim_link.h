@@ -10,6 +10,7 @@
 #include "simlink/fs6ipc_client.h"
 #include "simlink/platform.h"
 #include "simlink/sim_data_map.h"
+#include "simlink/sim_write.h"
 
 namespace volmira {
 
@@ -70,12 +71,6 @@ bool ReadSimulatorState(SimLink& link, AircraftState& aircraft);
 // previous state decides the wind triangle.
 void ConvertSimulatorState(SimVersionId version, const SimDataMap& map, const SimRawValues& raw,
                            AircraftState& aircraft);
-
-// One value to write into the simulator: the value's low entry-size bytes (little-endian).
-struct SimWrite {
-    SimEntry entry;
-    int64_t value = 0;
-};
 
 // Sends the writes in one exchange, in their order. True when there was nothing to send or the
 // simulator took them; a write the client refuses is left out.

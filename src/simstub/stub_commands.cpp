@@ -85,6 +85,103 @@ bool ParseWind(const std::string& text, size_t parts, std::vector<double>& value
     return true;
 }
 
+// wind=DIR/SPEED (every layer), surface=DIR/SPEED/CEILING, layerN=DIR/SPEED/BASE/CEILING.
+bool SetWind(StubState& s, const std::string& name, const std::string& value, std::string& reply) {
+    std::vector<double> v;
+    if (name == "wind") {
+        if (!ParseWind(value, 2, v)) {
+            reply = "wind needs DIR/SPEED: " + value;
+            return false;
+        }
+        for (int l = 0; l < 4; ++l)
+            s.wind[l] = WindLayer{v[0], v[1], 0.0, 65535.0};
+    } else if (name == "surface") {
+        if (!ParseWind(value, 3, v)) {
+            reply = "surface needs DIR/SPEED/CEILING: " + value;
+            return false;
+        }
+        s.wind[0] = WindLayer{v[0], v[1], 0.0, v[2] / kFeetPerMetre};
+    } else {
+        if (!ParseWind(value, 4, v)) {
+            reply = name + " needs DIR/SPEED/BASE/CEILING: " + value;
+            return false;
+        }
+        s.wind[name[5] - '0'] = WindLayer{v[0], v[1], v[2] / kFeetPerMetre, v[3] / kFeetPerMetre};
+    }
+    return true;
+}
+
+bool SetClock(StubState& s, const std::string& value, std::string& reply) {
+    const std::vector<std::string> p = Split(value, ':');
+    if (p.size() != 3) {
+        reply = "clock needs HH:MM:SS: " + value;
+        return false;
+    }
+    const int32_t h = ToInteger(p[0]), m = ToInteger(p[1]), sec = ToInteger(p[2]);
+    if (h < 0 || h > 23 || m < 0 || m > 59 || sec < 0 || sec > 59) {
+        reply = "clock out of range: " + value;
+        return false;
+    }
+    s.clockSeconds = h * 3600.0 + m * 60.0 + sec;
+    return true;
+}
+
+// lat and lon, kept within the earth's ranges (lon 180 is -180).
+bool SetPosition(StubState& s, const std::string& name, const std::string& value,
+                 std::string& reply) {
+    if (name == "lat") {
+        s.latitude = ToDecimal(value);
+        if (!(std::fabs(s.latitude) <= 89.999)) {
+            reply = "lat out of range: " + value;
+            return false;
+        }
+        return true;
+    }
+    s.longitude = ToDecimal(value);
+    if (!(std::fabs(s.longitude) <= 180.0)) {
+        reply = "lon out of range: " + value;
+        return false;
+    }
+    if (s.longitude == 180.0) s.longitude = -180.0;
+    return true;
+}
+
+// One NAME=VALUE of the set command into s; false with the reply when it is refused.
+bool SetValue(StubState& s, const std::string& name, const std::string& value, std::string& reply) {
+    if (name == "lat" || name == "lon") return SetPosition(s, name, value, reply);
+    if (name == "wind" || name == "surface" || name == "layer1" || name == "layer2" ||
+        name == "layer3")
+        return SetWind(s, name, value, reply);
+    if (name == "clock") return SetClock(s, value, reply);
+    if (name == "alt") {
+        s.altitudeFt = ToDecimal(value);
+    } else if (name == "hdg") {
+        s.headingTrue = std::fmod(std::fmod(ToDecimal(value), 360.0) + 360.0, 360.0);
+    } else if (name == "tas") {
+        s.tasKt = ToDecimal(value);
+    } else if (name == "vs") {
+        s.vsFpm = ToDecimal(value);
+    } else if (name == "magvar") {
+        s.magvarEast = ToDecimal(value);
+    } else if (name == "ground") {
+        if (value != "0" && value != "1") {
+            reply = "ground needs 0 or 1: " + value;
+            return false;
+        }
+        s.onGround = value == "1";
+    } else if (name == "timefactor") {
+        s.timeFactor = ToDecimal(value);
+        if (!(s.timeFactor >= 0)) {
+            reply = "timefactor must not be negative: " + value;
+            return false;
+        }
+    } else {
+        reply = "unknown stand-in value: " + name;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool SimStub::Command(const std::string& line, std::string& reply) {
@@ -128,79 +225,7 @@ bool SimStub::CommandSet(const std::vector<std::string>& words, std::string& rep
             reply = "not NAME=VALUE: " + word;
             return false;
         }
-        const std::string name = word.substr(0, eq), value = word.substr(eq + 1);
-        std::vector<double> v;
-        if (name == "lat") {
-            s.latitude = ToDecimal(value);
-            if (!(std::fabs(s.latitude) <= 89.999)) {
-                reply = "lat out of range: " + value;
-                return false;
-            }
-        } else if (name == "lon") {
-            s.longitude = ToDecimal(value);
-            if (!(std::fabs(s.longitude) <= 180.0)) {
-                reply = "lon out of range: " + value;
-                return false;
-            }
-            if (s.longitude == 180.0) s.longitude = -180.0;
-        } else if (name == "alt") {
-            s.altitudeFt = ToDecimal(value);
-        } else if (name == "hdg") {
-            s.headingTrue = std::fmod(std::fmod(ToDecimal(value), 360.0) + 360.0, 360.0);
-        } else if (name == "tas") {
-            s.tasKt = ToDecimal(value);
-        } else if (name == "vs") {
-            s.vsFpm = ToDecimal(value);
-        } else if (name == "magvar") {
-            s.magvarEast = ToDecimal(value);
-        } else if (name == "wind") {
-            if (!ParseWind(value, 2, v)) {
-                reply = "wind needs DIR/SPEED: " + value;
-                return false;
-            }
-            for (int l = 0; l < 4; ++l)
-                s.wind[l] = WindLayer{v[0], v[1], 0.0, 65535.0};
-        } else if (name == "surface") {
-            if (!ParseWind(value, 3, v)) {
-                reply = "surface needs DIR/SPEED/CEILING: " + value;
-                return false;
-            }
-            s.wind[0] = WindLayer{v[0], v[1], 0.0, v[2] / kFeetPerMetre};
-        } else if (name == "layer1" || name == "layer2" || name == "layer3") {
-            if (!ParseWind(value, 4, v)) {
-                reply = name + " needs DIR/SPEED/BASE/CEILING: " + value;
-                return false;
-            }
-            s.wind[name[5] - '0'] =
-                WindLayer{v[0], v[1], v[2] / kFeetPerMetre, v[3] / kFeetPerMetre};
-        } else if (name == "clock") {
-            const std::vector<std::string> p = Split(value, ':');
-            if (p.size() != 3) {
-                reply = "clock needs HH:MM:SS: " + value;
-                return false;
-            }
-            const int32_t h = ToInteger(p[0]), m = ToInteger(p[1]), sec = ToInteger(p[2]);
-            if (h < 0 || h > 23 || m < 0 || m > 59 || sec < 0 || sec > 59) {
-                reply = "clock out of range: " + value;
-                return false;
-            }
-            s.clockSeconds = h * 3600.0 + m * 60.0 + sec;
-        } else if (name == "ground") {
-            if (value != "0" && value != "1") {
-                reply = "ground needs 0 or 1: " + value;
-                return false;
-            }
-            s.onGround = value == "1";
-        } else if (name == "timefactor") {
-            s.timeFactor = ToDecimal(value);
-            if (!(s.timeFactor >= 0)) {
-                reply = "timefactor must not be negative: " + value;
-                return false;
-            }
-        } else {
-            reply = "unknown stand-in value: " + name;
-            return false;
-        }
+        if (!SetValue(s, word.substr(0, eq), word.substr(eq + 1), reply)) return false;
     }
     state_ = s;
     Publish();

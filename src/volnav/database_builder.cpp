@@ -98,14 +98,18 @@ std::string RunwayKey(const std::string& designator) {
     return designator;
 }
 
-void AddRunwayEnds(const std::vector<SourceAirport>& airports,
-                   const std::vector<SourceLocaliser>& localisers, DataFileLines& apt) {
-    // The localiser of each airport's runway; one with a glide slope wins over one without.
-    struct IlsSlot {
-        const SourceLocaliser* localiser = nullptr;
-        bool used = false;
-    };
-    std::unordered_map<std::string, IlsSlot> ils;
+namespace {
+
+// The localiser of each airport's runway, by airport and runway key; one with a glide slope wins
+// over one without.
+struct IlsSlot {
+    const SourceLocaliser* localiser = nullptr;
+    bool used = false;
+};
+using IlsByRunway = std::unordered_map<std::string, IlsSlot>;
+
+IlsByRunway LocalisersByRunway(const std::vector<SourceLocaliser>& localisers, DataFileLines& apt) {
+    IlsByRunway ils;
     for (const SourceLocaliser& l : localisers) {
         if (!VhfNavBand(l.frequency)) {
             apt.notes.Add("localisers with a frequency out of the band, not used");
@@ -115,83 +119,127 @@ void AddRunwayEnds(const std::vector<SourceAirport>& airports,
         if (!slot.localiser || (!slot.localiser->withGlideSlope && l.withGlideSlope))
             slot.localiser = &l;
     }
+    return ils;
+}
+
+// An airport with runways and an identifier that fits; the others are counted as left out.
+bool AirportWritable(const SourceAirport& a, DataFileLines& apt) {
+    if (a.runways.empty()) {
+        apt.leftOut.Add("airports without runways");
+        return false;
+    }
+    if (a.ident.empty() || Length(a.ident) > apt::kIdent.width) {
+        apt.leftOut.Add(
+            Format("airports with an identifier longer than %d characters", apt::kIdent.width));
+        return false;
+    }
+    return true;
+}
+
+// What a runway's ends are taken from: how many were placed from the stated length and heading,
+// and whether the ends disagree with the stated length (the stated length and heading are used).
+struct RunwaySource {
+    int placed = 0;
+    bool disagrees = false;
+};
+
+RunwaySource PrepareRunway(const SourceAirport& a, SourceRunway& r, DataFileLines& apt) {
+    RunwaySource source;
+    if (r.lengthFt && !(*r.lengthFt >= 1.0)) r.lengthFt.reset();  // 0: not stated
+    source.placed = PlaceMissingEnds(a, r);
+    if (source.placed > 0)
+        apt.notes.Add("runway ends placed from the airport's position, heading and length",
+                      source.placed);
+    if (r.lengthFt && r.end[0].position && r.end[1].position) {
+        double ends = DistanceFeet(*r.end[0].position, *r.end[1].position);
+        source.disagrees = std::fabs(ends - *r.lengthFt) > *r.lengthFt * kLengthDisagrees;
+        if (source.disagrees)
+            apt.notes.Add(
+                "runways whose ends disagree with the stated length by more than a third "
+                "(the stated length and heading used)");
+    }
+    return source;
+}
+
+// The record of end e of the runway without its ILS. False for an end without a designator (a
+// runway used from one end only) and, counted as left out, for one without a position, length
+// or heading.
+bool RunwayEndOf(const SourceAirport& a, const SourceRunway& r, int e, const RunwaySource& source,
+                 DataFileLines& apt, RunwayEndRecord& rec) {
+    const SourceRunwayEnd& end = r.end[e];
+    const SourceRunwayEnd& other = r.end[1 - e];
+    if (end.designator.empty()) return false;
+    if (!end.position) {
+        apt.leftOut.Add("runway ends without a position");
+        return false;
+    }
+    rec.airport = a.ident;
+    rec.name = a.name;
+    rec.runway = end.designator;
+    rec.position = *end.position;
+    double length = 0;
+    if (other.position) {
+        // The stated length is the runway's; the rounded end coordinates are not.
+        length = r.lengthFt ? *r.lengthFt : DistanceFeet(*end.position, *other.position);
+        std::optional<double> stated = StatedHeading(r, e);
+        if ((source.disagrees || source.placed > 0) && stated)
+            rec.headingTrue = WholeDegrees(*stated);
+        else if (DistanceFeet(*end.position, *other.position) >= 1.0)
+            rec.headingTrue = WholeDegrees(TrueCourse(*end.position, *other.position));
+    } else if (r.lengthFt && end.headingTrue) {
+        length = *r.lengthFt;
+        rec.headingTrue = WholeDegrees(*end.headingTrue);
+    }
+    if (length < 1.0 || rec.headingTrue == 0) {
+        apt.leftOut.Add("runway ends without a length or heading");
+        return false;
+    }
+    // A length beyond the field (the file may state 5.9e9 ft) is left out by the writer; it must
+    // not overflow on the way.
+    rec.lengthFt = TruncateToInt32(length);
+    return true;
+}
+
+// What an airport's written ends have counted once for the airport.
+struct AirportCounted {
+    bool written = false, withIls = false;
+};
+
+// The end's line with the localiser of its runway, counted; the localiser marked used.
+void WriteRunwayEnd(RunwayEndRecord rec, IlsByRunway& ils, AirportCounted& counted,
+                    DataFileLines& apt) {
+    auto it = ils.find(rec.airport + ' ' + RunwayKey(rec.runway));
+    if (it != ils.end()) {
+        rec.ilsFreq = VhfFrequencyText(it->second.localiser->frequency);
+        rec.ilsCourseTrue = WholeDegrees(it->second.localiser->courseTrue);
+    }
+    std::string why;
+    bool cut = false;
+    std::optional<std::string> line = AptLine(rec, why, cut);
+    bool written = Keep(apt, std::move(line), why, cut, "runway ends", apt::kName);
+    if (written && !counted.written) apt.written.Add("airports");
+    counted.written = counted.written || written;
+    if (written && it != ils.end()) {
+        apt.written.Add("runway ends with an ILS or localiser");
+        if (!counted.withIls) apt.written.Add("airports with an ILS or localiser");
+        counted.withIls = true;
+        it->second.used = true;
+    }
+}
+
+}  // namespace
+
+void AddRunwayEnds(const std::vector<SourceAirport>& airports,
+                   const std::vector<SourceLocaliser>& localisers, DataFileLines& apt) {
+    IlsByRunway ils = LocalisersByRunway(localisers, apt);
     for (const SourceAirport& a : airports) {
-        if (a.runways.empty()) {
-            apt.leftOut.Add("airports without runways");
-            continue;
-        }
-        if (a.ident.empty() || Length(a.ident) > apt::kIdent.width) {
-            apt.leftOut.Add(
-                Format("airports with an identifier longer than %d characters", apt::kIdent.width));
-            continue;
-        }
-        bool anyWritten = false, anyIls = false;
+        if (!AirportWritable(a, apt)) continue;
+        AirportCounted counted;
         for (SourceRunway r : a.runways) {
-            if (r.lengthFt && !(*r.lengthFt >= 1.0)) r.lengthFt.reset();  // 0: not stated
-            int placed = PlaceMissingEnds(a, r);
-            if (placed > 0)
-                apt.notes.Add("runway ends placed from the airport's position, heading and length",
-                              placed);
-            bool disagrees = false;
-            if (r.lengthFt && r.end[0].position && r.end[1].position) {
-                double ends = DistanceFeet(*r.end[0].position, *r.end[1].position);
-                disagrees = std::fabs(ends - *r.lengthFt) > *r.lengthFt * kLengthDisagrees;
-                if (disagrees)
-                    apt.notes.Add(
-                        "runways whose ends disagree with the stated length by more than a third "
-                        "(the stated length and heading used)");
-            }
+            const RunwaySource source = PrepareRunway(a, r, apt);
             for (int e = 0; e < 2; ++e) {
-                const SourceRunwayEnd& end = r.end[e];
-                const SourceRunwayEnd& other = r.end[1 - e];
-                if (end.designator.empty()) continue;  // a runway used from one end only
-                if (!end.position) {
-                    apt.leftOut.Add("runway ends without a position");
-                    continue;
-                }
                 RunwayEndRecord rec;
-                rec.airport = a.ident;
-                rec.name = a.name;
-                rec.runway = end.designator;
-                rec.position = *end.position;
-                double length = 0;
-                if (other.position) {
-                    // The stated length is the runway's; the rounded end coordinates are not.
-                    length =
-                        r.lengthFt ? *r.lengthFt : DistanceFeet(*end.position, *other.position);
-                    std::optional<double> stated = StatedHeading(r, e);
-                    if ((disagrees || placed > 0) && stated)
-                        rec.headingTrue = WholeDegrees(*stated);
-                    else if (DistanceFeet(*end.position, *other.position) >= 1.0)
-                        rec.headingTrue = WholeDegrees(TrueCourse(*end.position, *other.position));
-                } else if (r.lengthFt && end.headingTrue) {
-                    length = *r.lengthFt;
-                    rec.headingTrue = WholeDegrees(*end.headingTrue);
-                }
-                if (length < 1.0 || rec.headingTrue == 0) {
-                    apt.leftOut.Add("runway ends without a length or heading");
-                    continue;
-                }
-                // A length beyond the field (the file may state 5.9e9 ft) is left out by the
-                // writer; it must not overflow on the way.
-                rec.lengthFt = TruncateToInt32(length);
-                auto it = ils.find(a.ident + ' ' + RunwayKey(end.designator));
-                if (it != ils.end()) {
-                    rec.ilsFreq = VhfFrequencyText(it->second.localiser->frequency);
-                    rec.ilsCourseTrue = WholeDegrees(it->second.localiser->courseTrue);
-                }
-                std::string why;
-                bool cut = false;
-                std::optional<std::string> line = AptLine(rec, why, cut);
-                bool written = Keep(apt, std::move(line), why, cut, "runway ends", apt::kName);
-                if (written && !anyWritten) apt.written.Add("airports");
-                anyWritten = anyWritten || written;
-                if (written && it != ils.end()) {
-                    apt.written.Add("runway ends with an ILS or localiser");
-                    if (!anyIls) apt.written.Add("airports with an ILS or localiser");
-                    anyIls = true;
-                    it->second.used = true;
-                }
+                if (RunwayEndOf(a, r, e, source, apt, rec)) WriteRunwayEnd(rec, ils, counted, apt);
             }
         }
     }

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "../support/test_files.h"
 #include "navdata/format.h"
 #include "navdata/settings.h"
+#include "support/test_files.h"
 
 using namespace volmira;
 using volmira::testing::ReadFile;

@@ -11,8 +11,8 @@
 #include <unistd.h>
 #endif
 
-#include "../support/test_files.h"
 #include "navdata/settings.h"
+#include "support/test_files.h"
 
 using namespace volmira;
 using volmira::testing::ReadFile;

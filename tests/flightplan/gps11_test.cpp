@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "../support/test_files.h"
 #include "flightplan/gps11.h"
 #include "flightplan/plan_file.h"
 #include "flightplan/route.h"
 #include "navdata/files.h"
 #include "navdata/text.h"
+#include "support/test_files.h"
 
 using namespace volmira;
 using volmira::testing::JoinLines;

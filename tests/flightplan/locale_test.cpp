@@ -7,13 +7,13 @@
 #include <locale>
 #include <string>
 
-#include "../support/test_files.h"
 #include "flightplan/plan.h"
 #include "flightplan/plan_file.h"
 #include "flightplan/route.h"
 #include "navdata/files.h"
 #include "navdata/format.h"
 #include "navdata/text.h"
+#include "support/test_files.h"
 
 using namespace volmira;
 using volmira::testing::ReadFile;

@@ -12,12 +12,12 @@
 #include <csignal>
 #endif
 
-#include "../support/plans.h"
-#include "../support/test_files.h"
 #include "flightplan/plan.h"
 #include "flightplan/plan_file.h"
 #include "flightplan/route.h"
 #include "navdata/files.h"
+#include "support/plans.h"
+#include "support/test_files.h"
 
 using namespace volmira;
 using volmira::test::SetArrival;

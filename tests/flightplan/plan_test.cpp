@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "../support/test_files.h"
 #include "flightplan/plan.h"
 #include "flightplan/route.h"
 #include "navdata/text.h"
+#include "support/test_files.h"
 
 using namespace volmira;
 using volmira::testing::TempDir;

@@ -6,6 +6,7 @@
 #include "guidance/navaid_tuning.h"
 #include "guidance/times.h"
 #include "navdata/geo.h"
+#include "support/core_operations.h"
 
 using namespace volmira;
 using namespace volmira::test;

@@ -20,11 +20,13 @@
 #include "simlink/detection.h"
 #include "simlink/fs6ipc_client.h"
 #include "simlink/win32/win32_platform.h"
-#include "stand_in_process.h"
+#include "support/stand_in_fixture.h"
 
 using namespace volmira;
+using volmira::testing::Boxes;
 using volmira::testing::NameValues;
 using volmira::testing::RunProgram;
+using volmira::testing::StandInFixture;
 using volmira::testing::StandInProcess;
 using volmira::testing::WindowsPath;
 
@@ -90,32 +92,9 @@ TableCalls CallsOf(const std::string& modulesText) {
     return c;
 }
 
-class Boxes : public HeadlessShell {
-  public:
-    std::vector<std::string> texts;
-    bool ShowMessageBox(MessageKind, const std::string&, const std::string& text) override {
-        texts.push_back(text);
-        return true;
-    }
-};
-
-class VolbridgeHost : public ::testing::Test {
+class VolbridgeHost : public StandInFixture {
   protected:
-    void SetUp() override {
-        WindowHandle w = 0;
-        std::string version;
-        ASSERT_FALSE(FindSimulator(detection, w, version))
-            << "a simulator window is open already (" << version << ")";
-        dir = std::filesystem::temp_directory_path() /
-              ("volmira-volbridge-" + std::to_string(GetCurrentProcessId()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    std::string Dir(const std::string& name) const { return (dir / name).string(); }
+    VolbridgeHost() : StandInFixture("volmira-volbridge") {}
 
     // A simulator directory whose MODULES folder holds volbridge.dll and a DLL that is no
     // module.
@@ -128,9 +107,6 @@ class VolbridgeHost : public ::testing::Test {
                               (modules / "no_linkage.dll").string().c_str(), FALSE));
         return Dir(name);
     }
-
-    Win32DetectionPlatform detection;
-    std::filesystem::path dir;
 };
 
 TEST_F(VolbridgeHost, Fs2000GetsTheWindAtTheAircraftEvery60Ms) {
@@ -251,7 +227,6 @@ TEST_F(VolbridgeHost, ConsoleAndNdFollowTheStandInsWind) {
     Boxes shell;
     Core core(shell);
     core.SetExeDir(consoleDir);
-    Win32IpcPrimitives ipc;
     core.sim.Attach(ipc, detection);
     ASSERT_TRUE(StartUp(core, false, false)) << (shell.texts.empty() ? "" : shell.texts[0]);
     ASSERT_EQ(core.simVersion, "FS2000");

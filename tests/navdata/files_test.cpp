@@ -14,8 +14,8 @@
 #include <csignal>
 #endif
 
-#include "../support/test_files.h"
 #include "navdata/files.h"
+#include "support/test_files.h"
 
 using namespace volmira;
 using volmira::testing::ReadFile;

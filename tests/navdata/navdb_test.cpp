@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "../support/test_files.h"
 #include "flightplan/database_entries.h"
 #include "flightplan/route.h"
 #include "flightplan/waypoint.h"
 #include "navdata/text.h"
+#include "support/test_files.h"
 
 using namespace volmira;
 using volmira::testing::JoinLines;

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "../support/test_files.h"
 #include "flightplan/procedure_legs.h"
 #include "flightplan/route.h"
 #include "navdata/files.h"
 #include "navdata/text.h"
+#include "support/test_files.h"
 
 using namespace volmira;
 using volmira::testing::JoinLines;

@@ -11,7 +11,7 @@
 #include "navdata/settings.h"
 #include "simlink/sim_link.h"
 #include "simlink/win32/win32_platform.h"
-#include "stand_in_process.h"
+#include "support/stand_in_process.h"
 
 using namespace volmira;
 

@@ -18,11 +18,13 @@
 #include "navdata/text.h"
 #include "simlink/detection.h"
 #include "simlink/win32/win32_platform.h"
-#include "stand_in_process.h"
+#include "support/stand_in_fixture.h"
 
 using namespace volmira;
+using volmira::testing::Boxes;
 using volmira::testing::NameValues;
 using volmira::testing::RunProgram;
+using volmira::testing::StandInFixture;
 using volmira::testing::StandInProcess;
 using volmira::testing::WindowsPath;
 
@@ -37,36 +39,9 @@ double Number(const std::map<std::string, std::string>& values, const std::strin
     return ToDecimal(it->second);
 }
 
-class Boxes : public HeadlessShell {
-  public:
-    std::vector<std::string> texts;
-    bool ShowMessageBox(MessageKind, const std::string&, const std::string& text) override {
-        texts.push_back(text);
-        return true;
-    }
-};
-
-class StandInTest : public ::testing::Test {
+class StandInTest : public StandInFixture {
   protected:
-    void SetUp() override {
-        WindowHandle w = 0;
-        std::string version;
-        ASSERT_FALSE(FindSimulator(detection, w, version))
-            << "a simulator window is open already (" << version << ")";
-        dir = std::filesystem::temp_directory_path() /
-              ("volmira-fsstub-" + std::to_string(GetCurrentProcessId()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    std::string Dir(const std::string& name) const { return (dir / name).string(); }
-
-    Win32IpcPrimitives ipc;
-    Win32DetectionPlatform detection;
-    std::filesystem::path dir;
+    StandInTest() : StandInFixture("volmira-fsstub") {}
 };
 
 TEST_F(StandInTest, DetectionTakesFs2000OverFs98OverFs6) {

@@ -183,99 +183,118 @@ std::string Quoted(const std::string& s) {
     return "\"" + s + "\"";
 }
 
-void PrintPlan(Console& console, const clsWaypoint& p) {
-    auto text = [&](const char* name, const std::string& v) {
+// The "name value" lines of a plan, its waypoint arrays as far as its count of waypoints.
+struct PlanLines {
+    Console& console;
+    int count;
+
+    void Text(const char* name, const std::string& v) const {
         console.Print(std::string(name) + " " + Quoted(v));
-    };
-    auto number = [&](const char* name, double v) {
+    }
+    void Number(const char* name, double v) const {
         console.Print(std::string(name) + " " + ConsoleNumber(v));
-    };
-    auto points = [&](const char* name, const std::array<ScreenPoint, 4>& pts) {
+    }
+    void Points(const char* name, const std::array<ScreenPoint, 4>& pts) const {
         for (size_t i = 0; i < pts.size(); ++i) {
             const std::string n = std::string(name) + "[" + std::to_string(i) + "]";
             console.Print(n + ".x " + ConsoleNumber(pts[i].x));
             console.Print(n + ".y " + ConsoleNumber(pts[i].y));
         }
-    };
-    const int count = std::clamp<int>(p.wptCount, 0, kMaxWaypoints);
-    auto each = [&](const char* name, auto&& value) {
+    }
+    template <typename Value>
+    void Each(const std::string& name, Value&& value) const {
         for (int i = 0; i < count; ++i)
-            console.Print(std::string(name) + "[" + std::to_string(i) + "] " + value(i));
-    };
-    auto texts = [&](const char* name, const WaypointArray<std::string>& a) {
-        each(name, [&](int i) { return Quoted(a[i]); });
-    };
-    auto numbers = [&](const char* name, const auto& a) {
-        each(name, [&](int i) { return ConsoleNumber(static_cast<double>(a[i])); });
-    };
-    text("model", p.model);
-    text("navData", p.navData);
-    number("climbSpeed", p.climbSpeed);
-    number("climbVs", p.climbVs);
-    number("cruiseSpeed", p.cruiseSpeed);
-    number("cruiseAltitude", p.cruiseAltitude);
-    number("descentSpeed", p.descentSpeed);
-    number("descentVs", p.descentVs);
-    number("restrictionSpeed", p.restrictionSpeed);
-    number("restrictionAltitude", p.restrictionAltitude);
-    text("depIdent", p.depIdent);
-    text("depName", p.depName);
-    text("depRunway", p.depRunway);
-    number("depLat", p.depLat);
-    number("depLon", p.depLon);
-    number("depRunwayHeading", p.depRunwayHeading);
-    number("depRunwayLength", p.depRunwayLength);
-    text("depIlsFreq", p.depIlsFreq);
-    number("depIlsCourse", p.depIlsCourse);
-    text("sidName", p.sidName);
-    text("arrIdent", p.arrIdent);
-    text("arrName", p.arrName);
-    number("arrLat", p.arrLat);
-    number("arrLon", p.arrLon);
-    text("arrRunway", p.arrRunway);
-    number("arrRunwayHeading", p.arrRunwayHeading);
-    number("arrRunwayLength", p.arrRunwayLength);
-    text("arrIlsFreq", p.arrIlsFreq);
-    number("arrIlsCourse", p.arrIlsCourse);
-    text("starName", p.starName);
-    points("depRunwayScreenPts", p.depRunwayScreenPts);
-    points("arrRunwayScreenPts", p.arrRunwayScreenPts);
+            console.Print(name + "[" + std::to_string(i) + "] " + value(i));
+    }
+};
+
+void PrintPerformance(const PlanLines& out, const clsWaypoint& p) {
+    out.Text("model", p.model);
+    out.Text("navData", p.navData);
+    out.Number("climbSpeed", p.climbSpeed);
+    out.Number("climbVs", p.climbVs);
+    out.Number("cruiseSpeed", p.cruiseSpeed);
+    out.Number("cruiseAltitude", p.cruiseAltitude);
+    out.Number("descentSpeed", p.descentSpeed);
+    out.Number("descentVs", p.descentVs);
+    out.Number("restrictionSpeed", p.restrictionSpeed);
+    out.Number("restrictionAltitude", p.restrictionAltitude);
+}
+
+void PrintAirports(const PlanLines& out, const clsWaypoint& p) {
+    out.Text("depIdent", p.depIdent);
+    out.Text("depName", p.depName);
+    out.Text("depRunway", p.depRunway);
+    out.Number("depLat", p.depLat);
+    out.Number("depLon", p.depLon);
+    out.Number("depRunwayHeading", p.depRunwayHeading);
+    out.Number("depRunwayLength", p.depRunwayLength);
+    out.Text("depIlsFreq", p.depIlsFreq);
+    out.Number("depIlsCourse", p.depIlsCourse);
+    out.Text("sidName", p.sidName);
+    out.Text("arrIdent", p.arrIdent);
+    out.Text("arrName", p.arrName);
+    out.Number("arrLat", p.arrLat);
+    out.Number("arrLon", p.arrLon);
+    out.Text("arrRunway", p.arrRunway);
+    out.Number("arrRunwayHeading", p.arrRunwayHeading);
+    out.Number("arrRunwayLength", p.arrRunwayLength);
+    out.Text("arrIlsFreq", p.arrIlsFreq);
+    out.Number("arrIlsCourse", p.arrIlsCourse);
+    out.Text("starName", p.starName);
+    out.Points("depRunwayScreenPts", p.depRunwayScreenPts);
+    out.Points("arrRunwayScreenPts", p.arrRunwayScreenPts);
+}
+
+void PrintWaypointArrays(const PlanLines& out, const clsWaypoint& p) {
     ForEachNamedWaypointArray(p, [&](const char* name, const auto& a) {
         using Element = std::decay_t<decltype(a[0])>;
+        const std::string n = name;
         if constexpr (std::is_same_v<Element, std::string>) {
-            texts(name, a);
+            out.Each(n, [&](int i) { return Quoted(a[i]); });
         } else if constexpr (std::is_same_v<Element, ScreenPoint>) {
-            const std::string n = name;
-            each((n + ".x").c_str(), [&](int i) { return ConsoleNumber(a[i].x); });
-            each((n + ".y").c_str(), [&](int i) { return ConsoleNumber(a[i].y); });
+            out.Each(n + ".x", [&](int i) { return ConsoleNumber(a[i].x); });
+            out.Each(n + ".y", [&](int i) { return ConsoleNumber(a[i].y); });
         } else {
-            numbers(name, a);
+            out.Each(n, [&](int i) { return ConsoleNumber(static_cast<double>(a[i])); });
         }
     });
-    number("wptCount", p.wptCount);
-    number("activeIndex", p.activeIndex);
-    number("activeRange", p.activeRange);
-    number("pageIndex", p.pageIndex);
-    text("lastIdent", p.lastIdent);
-    text("lastAltitudeText", p.lastAltitudeText);
-    text("lastTimeText", p.lastTimeText);
-    number("toRange", p.toRange);
-    text("toEtaText", p.toEtaText);
-    number("nextRange", p.nextRange);
-    text("nextEtaText", p.nextEtaText);
-    number("routeDistance", p.routeDistance);
-    text("destEtaText", p.destEtaText);
-    number("tcDistance", p.tcDistance);
-    number("tcLegIndex", p.tcLegIndex);
-    number("tcScreenX", p.tcScreenX);
-    number("tcScreenY", p.tcScreenY);
-    number("tdDistance", p.tdDistance);
-    number("tdLegIndex", p.tdLegIndex);
-    number("tdScreenX", p.tdScreenX);
-    number("tdScreenY", p.tdScreenY);
-    number("ndScale", p.ndScale);
-    number("ndCentreX", p.ndCentreX);
-    number("ndCentreY", p.ndCentreY);
+}
+
+// The active waypoint, the progress figures and the ND's view of the plan.
+void PrintProgress(const PlanLines& out, const clsWaypoint& p) {
+    out.Number("wptCount", p.wptCount);
+    out.Number("activeIndex", p.activeIndex);
+    out.Number("activeRange", p.activeRange);
+    out.Number("pageIndex", p.pageIndex);
+    out.Text("lastIdent", p.lastIdent);
+    out.Text("lastAltitudeText", p.lastAltitudeText);
+    out.Text("lastTimeText", p.lastTimeText);
+    out.Number("toRange", p.toRange);
+    out.Text("toEtaText", p.toEtaText);
+    out.Number("nextRange", p.nextRange);
+    out.Text("nextEtaText", p.nextEtaText);
+    out.Number("routeDistance", p.routeDistance);
+    out.Text("destEtaText", p.destEtaText);
+    out.Number("tcDistance", p.tcDistance);
+    out.Number("tcLegIndex", p.tcLegIndex);
+    out.Number("tcScreenX", p.tcScreenX);
+    out.Number("tcScreenY", p.tcScreenY);
+    out.Number("tdDistance", p.tdDistance);
+    out.Number("tdLegIndex", p.tdLegIndex);
+    out.Number("tdScreenX", p.tdScreenX);
+    out.Number("tdScreenY", p.tdScreenY);
+    out.Number("ndScale", p.ndScale);
+    out.Number("ndCentreX", p.ndCentreX);
+    out.Number("ndCentreY", p.ndCentreY);
+}
+
+void PrintPlan(Console& console, const clsWaypoint& p) {
+    const PlanLines out{console, std::clamp<int>(p.wptCount, 0, kMaxWaypoints)};
+    PrintPerformance(out, p);
+    PrintAirports(out, p);
+    PrintWaypointArrays(out, p);
+    PrintProgress(out, p);
 }
 
 bool CmdPlan(Console& console, const ConsoleLine& line) {

@@ -19,18 +19,18 @@
 #include <set>
 #include <string>
 
+#include "app/console/console.h"
+#include "app/console/world.h"
 #include "app/core.h"
 #include "app/headless/headless_shell.h"
 #include "app/run_handler.h"
 #include "app/startup.h"
 #include "command_input.h"
-#include "console.h"
 #include "key_state.h"
 #include "navdata/text.h"
 #include "sdl_shell.h"
 #include "simstub/stub_layout.h"
 #include "window_focus.h"
-#include "world.h"
 
 using namespace volmira;
 

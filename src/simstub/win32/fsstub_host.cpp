@@ -6,8 +6,6 @@ namespace {
 // How long a stand-in that stopped answering keeps the message before it lets it go.
 constexpr DWORD kSilentLimitMs = 60000;
 
-StandInHost* g_controlHost = nullptr;
-
 }  // namespace
 
 // Opens the shared memory the atom names and hands its view to serve; 0 when it cannot.
@@ -89,9 +87,14 @@ bool StandInHost::Command(const std::string& command, std::string& reply) {
     return ok;
 }
 
+// The control window carries its host (GWLP_USERDATA, set at WM_NCCREATE).
 LRESULT CALLBACK StandInHost::ControlProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (g_controlHost && message == g_controlHost->ipcMessage && message != 0)
-        return g_controlHost->ServeControl(wParam);
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        SetWindowLongPtrA(w, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* host = reinterpret_cast<StandInHost*>(GetWindowLongPtrA(w, GWLP_USERDATA));
+    if (host && message == host->ipcMessage && message != 0) return host->ServeControl(wParam);
     if (message == WM_CLOSE) {
         DestroyWindow(w);
         return 0;
@@ -111,7 +114,7 @@ DWORD WINAPI StandInHost::ControlThread(void* self) {
     wc.lpszClassName = kControlWindowClass;
     RegisterClassA(&wc);
     host->controlWindow_ = CreateWindowExA(0, kControlWindowClass, "fsstub control", WS_POPUP, 0, 0,
-                                           0, 0, nullptr, nullptr, wc.hInstance, nullptr);
+                                           0, 0, nullptr, nullptr, wc.hInstance, host);
     SetEvent(host->controlReady_);
     if (!host->controlWindow_) return 1;
     MSG msg;
@@ -123,7 +126,6 @@ DWORD WINAPI StandInHost::ControlThread(void* self) {
 }
 
 bool StandInHost::StartControl() {
-    g_controlHost = this;
     controlReady_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     controlThread_ = CreateThread(nullptr, 0, ControlThread, this, 0, &controlThreadId_);
     if (!controlThread_) return false;
@@ -140,7 +142,6 @@ void StandInHost::StopControl() {
     }
     if (controlReady_) CloseHandle(controlReady_);
     controlReady_ = nullptr;
-    g_controlHost = nullptr;
 }
 
 }  // namespace volmira::stub

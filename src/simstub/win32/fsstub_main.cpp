@@ -39,17 +39,27 @@ struct Options {
     bool help = false;
 };
 
-StandInHost* g_host = nullptr;
-std::vector<std::string> g_notices;  // what the world said, under the host's lock
-ModuleHost* g_modules = nullptr;
-DWORD g_mainThread = 0;
+// Everything one running stand-in keeps. Its main window's procedure reaches it through the
+// window (GWLP_USERDATA, set at WM_NCCREATE from the creation parameter).
+struct StandInProgram {
+    explicit StandInProgram(StubVersion version) : host(version), modules(host) {}
+
+    StandInHost host;
+    ModuleHost modules;
+    DWORD mainThread = GetCurrentThreadId();  // where the modules run
+    std::vector<std::string> notices;         // what the world said, under the host's lock
+    LARGE_INTEGER lastStep{}, frequency{};
+    int paintCountdown = 0;
+};
+
+StandInProgram* ProgramOf(HWND w) {
+    return reinterpret_cast<StandInProgram*>(GetWindowLongPtrA(w, GWLP_USERDATA));
+}
 
 struct ModuleCommand {
     std::string command, reply;
     bool ok = false;
 };
-LARGE_INTEGER g_lastStep, g_frequency;
-int g_paintCountdown = 0;
 
 void Output(const std::string& text) {
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
@@ -190,36 +200,19 @@ bool CreateRegistryEntry(StubVersion version, const std::string& dir) {
     return r == ERROR_SUCCESS;
 }
 
-void Paint(HWND w) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(w, &ps);
-    RECT client;
-    GetClientRect(w, &client);
-    HDC memory = CreateCompatibleDC(dc);
-    HBITMAP bitmap = CreateCompatibleBitmap(dc, client.right, client.bottom);
-    HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+// The state on the left, the autopilot and radio entries on the right, what the world said at
+// the bottom.
+void DrawState(HDC dc, const RECT& client, const std::string& text,
+               const std::vector<std::string>& notices) {
     HBRUSH sky = CreateSolidBrush(RGB(40, 70, 110));
-    FillRect(memory, &client, sky);
+    FillRect(dc, &client, sky);
     DeleteObject(sky);
-    HGDIOBJ oldFont = SelectObject(memory, GetStockObject(ANSI_FIXED_FONT));
-    SetBkMode(memory, TRANSPARENT);
-    SetTextColor(memory, RGB(235, 235, 235));
-
-    std::string text;
-    std::vector<std::string> notices;
-    {
-        StandInHost::Locked l(*g_host);
-        text = l.stub().PrintText();
-        // The latest few: a FlightGear that comes and goes says so each time.
-        const size_t shown = std::min<size_t>(g_notices.size(), 8);
-        notices.assign(g_notices.end() - static_cast<std::ptrdiff_t>(shown), g_notices.end());
-    }
-    if (g_modules && g_modules->Loaded()) text += g_modules->Text();
-    // The state on the left, the autopilot and radio entries on the right.
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(235, 235, 235));
     int column = 0, row = 0;
     const int lineHeight = 16;
     const std::string title = "fsstub: the stand-in simulator";
-    TextOutA(memory, 12, 8, title.c_str(), static_cast<int>(title.size()));
+    TextOutA(dc, 12, 8, title.c_str(), static_cast<int>(title.size()));
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
@@ -229,15 +222,36 @@ void Paint(HWND w) {
             column = 1;
             row = 0;
         }
-        TextOutA(memory, 12 + column * 420, 32 + row * lineHeight, line.c_str(),
+        TextOutA(dc, 12 + column * 420, 32 + row * lineHeight, line.c_str(),
                  static_cast<int>(line.size()));
         ++row;
         start = end + 1;
     }
-    SetTextColor(memory, RGB(255, 210, 120));
+    SetTextColor(dc, RGB(255, 210, 120));
     for (size_t i = 0; i < notices.size(); ++i)
-        TextOutA(memory, 12, client.bottom - 12 - static_cast<int>(notices.size() - i) * lineHeight,
+        TextOutA(dc, 12, client.bottom - 12 - static_cast<int>(notices.size() - i) * lineHeight,
                  notices[i].c_str(), static_cast<int>(notices[i].size()));
+}
+
+void Paint(StandInProgram& program, HWND w) {
+    std::string text;
+    std::vector<std::string> notices;
+    {
+        StandInHost::Locked l(program.host);
+        text = l.stub().PrintText();
+        notices = program.notices;
+    }
+    if (program.modules.Loaded()) text += program.modules.Text();
+
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(w, &ps);
+    RECT client;
+    GetClientRect(w, &client);
+    HDC memory = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, client.right, client.bottom);
+    HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+    HGDIOBJ oldFont = SelectObject(memory, GetStockObject(ANSI_FIXED_FONT));
+    DrawState(memory, client, text, notices);
     BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
     SelectObject(memory, oldFont);
     SelectObject(memory, oldBitmap);
@@ -246,39 +260,44 @@ void Paint(HWND w) {
     EndPaint(w, &ps);
 }
 
-void StepModel() {
+void StepModel(StandInProgram& program) {
     LARGE_INTEGER now;
     QueryPerformanceCounter(&now);
-    const double seconds = static_cast<double>(now.QuadPart - g_lastStep.QuadPart) /
-                           static_cast<double>(g_frequency.QuadPart);
-    g_lastStep = now;
+    const double seconds = static_cast<double>(now.QuadPart - program.lastStep.QuadPart) /
+                           static_cast<double>(program.frequency.QuadPart);
+    program.lastStep = now;
     {
-        StandInHost::Locked l(*g_host);
+        StandInHost::Locked l(program.host);
         l.stub().Step(seconds);
     }
-    if (--g_paintCountdown <= 0) {
-        g_paintCountdown = 5;
-        InvalidateRect(g_host->mainWindow, nullptr, FALSE);
+    if (--program.paintCountdown <= 0) {
+        program.paintCountdown = 5;
+        InvalidateRect(program.host.mainWindow, nullptr, FALSE);
     }
 }
 
 LRESULT CALLBACK MainProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (g_host && message == g_host->ipcMessage && message != 0) return g_host->ServeIpc(wParam);
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        SetWindowLongPtrA(w, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    StandInProgram* program = ProgramOf(w);
+    if (program == nullptr) return DefWindowProcA(w, message, wParam, lParam);
+    if (message == program->host.ipcMessage && message != 0) return program->host.ServeIpc(wParam);
     switch (message) {
         case kModuleCommandMessage: {
             std::unique_ptr<std::shared_ptr<ModuleCommand>> request(
                 reinterpret_cast<std::shared_ptr<ModuleCommand>*>(lParam));
             ModuleCommand& c = **request;
-            c.ok = g_modules && g_modules->Command(c.command, c.reply);
-            if (!g_modules) c.reply = "no module interface";
+            c.ok = program->modules.Command(c.command, c.reply);
             InvalidateRect(w, nullptr, FALSE);
             return 1;
         }
         case WM_TIMER:
-            if (wParam == kStepTimer) StepModel();
+            if (wParam == kStepTimer) StepModel(*program);
             return 0;
         case WM_PAINT:
-            Paint(w);
+            Paint(*program, w);
             return 0;
         case WM_ERASEBKGND:
             return 1;
@@ -293,18 +312,14 @@ LRESULT CALLBACK MainProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
 
 // The module interface's commands run on the main window's thread, where the modules were
 // started and their thread timers run.
-bool RunModuleCommand(const std::string& command, std::string& reply) {
-    if (GetCurrentThreadId() == g_mainThread) {
-        if (g_modules) return g_modules->Command(command, reply);
-        reply = "no module interface";
-        return false;
-    }
+bool RunModuleCommand(StandInProgram& program, const std::string& command, std::string& reply) {
+    if (GetCurrentThreadId() == program.mainThread) return program.modules.Command(command, reply);
     auto c = std::make_shared<ModuleCommand>();
     c->command = command;
     // The main window owns the request once it has it, even after this side gave up waiting.
     auto* request = new std::shared_ptr<ModuleCommand>(c);
     DWORD_PTR result = 0;
-    if (!SendMessageTimeoutA(g_host->mainWindow, kModuleCommandMessage, 0,
+    if (!SendMessageTimeoutA(program.host.mainWindow, kModuleCommandMessage, 0,
                              reinterpret_cast<LPARAM>(request), SMTO_BLOCK, kModuleCommandTimeoutMs,
                              &result)) {
         if (GetLastError() != ERROR_TIMEOUT) delete request;
@@ -324,6 +339,97 @@ int SendToRunningStandIn(const Options& o) {
     return ok ? 0 : 1;
 }
 
+// The simulator's folder: DIR\MODULES\FS6IPC.DLL and the registry entry, as each is asked for.
+// False with the message said.
+bool PrepareFolder(Options& o) {
+    if (o.directory.empty()) o.directory = ExeDirectory() + "\\" + VersionName(o.version);
+    while (o.directory.size() > 3 && (o.directory.back() == '\\' || o.directory.back() == '/'))
+        o.directory.pop_back();
+    if (o.module && !CreateModuleFile(o.directory)) {
+        Output("fsstub: cannot create the module file in " + o.directory + "\n");
+        return false;
+    }
+    if (o.registry && !CreateRegistryEntry(o.version, o.directory)) {
+        Output("fsstub: cannot write the registry entry\n");
+        return false;
+    }
+    return true;
+}
+
+// The stand-in as the options ask: its writes recorded, FlightGear behind the data block, the
+// commands of the command line run. False with the failing command's reply said.
+bool SetUpStandIn(StandInProgram& program, const Options& o) {
+    StandInHost& host = program.host;
+    host.moduleCommands = [&program](const std::string& command, std::string& reply) {
+        return RunModuleCommand(program, command, reply);
+    };
+    {
+        StandInHost::Locked l(host);
+        l.stub().recordWrites = true;
+        if (!o.flightgear.empty()) {
+            std::string fgHost;
+            uint16_t fgPort = 0;
+            FlightGearLink::ParseAddress(o.flightgear, fgHost, fgPort);
+            // Said once each: in the window, and on the standard output.
+            l.stub().notice = [&program](const std::string& text) {
+                program.notices.push_back(text);
+                Output("fsstub: " + text + "\n");
+            };
+            l.stub().SetWorld(std::make_unique<FlightGearWorld>(fgHost, fgPort));
+            Output("fsstub: FlightGear at " + o.flightgear + " behind the data block\n");
+        }
+    }
+    for (const std::string& command : o.commands) {
+        std::string reply;
+        if (!host.Command(command, reply)) {
+            Output("fsstub: " + reply + "\n");
+            return false;
+        }
+    }
+    host.ipcMessage = RegisterWindowMessageA(kIpcMessageName);
+    if (o.loadModules) program.modules.Load(o.directory + "\\" + kModulesFolder);
+    return true;
+}
+
+// The simulator's main window, of its version's class and caption unless the options name
+// others; it carries the program.
+HWND CreateMainWindow(StandInProgram& program, const Options& o, HINSTANCE instance) {
+    const StandInIdentity id = IdentityOf(o.version);
+    const std::string windowClass = o.windowClass.empty() ? id.windowClass : o.windowClass;
+    const std::string caption = o.caption.empty() ? id.caption : o.caption;
+    WNDCLASSA wc = {};
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = MainProc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.lpszClassName = windowClass.c_str();
+    if (!RegisterClassA(&wc)) return nullptr;
+    return CreateWindowExA(0, windowClass.c_str(), caption.c_str(),
+                           WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, o.x, o.y, o.width, o.height,
+                           nullptr, nullptr, instance, &program);
+}
+
+// The window shown, the model stepping and the modules started on this thread (their thread
+// timers run in the loop); the messages served until the window goes.
+void Run(StandInProgram& program, int show) {
+    HWND window = program.host.mainWindow;
+    QueryPerformanceFrequency(&program.frequency);
+    QueryPerformanceCounter(&program.lastStep);
+    SetTimer(window, kStepTimer, kStepMs, nullptr);
+    ShowWindow(window, show == SW_HIDE ? SW_SHOWNORMAL : show);
+    UpdateWindow(window);
+    program.modules.Start();
+
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    program.host.StopControl();
+    program.modules.Stop();
+    program.modules.Unload();
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
@@ -338,85 +444,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
         return 0;
     }
     if (!o.send.empty()) return SendToRunningStandIn(o);
+    if (!PrepareFolder(o)) return 1;
 
-    const StandInIdentity id = IdentityOf(o.version);
-    if (o.directory.empty()) o.directory = ExeDirectory() + "\\" + VersionName(o.version);
-    while (o.directory.size() > 3 && (o.directory.back() == '\\' || o.directory.back() == '/'))
-        o.directory.pop_back();
-    if (o.module && !CreateModuleFile(o.directory)) {
-        Output("fsstub: cannot create the module file in " + o.directory + "\n");
-        return 1;
-    }
-    if (o.registry && !CreateRegistryEntry(o.version, o.directory)) {
-        Output("fsstub: cannot write the registry entry\n");
-        return 1;
-    }
-
-    g_mainThread = GetCurrentThreadId();
-    StandInHost host(o.version);
-    g_host = &host;
-    ModuleHost modules(host);
-    host.moduleCommands = RunModuleCommand;
-    {
-        StandInHost::Locked l(host);
-        l.stub().recordWrites = true;
-        if (!o.flightgear.empty()) {
-            std::string fgHost;
-            uint16_t fgPort = 0;
-            FlightGearLink::ParseAddress(o.flightgear, fgHost, fgPort);
-            // Said once each: in the window, and on the standard output.
-            l.stub().notice = [](const std::string& text) {
-                g_notices.push_back(text);
-                Output("fsstub: " + text + "\n");
-            };
-            l.stub().SetWorld(std::make_unique<FlightGearWorld>(fgHost, fgPort));
-            Output("fsstub: FlightGear at " + o.flightgear + " behind the data block\n");
-        }
-    }
-    for (const std::string& command : o.commands) {
-        std::string reply;
-        if (!host.Command(command, reply)) {
-            Output("fsstub: " + reply + "\n");
-            return 2;
-        }
-    }
-    host.ipcMessage = RegisterWindowMessageA(kIpcMessageName);
-    g_modules = &modules;
-    if (o.loadModules) modules.Load(o.directory + "\\" + kModulesFolder);
-
-    const std::string windowClass = o.windowClass.empty() ? id.windowClass : o.windowClass;
-    const std::string caption = o.caption.empty() ? id.caption : o.caption;
-    WNDCLASSA wc = {};
-    wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = MainProc;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.lpszClassName = windowClass.c_str();
-    if (!RegisterClassA(&wc)) return 1;
-    host.mainWindow = CreateWindowExA(0, windowClass.c_str(), caption.c_str(),
-                                      WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, o.x, o.y, o.width,
-                                      o.height, nullptr, nullptr, instance, nullptr);
-    if (!host.mainWindow) return 1;
-    if (!host.StartControl()) return 1;
-    QueryPerformanceFrequency(&g_frequency);
-    QueryPerformanceCounter(&g_lastStep);
-    SetTimer(host.mainWindow, kStepTimer, kStepMs, nullptr);
-    ShowWindow(host.mainWindow, show == SW_HIDE ? SW_SHOWNORMAL : show);
-    UpdateWindow(host.mainWindow);
-    // The modules start on this thread: their thread timers run in the loop below.
-    if (g_modules) g_modules->Start();
-
-    MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-    host.StopControl();
-    if (g_modules) {
-        g_modules->Stop();
-        g_modules->Unload();
-    }
-    g_modules = nullptr;
-    g_host = nullptr;
+    StandInProgram program(o.version);
+    if (!SetUpStandIn(program, o)) return 2;
+    program.host.mainWindow = CreateMainWindow(program, o, instance);
+    if (!program.host.mainWindow) return 1;
+    if (!program.host.StartControl()) return 1;
+    Run(program, show);
     return 0;
 }

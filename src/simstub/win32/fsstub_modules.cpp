@@ -12,7 +12,10 @@ namespace {
 static_assert(sizeof(void*) == 4, "modules of FS2000 are 32-bit");
 static_assert(kModuleFunctionTableSize == 0x100);
 
-ModuleHost* g_active = nullptr;  // whose table the entries serve
+// Whose table the entries serve. A module calls an entry of the table with nothing but its
+// record, from whatever thread it likes, so the entries cannot be given their host: the one
+// loaded host of the process is found here (a simulator has one table, as it has one process).
+ModuleHost* g_active = nullptr;
 
 // The bytes readable (or, with write, writable) from p on in its memory region.
 size_t AccessibleBytes(const void* p, bool write) {

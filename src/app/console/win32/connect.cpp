@@ -1,8 +1,8 @@
 // --connect: the running simulator, found and reached as volmira.exe does; the "sim" commands
 // go to its control window when it is the stand-in (fsstub.exe).
+#include "app/console/world.h"
 #include "simlink/win32/win32_platform.h"
 #include "simstub/win32/stand_in_control.h"
-#include "world.h"
 
 namespace volmira {
 namespace {

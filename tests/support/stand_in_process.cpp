@@ -1,4 +1,4 @@
-#include "stand_in_process.h"
+#include "support/stand_in_process.h"
 
 #include <sstream>
 
