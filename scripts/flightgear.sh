@@ -8,6 +8,8 @@
 #                                           with that dir (only those: never another FlightGear)
 #   scripts/flightgear.sh get PROPERTY [--port N]          a property, through the telnet interface
 #   scripts/flightgear.sh set PROPERTY VALUE [--port N]    sets one
+# Without --dir and --port, stop, get and set take the FlightGear of the latest start that
+# picked its own port and folder.
 #
 # FlightGear listens on every address of the machine whatever address --telnet names: as root
 # start sets a firewall rule (nft, else iptables) that drops connections to the port on any
@@ -69,16 +71,21 @@ if [ "$cmd" = start ] && [ -z "$port" ]; then
   [ -n "$port" ] || { echo "flightgear.sh: no free port from 5401 to 5499" >&2; exit 1; }
   picked=1
 fi
+# The folder of the latest start that picked its own, for stop, get and set without options.
+last=${TMPDIR:-/tmp}/volmira-fg-last-$(id -u)
 if [ -z "$dir" ]; then
   if [ "$cmd" = start ] && [ $picked = 1 ]; then
     dir=$(mktemp -d "${TMPDIR:-/tmp}/volmira-fg-XXXXXX")
+    echo "$dir" >"$last"
   elif [ -n "$port" ]; then
     dir=${TMPDIR:-/tmp}/volmira-fg-$port
+  elif [ -s "$last" ]; then
+    dir=$(cat "$last")
   elif [ "$cmd" = stop ]; then
-    echo "flightgear.sh: stop needs the folder start printed (--dir DIR) or its --port" >&2; exit 2
+    echo "flightgear.sh: no FlightGear started here without --dir; stop --dir DIR names one" >&2; exit 2
   fi
 fi
-[ -n "$port" ] || port=5401  # get and set without --port
+[ -n "$port" ] || port=$(cat "$dir/port" 2>/dev/null || echo 5401)  # get and set
 if [ $picked = 1 ]; then
   echo "flightgear.sh: telnet port $port (the first free), folder $dir" >&2
 fi
@@ -176,7 +183,7 @@ case "$cmd" in
   get) fg_get "$prop"; echo; exit 0 ;;
   set) fg_set "set $prop $value\r\n"; exit 0 ;;
   start) ;;
-  *) sed -n '2,33p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
+  *) awk 'NR > 1 && /^#/ { sub(/^# ?/, ""); print; next } NR > 1 { exit }' "$0"; exit 2 ;;
 esac
 
 if [ ! -x "$FGFS" ]; then
