@@ -52,7 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool framed = (data[0] & 1) != 0;
     AnswerWorld& w = WorldOf(((data[0] >> 1) & 3) % 3);
     const size_t piece = 1 + (data[0] >> 3);
-    const size_t properties = FlightGearWorld::Reads().size();
+    const size_t numbers = FlightGearWorld::Reads().size();
+    const size_t texts = FlightGearWorld::TextReads().size();
+    const size_t properties = numbers + texts;
 
     std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
     uint64_t sequence = 1;
@@ -70,15 +72,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         bytes = out;
     }
 
-    AnswerReader reader(properties);
+    AnswerReader reader(numbers, texts);
     FlightGearLink::Answer a;
     for (size_t at = 0; at < bytes.size(); at += piece) {
         reader.Take(bytes.data() + at, std::min(piece, bytes.size() - at));
         std::string why;
         AnswerReader::Result r;
-        while ((r = reader.Next(sequence, a.values, a.missing, why)) ==
+        while ((r = reader.Next(sequence, a.values, a.missing, a.texts, why)) ==
                AnswerReader::Result::Answer) {
             a.round = sequence++;
+            a.connection = 1;
             SimStub& stub = w.sim.Stub();
             if (w.world->Take(stub, a)) {
                 stub.Publish();

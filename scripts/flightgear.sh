@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
 # Starts and stops FlightGear for Volmira: the c172p in the air with FlightGear's generic
 # autopilot loaded beside the aircraft's own (holding the start's heading, altitude and speed),
-# and the telnet property interface on a port.
+# and the telnet property interface on a port that only this machine reaches.
 #
 #   scripts/flightgear.sh start [options]   start fgfs, wait until it flies, print its state dir
-#   scripts/flightgear.sh stop  [--dir DIR] stop the fgfs (and the Xvfb) started with that dir
+#   scripts/flightgear.sh stop  [--dir DIR | --port N]   stop the fgfs (and the Xvfb) started
+#                                           with that dir (only those: never another FlightGear)
 #   scripts/flightgear.sh get PROPERTY [--port N]          a property, through the telnet interface
 #   scripts/flightgear.sh set PROPERTY VALUE [--port N]    sets one
+# Without --dir and --port, stop, get and set take the FlightGear of the latest start that
+# picked its own port and folder.
+#
+# FlightGear listens on every address of the machine whatever address --telnet names: as root
+# start sets a firewall rule (nft, else iptables) that drops connections to the port on any
+# interface but the loopback one, and stop removes it; where it cannot, start says so.
 #
 # Options of start (defaults in brackets):
-#   --port N          telnet property interface [5401]
+#   --port N          telnet property interface [the first free from 5401 to 5499, printed]
 #   --airport ICAO    [KSEA]      --runway RWY    [16L]
 #   --altitude FT     [3000]      --heading DEG   [160]      --speed KT   [80]
 #   --wind DIR@KT     the wind at every height (none: calm)
@@ -18,8 +25,8 @@
 #   --xvfb            an Xvfb of its own even when DISPLAY is set (without DISPLAY always)
 #   --view            the normal view (terrain, models, the aircraft drawn: 4 to 7 cores under
 #                     software rendering); without it nothing but the sky is drawn
-#   --dir DIR         where the pid files, the log and FlightGear's HOME go
-#                     [${TMPDIR:-/tmp}/volmira-fg-PORT]
+#   --dir DIR         where the pid files, the log and FlightGear's HOME go [with --port:
+#                     ${TMPDIR:-/tmp}/volmira-fg-PORT; without: a new folder, printed]
 #   --timeout S       how long to wait for the scenery [120]
 #   --navcache DIR    where the navigation cache that FlightGear builds on its first start is
 #                     kept for the next ones (each FlightGear's HOME gets a copy)
@@ -30,7 +37,7 @@ set -euo pipefail
 FGFS=/usr/games/fgfs
 cmd=${1:-}
 [ $# -gt 0 ] && shift
-port=5401 airport=KSEA runway=16L altitude=3000 heading=160 speed=80 wind="" aircraft=c172p
+port="" airport=KSEA runway=16L altitude=3000 heading=160 speed=80 wind="" aircraft=c172p
 own_xvfb=0 view=0 dir="" timeout=120 prop="" value="" speedup=1
 navcache=${VOLMIRA_FG_NAVCACHE:-${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/volmira-flightgear}
 while [ $# -gt 0 ]; do
@@ -54,7 +61,34 @@ while [ $# -gt 0 ]; do
   esac
   shift
 done
-[ -n "$dir" ] || dir=${TMPDIR:-/tmp}/volmira-fg-$port
+picked=0
+if [ "$cmd" = start ] && [ -z "$port" ]; then
+  # The first port from 5401 that nothing listens on (nor answers at) now.
+  for p in $(seq 5401 5499); do
+    if ! (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null &&
+      ! ss -Hltn "sport = :$p" 2>/dev/null | grep -q .; then port=$p; break; fi
+  done
+  [ -n "$port" ] || { echo "flightgear.sh: no free port from 5401 to 5499" >&2; exit 1; }
+  picked=1
+fi
+# The folder of the latest start that picked its own, for stop, get and set without options.
+last=${TMPDIR:-/tmp}/volmira-fg-last-$(id -u)
+if [ -z "$dir" ]; then
+  if [ "$cmd" = start ] && [ $picked = 1 ]; then
+    dir=$(mktemp -d "${TMPDIR:-/tmp}/volmira-fg-XXXXXX")
+    echo "$dir" >"$last"
+  elif [ -n "$port" ]; then
+    dir=${TMPDIR:-/tmp}/volmira-fg-$port
+  elif [ -s "$last" ]; then
+    dir=$(cat "$last")
+  elif [ "$cmd" = stop ]; then
+    echo "flightgear.sh: no FlightGear started here without --dir; stop --dir DIR names one" >&2; exit 2
+  fi
+fi
+[ -n "$port" ] || port=$(cat "$dir/port" 2>/dev/null || echo 5401)  # get and set
+if [ $picked = 1 ]; then
+  echo "flightgear.sh: telnet port $port (the first free), folder $dir" >&2
+fi
 
 # One request on the telnet interface: the value of a property (empty when it does not answer).
 fg_get() {
@@ -71,16 +105,77 @@ fg_set() {
     printf 'data\r\n%b' \"\$1\" >&3; sleep 0.3" _ "$1" 2>/dev/null || true
 }
 
-stop() {
-  for f in fgfs xvfb; do
-    if [ -f "$dir/$f.pid" ]; then
-      pid=$(cat "$dir/$f.pid")
-      kill "$pid" 2>/dev/null || true
-      for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-      kill -9 "$pid" 2>/dev/null || true
-      rm -f "$dir/$f.pid"
+# Whether the process is one that start ran with this folder: fgfs and Xvfb are started with
+# VOLMIRA_FG_DIR=DIR in their environment (and fgfs with HOME=DIR/home).
+ours() {
+  local pid=$1 name=$2 env
+  [ -r "/proc/$pid/environ" ] || return 1
+  case "$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)" in *"$name"*) ;; *) return 1 ;; esac
+  env=$(tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null) || return 1
+  grep -qxF "VOLMIRA_FG_DIR=$dir" <<<"$env" || grep -qxF "HOME=$dir/home" <<<"$env"
+}
+
+# The rule that keeps the telnet port to this machine: a table of its own per folder (nft), or
+# rules marked with it (iptables, ip6tables); what was set is in DIR/firewall.
+fw_name() { printf 'volmira_fg_%s' "$(printf '%s' "$dir" | cksum | cut -d' ' -f1)"; }
+fw_set() {
+  local t why=""
+  t=$(fw_name)
+  if [ "$(id -u)" != 0 ]; then
+    why="not root"
+  elif command -v nft >/dev/null; then
+    if nft -f - 2>"$dir/firewall.err" <<EOF
+table inet $t {
+  chain input {
+    type filter hook input priority -10; policy accept;
+    iifname != "lo" tcp dport $port drop
+  }
+}
+EOF
+    then echo "nft $t $port" >"$dir/firewall"; return 0; fi
+    why="nft refused the rule: $(head -n 1 "$dir/firewall.err")"
+  elif command -v iptables >/dev/null; then
+    if iptables -I INPUT ! -i lo -p tcp --dport "$port" -m comment --comment "$t" -j DROP 2>"$dir/firewall.err"; then
+      ip6tables -I INPUT ! -i lo -p tcp --dport "$port" -m comment --comment "$t" -j DROP 2>/dev/null || true
+      echo "iptables $t $port" >"$dir/firewall"; return 0
     fi
+    why="iptables refused the rule: $(head -n 1 "$dir/firewall.err")"
+  else
+    why="neither nft (package nftables) nor iptables is installed"
+  fi
+  echo "flightgear.sh: WARNING: the telnet port $port is open to the network (FlightGear listens on every address; whoever reaches this machine can set any property): $why" >&2
+}
+fw_clear() {
+  [ -f "$dir/firewall" ] || return 0
+  local kind t p
+  read -r kind t p <"$dir/firewall"
+  case "$kind" in
+    nft) nft delete table inet "$t" 2>/dev/null || true ;;
+    iptables)
+      iptables -D INPUT ! -i lo -p tcp --dport "$p" -m comment --comment "$t" -j DROP 2>/dev/null || true
+      ip6tables -D INPUT ! -i lo -p tcp --dport "$p" -m comment --comment "$t" -j DROP 2>/dev/null || true ;;
+  esac
+  rm -f "$dir/firewall"
+}
+
+stop() {
+  local f pid name
+  for f in fgfs xvfb; do
+    [ -f "$dir/$f.pid" ] || continue
+    pid=$(cat "$dir/$f.pid")
+    name=fgfs; [ $f = xvfb ] && name=Xvfb
+    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+      if ours "$pid" "$name"; then
+        kill "$pid" 2>/dev/null || true
+        for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+        kill -9 "$pid" 2>/dev/null || true
+      else
+        echo "flightgear.sh: $dir/$f.pid names process $pid, which is not a $name started with this folder: left alone" >&2
+      fi
+    fi
+    rm -f "$dir/$f.pid"
   done
+  fw_clear
 }
 
 case "$cmd" in
@@ -88,7 +183,7 @@ case "$cmd" in
   get) fg_get "$prop"; echo; exit 0 ;;
   set) fg_set "set $prop $value\r\n"; exit 0 ;;
   start) ;;
-  *) sed -n '2,28p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
+  *) awk 'NR > 1 && /^#/ { sub(/^# ?/, ""); print; next } NR > 1 { exit }' "$0"; exit 2 ;;
 esac
 
 if [ ! -x "$FGFS" ]; then
@@ -127,7 +222,7 @@ display=${DISPLAY:-}
 if [ -z "$display" ] || [ $own_xvfb = 1 ]; then
   # Xvfb picks a free display and writes its number to the pipe.
   exec 4> >(cat >"$dir/display")
-  Xvfb -displayfd 4 -screen 0 800x600x24 -nolisten tcp >"$dir/xvfb.log" 2>&1 8>&- &
+  VOLMIRA_FG_DIR=$dir Xvfb -displayfd 4 -screen 0 800x600x24 -nolisten tcp >"$dir/xvfb.log" 2>&1 8>&- &
   echo $! >"$dir/xvfb.pid"
   exec 4>&-
   for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
@@ -136,7 +231,7 @@ fi
 
 opts=(
   --aircraft="$aircraft" --airport="$airport" --runway="$runway" --altitude="$altitude"
-  --heading="$heading" --vc="$speed" --in-air --state=auto --timeofday=noon
+  --heading="$heading" --vc="$speed" --in-air --timeofday=noon
   --telnet=socket,bi,100,127.0.0.1,"$port",tcp
   --disable-sound --disable-ai-traffic --disable-real-weather-fetch --disable-terrasync
   --fog-fastest --geometry=640x480 --disable-splash-screen --disable-random-objects
@@ -146,6 +241,15 @@ opts=(
   --prop:/sim/systems/autopilot[11]/path=Aircraft/Generic/generic-autopilot-helper.xml
 )
 [ -n "$wind" ] && opts+=(--wind="$wind")
+# The aircraft's own state for the in-air start (the c172p's: engine running) where it has
+# states; FlightGear refuses --state=auto for an aircraft without (the ufo: "missing state node").
+aircraft_dir=/usr/share/games/flightgear/Aircraft
+set_file=$(ls "$aircraft_dir"/*/"$aircraft"-set.xml 2>/dev/null | head -n 1 || true)
+if [ -z "$set_file" ]; then
+  echo "flightgear.sh: the package has no aircraft $aircraft (it has: $(cd "$aircraft_dir" && ls ./*/*-set.xml | sed 's|.*/||; s|-set.xml||' | tr '\n' ' '))" >&2
+  stop; exit 1
+fi
+if grep -qs "<state" "$(dirname "$set_file")"/*.xml; then opts+=(--state=auto); fi
 if [ $view = 0 ]; then
   for m in terrain models aircraft clouds; do opts+=(--prop:/sim/rendering/draw-mask/$m=false); done
 fi
@@ -160,8 +264,10 @@ unpin() {
   [ -n "$cpus" ] && taskset -a -pc "$cpus" "$(cat "$dir/fgfs.pid")" >/dev/null 2>&1 || true
 }
 
+fw_set
+echo "$port" >"$dir/port"
 start=$(date +%s.%N)
-HOME=$dir/home XDG_RUNTIME_DIR=$dir/run DBUS_FATAL_WARNINGS=0 LIBGL_ALWAYS_SOFTWARE=1 \
+VOLMIRA_FG_DIR=$dir HOME=$dir/home XDG_RUNTIME_DIR=$dir/run DBUS_FATAL_WARNINGS=0 LIBGL_ALWAYS_SOFTWARE=1 \
   DISPLAY=$display setsid "$FGFS" "${opts[@]}" >"$log" 2>&1 </dev/null 8>&- &
 echo $! >"$dir/fgfs.pid"
 

@@ -56,7 +56,8 @@ std::string Reason(ConnectError e, const std::string& host, uint16_t port) {
 }  // namespace
 
 AnswerReader::Result AnswerReader::Next(uint64_t sequence, std::vector<double>& values,
-                                        std::vector<bool>& missing, std::string& why) {
+                                        std::vector<bool>& missing, std::vector<std::string>& texts,
+                                        std::string& why) {
     for (;;) {
         const size_t end = pending_.find('\n');
         if (end == std::string::npos) {
@@ -79,6 +80,15 @@ AnswerReader::Result AnswerReader::Next(uint64_t sequence, std::vector<double>& 
             ++lines_;
             continue;
         }
+        if (lines_ < properties_ + texts_) {
+            if (line.size() > kMostLine) {
+                why = "a line longer than 256 characters";
+                return Result::Garbage;
+            }
+            textValues_.push_back(line);
+            ++lines_;
+            continue;
+        }
         // The frame: the sequence number set at the start of the request.
         lines_ = 0;
         if (line != std::to_string(sequence)) {
@@ -86,18 +96,25 @@ AnswerReader::Result AnswerReader::Next(uint64_t sequence, std::vector<double>& 
                          Quoted(line).c_str(), std::to_string(sequence).c_str());
             values_.clear();
             missing_.clear();
+            textValues_.clear();
             return Result::Garbage;
         }
         values.swap(values_);
         missing.swap(missing_);
+        texts.swap(textValues_);
         values_.clear();
         missing_.clear();
+        textValues_.clear();
         return Result::Answer;
     }
 }
 
-FlightGearLink::FlightGearLink(std::string host, uint16_t port, std::vector<std::string> properties)
-    : host_(std::move(host)), port_(port), properties_(std::move(properties)) {
+FlightGearLink::FlightGearLink(std::string host, uint16_t port, std::vector<std::string> properties,
+                               std::vector<std::string> texts)
+    : host_(std::move(host)),
+      port_(port),
+      properties_(std::move(properties)),
+      texts_(std::move(texts)) {
     thread_ = std::thread([this] { Run(); });
 }
 
@@ -225,12 +242,13 @@ void FlightGearLink::Failed(const std::string& why) {
 std::string FlightGearLink::Converse(TcpConnection& connection) {
     const std::string closed = "FlightGear closed the connection";
     if (!connection.Send("data\r\n")) return closed;
-    AnswerReader reader(properties_.size());
+    AnswerReader reader(properties_.size(), texts_.size());
     std::deque<InFlight> sent;
     Clock::time_point lastByte = Clock::now(), lastAnswer = lastByte;
     char buffer[4096];
     std::vector<double> values;
     std::vector<bool> missing;
+    std::vector<std::string> texts;
     for (;;) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -252,17 +270,18 @@ std::string FlightGearLink::Converse(TcpConnection& connection) {
         reader.Take(buffer, static_cast<size_t>(n));
         std::string why;
         for (AnswerReader::Result r;
-             !sent.empty() && (r = reader.Next(sent.front().sequence, values, missing, why)) !=
-                                  AnswerReader::Result::More;) {
+             !sent.empty() && (r = reader.Next(sent.front().sequence, values, missing, texts,
+                                               why)) != AnswerReader::Result::More;) {
             if (r == AnswerReader::Result::Garbage) return why;
             const double roundTrip =
                 std::chrono::duration<double, std::milli>(now - sent.front().at).count();
             const double gap = std::chrono::duration<double, std::milli>(now - lastAnswer).count();
             lastAnswer = now;
             sent.pop_front();
-            Answered(std::move(values), std::move(missing), roundTrip, gap);
+            Answered(std::move(values), std::move(missing), std::move(texts), roundTrip, gap);
             values.clear();
             missing.clear();
+            texts.clear();
         }
     }
 }
@@ -284,6 +303,8 @@ bool FlightGearLink::SendRequest(TcpConnection& connection, std::deque<InFlight>
     }
     for (const std::string& p : properties_)
         request += "get " + p + "\r\n";
+    for (const std::string& p : texts_)
+        request += "get " + p + "\r\n";
     request += Format("get %s\r\n", kSequenceProperty);
     f.at = Clock::now();
     sent.push_back(f);
@@ -291,7 +312,7 @@ bool FlightGearLink::SendRequest(TcpConnection& connection, std::deque<InFlight>
 }
 
 void FlightGearLink::Answered(std::vector<double>&& values, std::vector<bool>&& missing,
-                              double roundTripMs, double gapMs) {
+                              std::vector<std::string>&& texts, double roundTripMs, double gapMs) {
     std::lock_guard<std::mutex> lock(mutex_);
     ++figures_.rounds;
     roundTripSumMs_ += roundTripMs;
@@ -299,7 +320,8 @@ void FlightGearLink::Answered(std::vector<double>&& values, std::vector<bool>&& 
     figures_.meanRoundTripMs = roundTripSumMs_ / static_cast<double>(figures_.rounds);
     figures_.maxRoundTripMs = std::max(figures_.maxRoundTripMs, roundTripMs);
     figures_.maxGapMs = std::max(figures_.maxGapMs, gapMs);
-    latest_ = Answer{std::move(values), std::move(missing), Clock::now(), figures_.rounds};
+    latest_ = Answer{std::move(values), std::move(missing), std::move(texts),
+                     Clock::now(),      figures_.rounds,    figures_.connections};
 }
 
 }  // namespace volmira::stub

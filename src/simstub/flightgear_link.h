@@ -28,28 +28,30 @@
 namespace volmira::stub {
 
 // The answers of FlightGear's data mode as they come in: a line a get, the properties in the
-// order asked, then the line of the request's sequence number. An empty line is a property that
-// FlightGear does not have; "true" and "false" read as 1 and 0; any other line that is not a
-// number, a line longer than 256 characters, or a sequence number other than the one expected
-// is not an answer (and the rest of the stream cannot be trusted).
+// order asked (the numbers, then the texts), then the line of the request's sequence number. An
+// empty line is a property that FlightGear does not have; "true" and "false" read as 1 and 0; a
+// number's line that is not a number, a line longer than 256 characters, or a sequence number
+// other than the one expected is not an answer (and the rest of the stream cannot be trusted).
 class AnswerReader {
   public:
     enum class Result { More, Answer, Garbage };
 
-    explicit AnswerReader(size_t properties) : properties_(properties) {}
+    explicit AnswerReader(size_t properties, size_t texts = 0)
+        : properties_(properties), texts_(texts) {}
     void Take(const char* bytes, size_t count) { pending_.append(bytes, count); }
     // The next whole answer, which must be the one of the request with that sequence number:
-    // Answer with values (NaN where missing) and missing filled, More when it has not all come,
-    // Garbage with the reason.
+    // Answer with values (NaN where missing), missing and texts (empty where missing) filled,
+    // More when it has not all come, Garbage with the reason.
     Result Next(uint64_t sequence, std::vector<double>& values, std::vector<bool>& missing,
-                std::string& why);
+                std::vector<std::string>& texts, std::string& why);
 
   private:
-    const size_t properties_;
+    const size_t properties_, texts_;
     std::string pending_;
     size_t lines_ = 0;  // lines of the answer being read
     std::vector<double> values_;
     std::vector<bool> missing_;
+    std::vector<std::string> textValues_;
 };
 
 class FlightGearLink {
@@ -57,10 +59,12 @@ class FlightGearLink {
     using Clock = std::chrono::steady_clock;
 
     struct Answer {
-        std::vector<double> values;  // one per property asked for, in that order
-        std::vector<bool> missing;   // FlightGear has no such property (its value NaN)
+        std::vector<double> values;      // one per property asked for, in that order
+        std::vector<bool> missing;       // FlightGear has no such property (its value NaN)
+        std::vector<std::string> texts;  // one per text property asked for (empty: none)
         Clock::time_point received;
-        uint64_t round = 0;  // how many answers came before this one, plus one
+        uint64_t round = 0;       // how many answers came before this one, plus one
+        uint64_t connection = 0;  // the connection it came on (1 the first)
     };
 
     struct Figures {
@@ -76,7 +80,9 @@ class FlightGearLink {
     static constexpr int kSilenceMs = 10000;  // no byte for this long: the connection is dead
     static constexpr const char* kSequenceProperty = "/sim/volmira/sequence";
 
-    FlightGearLink(std::string host, uint16_t port, std::vector<std::string> properties);
+    // Numbers are asked for in properties, texts (an autopilot's locks) in texts.
+    FlightGearLink(std::string host, uint16_t port, std::vector<std::string> properties,
+                   std::vector<std::string> texts = {});
     ~FlightGearLink();
     FlightGearLink(const FlightGearLink&) = delete;
     FlightGearLink& operator=(const FlightGearLink&) = delete;
@@ -116,13 +122,13 @@ class FlightGearLink {
     // One connection until it fails: why it ended.
     std::string Converse(TcpConnection& connection);
     bool SendRequest(TcpConnection& connection, std::deque<InFlight>& sent);
-    void Answered(std::vector<double>&& values, std::vector<bool>&& missing, double roundTripMs,
-                  double gapMs);
+    void Answered(std::vector<double>&& values, std::vector<bool>&& missing,
+                  std::vector<std::string>&& texts, double roundTripMs, double gapMs);
     void Failed(const std::string& why);
 
     const std::string host_;
     const uint16_t port_;
-    const std::vector<std::string> properties_;
+    const std::vector<std::string> properties_, texts_;
     mutable std::mutex mutex_;
     std::optional<Answer> latest_;
     std::vector<Selection> selections_;  // in the order first set

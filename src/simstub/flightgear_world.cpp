@@ -40,8 +40,19 @@ enum Read {
     kThrottleLever,
     kDensity,
     kElapsed,
+    // The autopilot's targets, read back on a new connection (none of them is named when
+    // FlightGear lacks it: it has not been set yet).
+    kApTrueHeading,
+    kApHeadingBug,
+    kApAltitude,
+    kApVerticalSpeed,
+    kApSpeed,
     kReadCount
 };
+constexpr int kFirstReadBack = kApTrueHeading;
+
+// The autopilot's locks, texts.
+enum TextRead { kHeadingLock, kAltitudeLock, kSpeedLock, kTextReadCount };
 
 // Each property with the range of the values that make physical sense for anything FlightGear
 // flies (its ufo flies at 2000 kt, its space shuttle in orbit). An answer with a value outside
@@ -51,33 +62,44 @@ struct ReadSpec {
     double least, most;
 };
 const ReadSpec kFlightGearReads[kReadCount] = {
-    {"/position/latitude-deg", -90, 90},                 // latitude, degrees north
-    {"/position/longitude-deg", -180, 180},              // longitude, degrees east
-    {"/position/altitude-ft", -2000, 2e6},               // altitude above sea level, feet
-    {"/orientation/heading-deg", -360, 360},             // heading, true
-    {"/fdm/jsbsim/velocities/vtrue-kts", 0, 20000},      // true airspeed, knots
-    {"/velocities/groundspeed-kt", 0, 20000},            // ground speed, knots
-    {"/velocities/vertical-speed-fps", -10000, 10000},   // vertical speed, feet a second
-    {"/environment/wind-from-heading-deg", -360, 360},   // wind at the aircraft: from, true
-    {"/environment/wind-speed-kt", 0, 500},              // wind at the aircraft: knots
-    {"/environment/magnetic-variation-deg", -180, 180},  // magnetic variation, east positive
-    {"/sim/time/utc/hour", 0, 23},                       // clock (UTC)
-    {"/sim/time/utc/minute", 0, 59},                     //
-    {"/sim/time/utc/second", 0, 60},                     //
-    {"/gear/gear[0]/wow", 0, 1},                         // on the ground: weight on the wheel
-    {"/sim/speed-up", 0, 1000},                          // time factor
-    {"/velocities/airspeed-kt", -100, 20000},            // indicated airspeed, knots
-    {"/fdm/jsbsim/fcs/throttle-pos-norm", 0, 1},         // the throttle the engine takes
-    {"/controls/engines/engine[0]/throttle", 0, 1},      // the throttle lever
-    {"/environment/density-slugft3", 1e-5, 0.01},        // air density, slug/ft^3
-    {"/sim/time/elapsed-sec", 0, 1e10},                  // simulated time, seconds
+    {"/position/latitude-deg", -90, 90},                     // latitude, degrees north
+    {"/position/longitude-deg", -180, 180},                  // longitude, degrees east
+    {"/position/altitude-ft", -2000, 2e6},                   // altitude above sea level, feet
+    {"/orientation/heading-deg", -360, 360},                 // heading, true
+    {"/fdm/jsbsim/velocities/vtrue-kts", 0, 20000},          // true airspeed, knots
+    {"/velocities/groundspeed-kt", 0, 20000},                // ground speed, knots
+    {"/velocities/vertical-speed-fps", -10000, 10000},       // vertical speed, feet a second
+    {"/environment/wind-from-heading-deg", -360, 360},       // wind at the aircraft: from, true
+    {"/environment/wind-speed-kt", 0, 500},                  // wind at the aircraft: knots
+    {"/environment/magnetic-variation-deg", -180, 180},      // magnetic variation, east positive
+    {"/sim/time/utc/hour", 0, 23},                           // clock (UTC)
+    {"/sim/time/utc/minute", 0, 59},                         //
+    {"/sim/time/utc/second", 0, 60},                         //
+    {"/gear/gear[0]/wow", 0, 1},                             // on the ground: weight on the wheel
+    {"/sim/speed-up", 0, 1000},                              // time factor
+    {"/velocities/airspeed-kt", -100, 20000},                // indicated airspeed, knots
+    {"/fdm/jsbsim/fcs/throttle-cmd-norm", 0, 1},             // the throttle commanded to the engine
+    {"/controls/engines/engine[0]/throttle", 0, 1},          // the throttle lever
+    {"/environment/density-slugft3", 1e-5, 0.01},            // air density, slug/ft^3
+    {"/sim/time/elapsed-sec", 0, 1e10},                      // simulated time, seconds
+    {"/autopilot/settings/true-heading-deg", -1e4, 1e4},     // the heading held, true
+    {"/autopilot/settings/heading-bug-deg", -1e4, 1e4},      // the heading bug, magnetic
+    {"/autopilot/settings/target-altitude-ft", -2000, 2e6},  // the altitude held
+    {"/autopilot/settings/vertical-speed-fpm", -1e5, 1e5},   // the vertical speed held
+    {"/autopilot/settings/target-speed-kt", -1e5, 1e5},      // the speed held, indicated
+};
+const char* const kFlightGearTextReads[kTextReadCount] = {
+    "/autopilot/locks/heading",
+    "/autopilot/locks/altitude",
+    "/autopilot/locks/speed",
 };
 
 // Where the selections written into the block go.
 namespace Writes {
 constexpr const char* kHeadingLock = "/autopilot/locks/heading";  // "true-heading-hold" or ""
 constexpr const char* kHeading = "/autopilot/settings/true-heading-deg";
-constexpr const char* kAltitudeLock = "/autopilot/locks/altitude";  // "altitude-hold" or ""
+// "altitude-hold", "vertical-speed-hold" (towards the target, until it is captured) or ""
+constexpr const char* kAltitudeLock = "/autopilot/locks/altitude";
 constexpr const char* kAltitude = "/autopilot/settings/target-altitude-ft";
 constexpr const char* kVerticalSpeed = "/autopilot/settings/vertical-speed-fpm";
 constexpr const char* kSpeedLock = "/autopilot/locks/speed";  // "speed-with-throttle" or ""
@@ -130,7 +152,8 @@ struct Checked {
 
 Checked Check(const FlightGearLink::Answer& a) {
     Checked c;
-    if (a.values.size() != kReadCount || a.missing.size() != kReadCount) {
+    if (a.values.size() != kReadCount || a.missing.size() != kReadCount ||
+        a.texts.size() != kTextReadCount) {
         c.failure = "an answer with the wrong number of values";
         return c;
     }
@@ -145,7 +168,7 @@ Checked Check(const FlightGearLink::Answer& a) {
             return c;
         }
     }
-    for (int i = 0; i < kReadCount; ++i) {
+    for (int i = 0; i < kFirstReadBack; ++i) {
         if (has(i)) continue;
         std::string instead = "; 0 in its place";
         c.v[i] = 0;
@@ -166,6 +189,7 @@ Checked Check(const FlightGearLink::Answer& a) {
             c.v[i] = std::max(0.0, -along + std::sqrt(std::max(0.0, along * along - w2 + gs * gs)));
             instead = "; the true airspeed from the ground speed and the wind";
         } else if (i == kThrottle && has(kThrottleLever)) {
+            // Without JSBSim the flight model takes the lever, the autopilot's output.
             c.v[i] = a.values[kThrottleLever];
             instead = Format("; the throttle from %s", kFlightGearReads[kThrottleLever].property);
         } else if (i == kDensity || i == kThrottleLever) {
@@ -185,8 +209,12 @@ std::vector<std::string> FlightGearWorld::Reads() {
     return out;
 }
 
+std::vector<std::string> FlightGearWorld::TextReads() {
+    return {std::begin(kFlightGearTextReads), std::end(kFlightGearTextReads)};
+}
+
 FlightGearWorld::FlightGearWorld(const std::string& host, uint16_t port)
-    : link_(std::make_unique<FlightGearLink>(host, port, Reads())) {}
+    : link_(std::make_unique<FlightGearLink>(host, port, Reads(), TextReads())) {}
 
 FlightGearWorld::FlightGearWorld() = default;
 FlightGearWorld::~FlightGearWorld() = default;
@@ -310,8 +338,80 @@ bool FlightGearWorld::Take(SimStub& stub, const FlightGearLink::Answer& a) {
                                  ? std::clamp(v[kElapsed] - lastElapsed_, 0.0, 3600.0)
                                  : 0.0;
     lastElapsed_ = a.missing[kElapsed] ? -1 : v[kElapsed];
+    // Until the selections have gone out, FlightGear's autopilot is the present state of each
+    // connection; after, the selections are, and a new connection gets them again.
+    if (a.connection != readBackConnection_ && !selectionsSent_) {
+        readBackConnection_ = a.connection;
+        ReadBack(stub, a);
+    }
     WatchSpeed(stub, v, simulated);
+    if (selectionsSent_) SteerAltitude(s.altitudeFt);
     return true;
+}
+
+// FlightGear's autopilot locks and targets into the block, as if they had been selected there.
+void FlightGearWorld::ReadBack(SimStub& stub, const FlightGearLink::Answer& a) {
+    const StubVersion version = stub.Version();
+    auto put = [&](Item item, int64_t value) {
+        if (const std::optional<Place> p = PlaceOf(version, item))
+            stub.PutRaw(p->offset, p->size, static_cast<uint64_t>(value));
+    };
+    auto has = [&](int i) { return !a.missing[i]; };
+    const std::string& heading = a.texts[kHeadingLock];
+    const std::string& altitude = a.texts[kAltitudeLock];
+    const std::string& speed = a.texts[kSpeedLock];
+    const bool headingHold = heading == "true-heading-hold" || heading == "dg-heading-hold";
+    const bool altitudeHold = altitude == "altitude-hold" || altitude == "vertical-speed-hold";
+    const bool speedHold = speed == "speed-with-throttle" && version != StubVersion::FS6;
+    for (const auto& [lock, known] :
+         {std::pair{&heading, headingHold}, std::pair{&altitude, altitudeHold},
+          std::pair{&speed, speedHold || speed.empty()}})
+        if (!known && !lock->empty())
+            SayOnce(stub, "lock " + *lock,
+                    "FlightGear: its autopilot's " + *lock +
+                        " has no place in the data block; taken as off (the first selection "
+                        "lets it go)");
+
+    const double magvar = stub.State().magvarEast;
+    std::optional<double> headingMag;
+    if (heading == "true-heading-hold" && has(kApTrueHeading))
+        headingMag = a.values[kApTrueHeading] - magvar;
+    else if (has(kApHeadingBug))
+        headingMag = a.values[kApHeadingBug];
+    else if (has(kApTrueHeading))
+        headingMag = a.values[kApTrueHeading] - magvar;
+    if (headingMag)
+        put(Item::ApHeadingValue, std::lround(Wrap360(*headingMag) * 65536.0 / 360.0) & 0xFFFF);
+    if (has(kApAltitude))
+        put(Item::ApAltitudeValue, std::llround(a.values[kApAltitude] * 0.3048 * 65536.0));
+    const int64_t scale = version == StubVersion::FS2000 ? 65536 : 1;
+    if (has(kApVerticalSpeed) && version != StubVersion::FS6)
+        put(Item::ApVsValue, std::llround(a.values[kApVerticalSpeed] * scale));
+    if (has(kApSpeed) && version != StubVersion::FS6)
+        put(Item::ApSpeedValue, std::llround(std::max(0.0, a.values[kApSpeed]) * scale));
+    put(Item::ApHeadingHold, headingHold);
+    put(Item::ApAltitudeHold, altitudeHold);
+    put(Item::ApSpeedHold, speedHold);
+    put(Item::AutothrottleArm, speedHold);
+    put(Item::ApMaster, headingHold || altitudeHold || speedHold);
+    speedLock_ = speedHold;
+    if (speedHold && has(kApSpeed)) speedTargetKt_ = a.values[kApSpeed];
+}
+
+// The altitude hold with a vertical speed, as the FS autopilot flies it: towards the target at
+// that vertical speed, then holding the target once it is captured (where the generic
+// autopilot's altitude hold asks for that vertical speed itself: 0.3 ft/s for each foot off).
+void FlightGearWorld::SteerAltitude(double altitudeFt) {
+    constexpr double kAltitudeHoldGain = 0.3;  // (ft/s)/ft
+    constexpr double kLeastCaptureFt = 20;
+    if (!altitudeHold_) {
+        Send(Writes::kAltitudeLock, "");
+        return;
+    }
+    const double togo = (altitudeTargetFt_ - altitudeFt) * climbSign_;
+    const double captureFt = std::max(kLeastCaptureFt, vsFpm_ / 60 / kAltitudeHoldGain);
+    if (vsFpm_ == 0 || togo <= captureFt) captured_ = true;
+    Send(Writes::kAltitudeLock, captured_ ? "altitude-hold" : "vertical-speed-hold");
 }
 
 // A speed target the aircraft does not reach at full throttle is beyond it.
@@ -343,15 +443,21 @@ void FlightGearWorld::Selected(SimStub& stub) {
 
     Send(Writes::kHeading, Number(Wrap360(ap.headingMag + magvar)));
     Send(Writes::kHeadingLock, ap.master && ap.headingHold ? "true-heading-hold" : "");
+    selectionsSent_ = true;
     Send(Writes::kAltitude, Number(ap.altitudeFt));
-    Send(Writes::kAltitudeLock, ap.master && ap.altitudeHold ? "altitude-hold" : "");
-    if (ap.vsFpm) {
-        Send(Writes::kVerticalSpeed, Number(*ap.vsFpm));
-        if (ap.master && ap.altitudeHold && *ap.vsFpm != 0)
-            SayOnce(stub, "vs",
-                    "FlightGear: the generic autopilot's altitude hold climbs and descends at "
-                    "its own rate; the vertical-speed target is not flown");
+    // A new target or vertical speed: towards it at that speed (its size; the side of the
+    // target gives the sign), until it is captured.
+    const double vs = std::fabs(ap.vsFpm.value_or(0));
+    const double altitudeFt = stub.State().altitudeFt;
+    if (ap.altitudeFt != altitudeTargetFt_ || vs != vsFpm_ || !altitudeHold_) {
+        captured_ = false;
+        climbSign_ = ap.altitudeFt >= altitudeFt ? 1 : -1;
     }
+    altitudeHold_ = ap.master && ap.altitudeHold;
+    altitudeTargetFt_ = ap.altitudeFt;
+    vsFpm_ = vs;
+    SteerAltitude(altitudeFt);
+    if (ap.vsFpm) Send(Writes::kVerticalSpeed, Number(vs == 0 ? 0.0 : vs * climbSign_));
     if (version != StubVersion::FS6) {
         speedTargetKt_ = ap.speedKt;
         Send(Writes::kSpeed, Number(ap.speedKt));

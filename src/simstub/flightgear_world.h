@@ -51,14 +51,18 @@ class FlightGearWorld : public World {
     // The oldest the data was in a spell of stale data, seconds (the spell going on included).
     double LongestStaleSeconds() const;
 
-    // The properties read, in the order of the request (for the tests).
+    // The properties read, in the order of the request (for the tests): the numbers, then the
+    // texts (the autopilot's locks).
     static std::vector<std::string> Reads();
+    static std::vector<std::string> TextReads();
 
   private:
     void Send(const std::string& property, const std::string& value);
     void SayOnce(SimStub& stub, const std::string& key, const std::string& text);
     void WatchLink(SimStub& stub);
     void WatchSpeed(SimStub& stub, const std::vector<double>& v, double simulatedSeconds);
+    void ReadBack(SimStub& stub, const FlightGearLink::Answer& answer);
+    void SteerAltitude(double altitudeFt);
 
     std::unique_ptr<FlightGearLink> link_;
     Status status_ = Status::Dead;
@@ -70,6 +74,15 @@ class FlightGearWorld : public World {
     double timeFactorSent_ = -1;  // sent and not yet read back (-1: none)
     double speedTargetKt_ = 0;
     bool speedLock_ = false;
+    // The autopilot read back on the first answer of each connection until the selections have
+    // gone out (then they are sent again on each connection instead).
+    uint64_t readBackConnection_ = 0;
+    bool selectionsSent_ = false;
+    // The altitude hold selected: its target, the size of its vertical speed (0: the generic
+    // autopilot's own), the side of the target when it was selected (+1 above), and whether
+    // it has been captured.
+    bool altitudeHold_ = false, captured_ = false;
+    double altitudeTargetFt_ = 0, vsFpm_ = 0, climbSign_ = 1;
     std::set<std::string> said_;
     std::vector<std::string> lacking_;  // the properties the latest answer lacks, as said
     double shortOfSpeedSeconds_ = 0;

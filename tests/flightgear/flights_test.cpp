@@ -29,6 +29,7 @@
 #include "console.h"
 #include "flight_reference.h"
 #include "flight_session.h"
+#include "guidance/guidance.h"
 #include "navdata/format.h"
 #include "navdata/settings.h"
 #include "simlink/headless/headless_system.h"
@@ -50,8 +51,8 @@ namespace fs = std::filesystem;
 // VOR OLM.
 constexpr int kRouteWaypoints = 5;
 // Both aircraft start over the threshold of 16L at 3000 ft on the course of the first leg (the
-// FlightGear one flies on while its time factor is measured).
-constexpr int kConstraintFt = 4000;
+// FlightGear one flies on while its time factor is measured). The T/D lies between GRF and DADME
+// (19.9 NM before the arrival), and the descent to 500 ft ends near OLM, within the flight.
 
 // LNAV's route mode: towards the active waypoint (the default) or holding the leg.
 enum class Lnav { Direct, Track };
@@ -63,6 +64,9 @@ struct Limits {
 constexpr Limits kDirectLimits = {0.35, 0.8, 1.25};
 constexpr Limits kTrackLimits = {0.1, 0.2, 0.5};
 constexpr double kConstraintToleranceFt = 150;
+// The descent flown from the point where VNAV begins it: within this of the profile (the
+// cruise altitude less the plan's descent rate for the time since, down to the target).
+constexpr double kDescentToleranceFt = 300;
 constexpr double kTickSeconds = 0.5;  // wall clock, a tick
 
 // FlightGear's start (scripts/flightgear.sh): over the threshold of 16L, heading, altitude and
@@ -129,8 +133,9 @@ struct Sample {
     int active = -1;
     LnavMode lnav = LnavMode::Off;
     bool runwayLeg = false;
-    double tickMs = 0;      // the work of the tick, without waiting for the wall clock
-    bool answering = true;  // FlightGear's latest answer less than a second old
+    double tickMs = 0;            // the work of the tick, without waiting for the wall clock
+    bool answering = true;        // FlightGear's latest answer less than a second old
+    double simulatedSeconds = 0;  // since the flight began
 };
 
 struct Flight {
@@ -186,6 +191,8 @@ void FlyPlan(const std::string& name, Lnav lnav, TestWorld& world, const std::st
         exec("ndclick 10 196");
         exec("hotkey SCROLLLOCK");
         const Clock::time_point start = Clock::now();
+        const double simulatedStart =
+            world.FlightGear() ? world.FlightGear()->SimulatedSeconds() : 0.0;
         if (stub::FlightGearWorld* fg = world.FlightGear()) {
             fg->Link().RestartMaxima();
             f.failuresBefore = fg->Link().Stats().failures;
@@ -204,6 +211,9 @@ void FlyPlan(const std::string& name, Lnav lnav, TestWorld& world, const std::st
             x.lnav = core.guidance.lnav;
             x.runwayLeg = core.guidance.runwayLeg != 0;
             x.answering = !world.FlightGear() || world.FlightGear()->Answering();
+            x.simulatedSeconds = world.FlightGear()
+                                     ? world.FlightGear()->SimulatedSeconds() - simulatedStart
+                                     : (k + 1) * kTickSeconds * world.Stub().State().timeFactor;
             f.samples.push_back(x);
         }
         f.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -245,6 +255,46 @@ Figures CrossTrackFigures(const Flight& f) {
     return {Percentile(xt, 0.5), Percentile(xt, 0.95), xt.empty() ? 0 : xt.back(), xt.size()};
 }
 
+// The descent against the profile the VNAV flies: from the first sample where it begins the
+// descent (on the T/D's leg, within kDescentStartNm of the T/D), the cruise altitude less the
+// plan's descent rate for the simulated time since, down to the active waypoint's altitude.
+struct Descent {
+    double from = -1;  // simulated seconds of the flight at the start of the descent
+    size_t samples = 0;
+    double worstFt = 0, worstAt = 0, meanFt = 0;  // |flown - profile|, at seconds of the descent
+    double endFt = 0, targetFt = 0;               // at the last sample, and its target
+};
+
+Descent DescentFigures(const Flight& f) {
+    const clsWaypoint& p = f.plan;
+    Descent d;
+    const double rateFpm = std::abs(p.descentVs);
+    double sum = 0;
+    for (const Sample& x : f.samples) {
+        if (d.from < 0) {
+            if (x.active != p.tdLegIndex || x.active < 0) continue;
+            const double range =
+                RefDistance(x.s.latitude, x.s.longitude, p.wptLat[x.active], p.wptLon[x.active]);
+            if (range - p.tdDistance >= kDescentStartNm) continue;
+            d.from = x.simulatedSeconds;
+        }
+        const int target = std::min(x.active, p.wptCount - 1);
+        d.targetFt = p.wptAltitude[target];
+        const double since = x.simulatedSeconds - d.from;
+        const double profile = std::max(d.targetFt, p.cruiseAltitude - rateFpm * since / 60);
+        const double off = std::fabs(x.s.altitude - profile);
+        if (off > d.worstFt) {
+            d.worstFt = off;
+            d.worstAt = since;
+        }
+        sum += off;
+        ++d.samples;
+        d.endFt = x.s.altitude;
+    }
+    d.meanFt = d.samples ? sum / static_cast<double>(d.samples) : 0;
+    return d;
+}
+
 std::string& Report() {
     static std::string report;
     return report;
@@ -261,13 +311,26 @@ void Check(const std::string& name, Lnav lnav, const Flight& f) {
     EXPECT_EQ(ActiveSequence(f.samples), FirstIndices(n));
     ASSERT_TRUE(f.samples.back().runwayLeg) << "the runway leg was not reached";
 
-    double atConstraint = -1;
-    for (const Sample& x : f.samples)
-        if (x.active > 0 || x.runwayLeg) {
-            atConstraint = x.s.altitude;
-            break;
-        }
-    EXPECT_NEAR(atConstraint, kConstraintFt, kConstraintToleranceFt) << p.wptIdent[0];
+    // Every altitude constraint at its passage.
+    std::string constraints;
+    for (int i = 0; i < n; ++i) {
+        if (p.wptPredicted[i] || p.wptAltitude[i] <= 0) continue;
+        for (const Sample& x : f.samples)
+            if (x.active > i || x.runwayLeg) {
+                EXPECT_NEAR(x.s.altitude, p.wptAltitude[i], kConstraintToleranceFt)
+                    << p.wptIdent[i];
+                constraints += Format(" %s %d/%d", p.wptIdent[i].c_str(),
+                                      static_cast<int64_t>(p.wptAltitude[i]),
+                                      static_cast<int64_t>(x.s.altitude));
+                break;
+            }
+    }
+    const Descent descent = DescentFigures(f);
+    EXPECT_GE(descent.from, 0) << "the flight did not reach the T/D";
+    EXPECT_LE(descent.worstFt, kDescentToleranceFt)
+        << "at " << descent.worstAt << " s of the descent";
+    EXPECT_NEAR(descent.endFt, descent.targetFt, kConstraintToleranceFt)
+        << "the descent's target at the runway leg";
     double top = 0;
     for (const Sample& x : f.samples)
         top = std::max(top, x.s.altitude);
@@ -275,12 +338,12 @@ void Check(const std::string& name, Lnav lnav, const Flight& f) {
     if (const char* traceDir = std::getenv("VOLMIRA_FLIGHT_TRACE")) {
         std::ofstream csv(fs::path(traceDir) / (name + ".csv"));
         csv << "tick,active,lnav,lat,lon,altitude,tas,trueHeading,trueTrack,apHeading,"
-               "crossTrack,tickMs,answering\n";
+               "crossTrack,tickMs,answering,simulatedSeconds\n";
         for (size_t k = 0; k < f.samples.size(); ++k) {
             const Sample& x = f.samples[k];
             const double fromLeg =
                 x.active >= 0 ? FromLeg(f, x.active, x.s.latitude, x.s.longitude) : 0;
-            csv << Format("%d,%d,%d,%.6f,%.6f,%.0f,%.1f,%.1f,%.1f,%.1f,%.3f,%.2f,%d\n",
+            csv << Format("%d,%d,%d,%.6f,%.6f,%.0f,%.1f,%.1f,%.1f,%.1f,%.3f,%.2f,%d,%.1f\n",
                           static_cast<int>(k), x.active, static_cast<int>(x.lnav), x.s.latitude,
                           x.s.longitude, x.s.altitude, x.s.trueAirspeed, x.s.trueHeading,
                           x.s.trueTrack, x.s.apHeading, fromLeg, x.tickMs, x.answering ? 1 : 0);
@@ -300,11 +363,14 @@ void Check(const std::string& name, Lnav lnav, const Flight& f) {
     std::sort(ticks.begin(), ticks.end());
     Report() += Format(
         "%-16s x%-4.1f %5.1f min simulated, %5.1f min wall  cross-track p50 %4.2f p95 %4.2f "
-        "max %4.2f NM (%d samples)  %s at %d ft  top %d ft  tick p50 %.2f max %.2f ms",
+        "max %4.2f NM (%d samples)  constraints%s  top %d ft  tick p50 %.2f max %.2f ms\n"
+        "  descent from %.1f min: %.0f samples, off the profile by at most %.0f ft (at %.0f s), "
+        "mean %.0f ft; %.0f ft at the runway leg (target %.0f)",
         name.c_str(), f.timeFactor, f.samples.size() * kTickSeconds * f.timeFactor / 60,
         f.wallSeconds / 60, xt.p50, xt.p95, xt.max, static_cast<int64_t>(xt.counted),
-        p.wptIdent[0].c_str(), static_cast<int64_t>(atConstraint), static_cast<int64_t>(top),
-        Percentile(ticks, 0.5), ticks.back());
+        constraints.c_str(), static_cast<int64_t>(top), Percentile(ticks, 0.5), ticks.back(),
+        descent.from / 60, static_cast<double>(descent.samples), descent.worstFt, descent.worstAt,
+        descent.meanFt, descent.endFt, descent.targetFt);
     if (f.link.rounds > 0) {
         int stale = 0;
         for (const Sample& x : f.samples)
@@ -552,30 +618,48 @@ class Flights : public ::testing::Test {
     static void TearDownTestSuite() { std::cout << "\n" << Report() << std::flush; }
 };
 
-TEST_F(Flights, StandInCalm) {
-    FlyOnStandIn("standin_calm", Lnav::Direct, "");
+// One flight of the plan: on the stand-in or on FlightGear, LNAV's mode, the wind.
+struct FlightCase {
+    const char* test;  // the test's name (ctest runs each FlightGear flight on its own by it)
+    const char* name;  // in the figures and the trace
+    bool flightGear;
+    Lnav lnav;
+    const char* wind;  // the stand-in's "wind=270/20", FlightGear's "270@20"; "" calm
+};
+
+const FlightCase kFlights[] = {
+    {"StandInCalm", "standin_calm", false, Lnav::Direct, ""},
+    {"StandInWind", "standin_wind", false, Lnav::Direct, "wind=270/20"},
+    {"StandInTrackCalm", "standin_trk_calm", false, Lnav::Track, ""},
+    {"StandInTrackWind", "standin_trk_wind", false, Lnav::Track, "wind=270/20"},
+    {"FlightGearCalm", "flightgear_calm", true, Lnav::Direct, ""},
+    {"FlightGearWind", "flightgear_wind", true, Lnav::Direct, "270@20"},
+    {"FlightGearTrackCalm", "fg_trk_calm", true, Lnav::Track, ""},
+    {"FlightGearTrackWind", "fg_trk_wind", true, Lnav::Track, "270@20"},
+};
+
+void PrintTo(const FlightCase& c, std::ostream* os) {
+    *os << c.test;
 }
-TEST_F(Flights, StandInWind) {
-    FlyOnStandIn("standin_wind", Lnav::Direct, "wind=270/20");
+
+class Plan : public ::testing::TestWithParam<FlightCase> {
+  public:
+    static void TearDownTestSuite() { std::cout << "\n" << Report() << std::flush; }
+};
+
+// The full names: Flights/Plan.Flown/StandInCalm ...
+TEST_P(Plan, Flown) {
+    const FlightCase& c = GetParam();
+    if (c.flightGear)
+        FlyOnFlightGear(c.name, c.lnav, c.wind);
+    else
+        FlyOnStandIn(c.name, c.lnav, c.wind);
 }
-TEST_F(Flights, StandInTrackCalm) {
-    FlyOnStandIn("standin_trk_calm", Lnav::Track, "");
-}
-TEST_F(Flights, StandInTrackWind) {
-    FlyOnStandIn("standin_trk_wind", Lnav::Track, "wind=270/20");
-}
-TEST_F(Flights, FlightGearCalm) {
-    FlyOnFlightGear("flightgear_calm", Lnav::Direct, "");
-}
-TEST_F(Flights, FlightGearWind) {
-    FlyOnFlightGear("flightgear_wind", Lnav::Direct, "270@20");
-}
-TEST_F(Flights, FlightGearTrackCalm) {
-    FlyOnFlightGear("fg_trk_calm", Lnav::Track, "");
-}
-TEST_F(Flights, FlightGearTrackWind) {
-    FlyOnFlightGear("fg_trk_wind", Lnav::Track, "270@20");
-}
+
+INSTANTIATE_TEST_SUITE_P(Flights, Plan, ::testing::ValuesIn(kFlights),
+                         [](const ::testing::TestParamInfo<FlightCase>& info) {
+                             return std::string(info.param.test);
+                         });
 
 // Left alone, the aircraft that FlightGear hands over holds its start's speed, heading and
 // altitude for 30 minutes of simulated time, at the flights' time factor and in their wind. The

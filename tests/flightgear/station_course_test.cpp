@@ -197,7 +197,7 @@ struct Needle {
 class StationCourse : public ::testing::Test {
   protected:
     void Fly();
-    // Places the c172p at `fraction` of the leg to waypoint `index`, makes it active with LNAV
+    // Makes waypoint `index` active, places the c172p at `fraction` of the leg to it, with LNAV
     // engaged (a new EXEC first when `obsref` is given) and reads the needle.
     Needle Measure(const char* obsref, int index, double fraction);
     bool Exec(const std::string& line) {
@@ -223,26 +223,7 @@ Needle StationCourse::Measure(const char* obsref, int index, double fraction) {
         EXPECT_TRUE(core.settings.WriteString("FMS", "OBSREF", obsref));
         EXPECT_TRUE(session_->LoadAndExecute("STATION.VRT"));
     }
-    const double aLat = index == 0 ? plan.depLat : plan.wptLat[index - 1];
-    const double aLon = index == 0 ? plan.depLon : plan.wptLon[index - 1];
-    const double bLat = plan.wptLat[index], bLon = plan.wptLon[index];
-    double lat = 0, lon = 0;
-    PointAlong(aLat, aLon, bLat, bLon, fraction, lat, lon);
-    double course = Deg(RefCourse(lat, lon, bLat, bLon));
-    if (course < 0) course += 360;
-    for (const auto& [property, value] : std::vector<std::pair<std::string, double>>{
-             {"/position/latitude-deg", lat},
-             {"/position/longitude-deg", lon},
-             {"/position/altitude-ft", 3000},
-             {"/orientation/heading-deg", course},
-             {"/autopilot/settings/true-heading-deg", course}})
-        probe_->Set(property, Format("%.6f", value));
-    Needle n;
-    bool placed = false;
-    for (int k = 0; k < 20 && !placed; ++k)
-        if (auto a = Tick()) placed = RefDistance(a->values[kLat], a->values[kLon], lat, lon) < 0.2;
-    EXPECT_TRUE(placed) << "FlightGear did not take the aircraft's new place";
-
+    // The waypoint active first, so that LNAV never heads for the one before from the new place.
     while (core.active.activeIndex < index && core.active.activeIndex >= 0) {
         const int before = core.active.activeIndex;
         Exec("hotkey F11");  // the waypoint step key of the default hot keys
@@ -251,6 +232,32 @@ Needle StationCourse::Measure(const char* obsref, int index, double fraction) {
     }
     EXPECT_EQ(core.active.activeIndex, index);
     if (core.guidance.lnav == LnavMode::Off) Exec("ndclick 10 196");  // LNAV direct
+    const double aLat = index == 0 ? plan.depLat : plan.wptLat[index - 1];
+    const double aLon = index == 0 ? plan.depLon : plan.wptLon[index - 1];
+    const double bLat = plan.wptLat[index], bLon = plan.wptLon[index];
+    double lat = 0, lon = 0;
+    PointAlong(aLat, aLon, bLat, bLon, fraction, lat, lon);
+    double course = Deg(RefCourse(lat, lon, bLat, bLon));
+    if (course < 0) course += 360;
+    // Turned onto the leg's course before it is placed (a heading set far from the way it flies
+    // leaves it slipping sideways, its heading swinging for half a minute).
+    for (int k = 0; k < 120 && AngleDiff(core.aircraft.trueHeading, course) > 3; ++k)
+        Exec("tick");
+    for (const auto& [property, value] : std::vector<std::pair<std::string, double>>{
+             {"/position/latitude-deg", lat},
+             {"/position/longitude-deg", lon},
+             {"/position/altitude-ft", 3000},
+             {"/orientation/heading-deg", course},
+             {"/autopilot/settings/true-heading-deg", course}}) {
+        // FlightGear has moved the aircraft since an earlier place: the same value goes again.
+        probe_->Note(property, "");
+        probe_->Set(property, Format("%.6f", value));
+    }
+    Needle n;
+    bool placed = false;
+    for (int k = 0; k < 20 && !placed; ++k)
+        if (auto a = Tick()) placed = RefDistance(a->values[kLat], a->values[kLon], lat, lon) < 0.2;
+    EXPECT_TRUE(placed) << "FlightGear did not take the aircraft's new place";
     Exec("tick");
     const std::optional<int64_t> obs = world_->InProcessStub()->RawValueOf(stub::Item::Nav1Course);
     n.obs = obs ? *obs : -1;

@@ -89,6 +89,12 @@ class PropertyServer {
         return connections_;
     }
     size_t ConnectionCount() { return Connections().size(); }
+    // The property's value now (empty when it has none).
+    std::string Get(const std::string& property) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = tree_.find(property);
+        return it == tree_.end() ? "" : it->second;
+    }
     std::vector<std::string> Sets() {
         std::vector<std::string> out;
         for (const auto& c : Connections())
@@ -247,7 +253,7 @@ void Fill(PropertyServer& fg) {
     fg.Value("/gear/gear[0]/wow", "false");
     fg.Value("/sim/speed-up", "4");
     fg.Value("/velocities/airspeed-kt", "95");
-    fg.Value("/fdm/jsbsim/fcs/throttle-pos-norm", "0.6");
+    fg.Value("/fdm/jsbsim/fcs/throttle-cmd-norm", "0.6");
     fg.Value("/controls/engines/engine[0]/throttle", "0.75");
     fg.Value("/environment/density-slugft3", "0.00198");
     fg.Value("/sim/time/elapsed-sec", "100");
@@ -365,6 +371,135 @@ TEST_F(HeadingHold, TheProgramsSelectionsReachFlightGear) {
     s.world->Selected(stub);
     EXPECT_EQ(s.Said("Mach"), 1);
     EXPECT_TRUE(WaitFor([&] { return fg.WasSet("/autopilot/locks/speed "); }, 1000ms));
+}
+
+// FlightGear's autopilot as the script leaves it: heading, altitude and speed held.
+void HoldingAutopilot(PropertyServer& fg, const char* altitudeFt) {
+    fg.Value("/autopilot/locks/heading", "true-heading-hold");
+    fg.Value("/autopilot/settings/true-heading-deg", "160");
+    fg.Value("/autopilot/locks/altitude", "altitude-hold");
+    fg.Value("/autopilot/settings/target-altitude-ft", altitudeFt);
+    fg.Value("/autopilot/locks/speed", "speed-with-throttle");
+    fg.Value("/autopilot/settings/target-speed-kt", "80");
+}
+
+// On connecting, FlightGear's autopilot locks and targets are read into the block, so that the
+// program's first selection (LNAV engaged: the master, heading hold and a heading, written
+// through the FS6IPC service) changes only the heading, and the altitude and speed held go on.
+// Until the program has selected something, a FlightGear started again is read again; after,
+// the program's selections are the present state, and a FlightGear started again gets them.
+TEST(FlightGearWorld, TheFirstSelectionChangesOnlyWhatItMeans) {
+    for (StubVersion v : {StubVersion::FS6, StubVersion::FS98, StubVersion::FS2000}) {
+        SCOPED_TRACE(VersionName(v));
+        const bool speed = v != StubVersion::FS6;
+        PropertyServer fg;
+        Fill(fg);  // the magnetic variation 15.5 east
+        HoldingAutopilot(fg, "3200");
+        Session s(fg.port, v);
+        SimStub& stub = s.sim.Stub();
+        ASSERT_TRUE(WaitFor([&] { return s.Read(); }));
+        EXPECT_NEAR(stub.Autopilot().altitudeFt, 3200, 0.01);
+
+        // Started again, holding 3000 ft: read again (nothing was selected yet).
+        HoldingAutopilot(fg, "3000");
+        fg.Restart();
+        ASSERT_TRUE(WaitFor([&] {
+            return s.Read() && std::fabs(stub.Autopilot().altitudeFt - 3000) < 0.01;
+        })) << stub.Autopilot().altitudeFt;
+        const AutopilotSelection held = stub.Autopilot();
+        EXPECT_TRUE(held.master);
+        EXPECT_TRUE(held.headingHold);
+        EXPECT_NEAR(held.headingMag, 144.5, 0.01);
+        EXPECT_TRUE(held.altitudeHold);
+        EXPECT_EQ(held.speedHold, speed);
+        EXPECT_EQ(held.autothrottle, speed);
+        if (speed) EXPECT_NEAR(held.speedKt, 80, 0.01);
+
+        // LNAV engaged: heading hold to 180 magnetic.
+        FS6IPC_Client client(&s.system);
+        ASSERT_TRUE(client.Open(s.sim.Window(), 4096, 500));
+        const uint32_t on = 1, heading = 0x8000;  // 180 degrees
+        client.BeginRequests();
+        for (const auto& [item, value] :
+             {std::pair{Item::ApMaster, &on}, std::pair{Item::ApHeadingHold, &on},
+              std::pair{Item::ApHeadingValue, &heading}}) {
+            const Place p = *PlaceOf(v, item);
+            client.QueueWrite(p.offset, p.size, value);
+        }
+        ASSERT_TRUE(client.Process());
+        ASSERT_TRUE(WaitFor(
+            [&] { return fg.WasSet("/autopilot/settings/true-heading-deg 195.500"); }, 2000ms));
+        std::this_thread::sleep_for(200ms);
+        auto holds = [&](const char* altitude) {
+            EXPECT_EQ(fg.Get("/autopilot/locks/heading"), "true-heading-hold");
+            EXPECT_EQ(fg.Get("/autopilot/locks/altitude"), "altitude-hold");
+            EXPECT_EQ(fg.Get("/autopilot/settings/target-altitude-ft"), altitude);
+            EXPECT_EQ(fg.Get("/autopilot/locks/speed"), "speed-with-throttle");
+            EXPECT_EQ(fg.Get("/autopilot/settings/target-speed-kt"), speed ? "80.000" : "80");
+        };
+        holds("3000.000");
+
+        // Started again with its own start's autopilot: the program's state goes to it.
+        HoldingAutopilot(fg, "2000");
+        const size_t before = fg.ConnectionCount();
+        fg.Restart();
+        ASSERT_TRUE(WaitFor([&] { return fg.ConnectionCount() > before && s.Read(); }, 3000ms));
+        std::this_thread::sleep_for(200ms);
+        s.Read();
+        holds("3000.000");
+        EXPECT_NEAR(stub.Autopilot().altitudeFt, 3000, 0.01);
+    }
+}
+
+// The altitude hold with a vertical speed, as the FS autopilot flies it: the generic
+// autopilot's vertical-speed hold towards the target at the speed selected (its size; the side
+// of the target gives the sign), and its altitude hold once within 28 ft of the target at
+// 500 ft/min (where the altitude hold asks for 500 ft/min itself) or past it; without a vertical
+// speed its altitude hold alone.
+TEST_F(HeadingHold, TheVerticalSpeedIsFlownAndTheTargetCaptured) {
+    const struct {
+        const char* name;
+        double targetFt;
+        int vsFpm;
+        std::vector<std::pair<const char*, const char*>> flown;  // altitude: lock, in order
+        const char* vsSent;
+    } kCases[] = {
+        {"descent",
+         500,
+         -500,
+         {{"4500.5", "vertical-speed-hold"},
+          {"530", "vertical-speed-hold"},
+          {"526", "altitude-hold"},
+          {"600", "altitude-hold"}},
+         "-500.000"},
+        {"climb with the descent's sign",
+         6000,
+         -500,
+         {{"4500.5", "vertical-speed-hold"}, {"6010", "altitude-hold"}},
+         "500.000"},
+        {"no vertical speed", 500, 0, {{"4500.5", "altitude-hold"}}, "0.000"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        fg.Value("/position/altitude-ft", "4500.5");
+        ASSERT_TRUE(WaitFor(
+            [&] { return s.Read() && std::fabs(stub.State().altitudeFt - 4500.5) < 0.01; }));
+        PutItem(stub, Item::ApAltitudeHold, 1);
+        PutItem(stub, Item::ApAltitudeValue, std::lround(c.targetFt * 0.3048 * 65536));
+        PutItem(stub, Item::ApVsValue, c.vsFpm);
+        s.world->Selected(stub);
+        for (const auto& [altitude, lock] : c.flown) {
+            SCOPED_TRACE(altitude);
+            fg.Value("/position/altitude-ft", altitude);
+            EXPECT_TRUE(WaitFor([&] {
+                s.Read();
+                return fg.Get("/autopilot/locks/altitude") == lock;
+            })) << fg.Get("/autopilot/locks/altitude");
+        }
+        EXPECT_TRUE(WaitFor([&] {
+            return fg.Get("/autopilot/settings/vertical-speed-fpm") == c.vsSent;
+        })) << fg.Get("/autopilot/settings/vertical-speed-fpm");
+    }
 }
 
 // A FlightGear that was started again has forgotten every selection: each new connection sends
@@ -588,21 +723,56 @@ TEST(FlightGearWorld, NoAnswerIsAFailedExchange) {
     EXPECT_FALSE(other.Process());
 }
 
-// The speed notice counts the throttle the engine takes, not the lever (the generic autopilot
-// moves the engine's throttle; the c172p's lever stays where it was).
-TEST_F(HeadingHold, ASpeedOutOfReachIsSaidAtTheEnginesFullThrottle) {
-    fg.Value("/velocities/airspeed-kt", "60");
-    fg.Value("/fdm/jsbsim/fcs/throttle-pos-norm", "1");
-    SelectAll();  // 95 kt asked
-    for (int t = 100; t <= 140 && s.Said("cannot reach") == 0; t += 2) {
-        fg.Value("/sim/time/elapsed-sec", std::to_string(t));
-        const uint64_t round = s.world->Link().Stats().rounds;
-        WaitFor([&] { return s.world->Link().Stats().rounds > round + 2; }, 1000ms);
-        s.Read();
+// The speed notice counts the throttle the autopilot commands: JSBSim's command, which the
+// c172p's lever does not show (its own throttle system writes the lever back over the
+// autopilot's output every frame) and the engine's throttle position follows only after a lag;
+// the lever without JSBSim (the ufo's flight model takes the lever).
+TEST(FlightGearWorld, ASpeedOutOfReachIsSaidAtTheFullThrottleCommanded) {
+    const struct {
+        const char* name;
+        const char* command;  // nullptr: FlightGear lacks it
+        const char* position;
+        const char* lever;
+        bool said;
+    } kCases[] = {
+        {"commanded full, the engine lagging, the lever rewritten", "1", "0.9", "0.75", true},
+        {"commanded less", "0.8", "1", "1", false},
+        {"no JSBSim: the lever at full", nullptr, nullptr, "1", true},
+        {"no JSBSim: the lever below", nullptr, nullptr, "0.9", false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        PropertyServer fg;
+        Fill(fg);
+        fg.Value("/velocities/airspeed-kt", "60");
+        for (const auto& [property, value] :
+             {std::pair{"/fdm/jsbsim/fcs/throttle-cmd-norm", c.command},
+              std::pair{"/fdm/jsbsim/fcs/throttle-pos-norm", c.position},
+              std::pair{"/controls/engines/engine[0]/throttle", c.lever}}) {
+            if (value)
+                fg.Value(property, value);
+            else
+                fg.Lacks(property);
+        }
+        Session s(fg.port);
+        SimStub& stub = s.sim.Stub();
+        ASSERT_TRUE(WaitFor([&] { return s.Read(); }));
+        PutItem(stub, Item::ApMaster, 1);
+        PutItem(stub, Item::ApSpeedHold, 1);
+        PutItem(stub, Item::AutothrottleArm, 1);
+        PutItem(stub, Item::ApSpeedValue, 95);
+        s.world->Selected(stub);
+        // 40 s of simulated time, 2 s an answer; 30 s short of the target at full throttle say it.
+        for (int t = 100; t <= 140 && s.Said("cannot reach") == 0; t += 2) {
+            fg.Value("/sim/time/elapsed-sec", std::to_string(t));
+            const uint64_t round = s.world->Link().Stats().rounds;
+            WaitFor([&] { return s.world->Link().Stats().rounds > round + 2; }, 1000ms);
+            s.Read();
+        }
+        EXPECT_EQ(s.Said("FlightGear: the aircraft cannot reach the speed target (60 kt at full "
+                         "throttle, 95 kt asked)"),
+                  c.said ? 1 : 0);
     }
-    EXPECT_EQ(s.Said("FlightGear: the aircraft cannot reach the speed target (60 kt at full "
-                     "throttle, 95 kt asked)"),
-              1);
 }
 
 TEST(FlightGearWorld, Addresses) {
