@@ -188,7 +188,7 @@ esac
 
 if [ ! -x "$FGFS" ]; then
   if [ "$(id -u)" = 0 ]; then
-    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends flightgear
+    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends flightgear >&2
   else
     echo "flightgear.sh: FlightGear is not installed; as root run:" >&2
     echo "  apt-get install -y --no-install-recommends flightgear" >&2
@@ -199,6 +199,12 @@ fi
 mkdir -p "$dir/home/.fgfs" "$dir/run"
 chmod 700 "$dir/run"
 stop
+# A port that another program listens on would be that program's: the sets below would go to
+# it (another FlightGear's autopilot, flaps and time factor).
+if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null || ss -Hltn "sport = :$port" 2>/dev/null | grep -q .; then
+  echo "flightgear.sh: port $port is taken by another program; name a free one with --port, or leave --port out for the first free" >&2
+  exit 1
+fi
 log=$dir/fgfs.log
 
 # FlightGear builds its navigation cache (170 MB, from the airport, navaid and fix files) in a
