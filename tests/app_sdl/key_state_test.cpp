@@ -88,8 +88,18 @@ TEST(XErrors, ARequestAboutAWindowThatHasGoneDoesNotEndTheProgram) {
         GTEST_SKIP() << "no Xvfb to open a display on";
     }
     const std::string name = ":" + std::string(number, strcspn(number, "\n"));
-    Display* display = XOpenDisplay(name.c_str());
-    ASSERT_NE(display, nullptr) << name;
+    // On a loaded machine the new server may take a while to take its first client.
+    Display* display = nullptr;
+    for (int k = 0; k < 100 && !display; ++k) {
+        display = XOpenDisplay(name.c_str());
+        if (!display) usleep(100000);
+    }
+    if (!display) {
+        kill(xvfb, SIGTERM);
+        waitpid(xvfb, nullptr, 0);
+        GTEST_SKIP() << "the display " << name
+                     << " of an Xvfb of the test's own did not open in 10 s";
+    }
 
     volmira::KeepGoingWhenAWindowHasGone();
     const Window root = DefaultRootWindow(display);
