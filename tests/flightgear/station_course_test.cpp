@@ -125,7 +125,10 @@ std::string Script() {
 class FlightGear {
   public:
     explicit FlightGear(uint16_t port) : port_(port) {
-        dir_ = fs::temp_directory_path() / ("volmira-fg-station-" + std::to_string(port));
+        // A folder of this process's own: two runs of the tests at once may find the same port
+        // free.
+        dir_ = fs::temp_directory_path() /
+               ("volmira-fg-station-" + std::to_string(port) + "-" + std::to_string(getpid()));
         const Clock::time_point t0 = Clock::now();
         const std::string command = Script() + " start --xvfb --port " + std::to_string(port) +
                                     " --airport KSEA --runway 16L --altitude 3000 --heading 200 "
@@ -134,7 +137,12 @@ class FlightGear {
         started_ = std::system(command.c_str()) == 0;
         startSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
     }
-    ~FlightGear() { std::system((Script() + " stop --dir '" + dir_.string() + "'").c_str()); }
+    // The folder (its log and a copy of the navigation cache) is kept when the test failed.
+    ~FlightGear() {
+        std::system((Script() + " stop --dir '" + dir_.string() + "'").c_str());
+        std::error_code ignored;
+        if (!::testing::Test::HasFailure()) fs::remove_all(dir_, ignored);
+    }
     bool Started() const { return started_; }
     std::string Log() const { return (dir_ / "fgfs.log").string(); }
 

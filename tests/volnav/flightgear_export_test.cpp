@@ -66,7 +66,11 @@ class FlightGear {
   public:
     explicit FlightGear(int port)
         : port_(port),
-          dir_((fs::temp_directory_path() / Format("volmira-fg-volnav-%d", port)).string()) {
+          // A folder of this process's own: two runs of the tests at once may find the same port
+          // free.
+          dir_((fs::temp_directory_path() /
+                Format("volmira-fg-volnav-%d-%d", port, static_cast<int>(getpid())))
+                   .string()) {
         auto t0 = std::chrono::steady_clock::now();
         started_ =
             std::system((Script() + Format(" start --xvfb --port %d --timeout 300 --dir '", port) +
@@ -74,7 +78,12 @@ class FlightGear {
                             .c_str()) == 0;
         startSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
-    ~FlightGear() { std::system((Script() + " stop --dir '" + dir_ + "'").c_str()); }
+    // The folder (its log and a copy of the navigation cache) is kept when the test failed.
+    ~FlightGear() {
+        std::system((Script() + " stop --dir '" + dir_ + "'").c_str());
+        std::error_code ignored;
+        if (!::testing::Test::HasFailure()) fs::remove_all(dir_, ignored);
+    }
     bool Started() const { return started_; }
     std::string Log() const { return dir_ + "/fgfs.log"; }
 
