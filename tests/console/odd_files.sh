@@ -4,7 +4,7 @@
 # user may write but not read, and files whose mode a save must keep. Every run has a time
 # limit, so that a wait ends as a failure.
 #
-#   bash tests/console/special_files.sh VOLMIRA-CONSOLE WORKDIR
+#   bash tests/console/odd_files.sh VOLMIRA-CONSOLE WORKDIR
 set -euo pipefail
 console=$1
 work=$2
@@ -13,7 +13,7 @@ rm -rf "$work"
 mkdir -p "$work"
 
 fail() {
-  echo "special_files: $*" >&2
+  echo "odd_files: $*" >&2
   exit 1
 }
 # A copy of the sample program folder.
@@ -65,8 +65,8 @@ grep -q '^FS98DIR=' "$d/Volmira.ini" || fail "Volmira.ini was not written at the
 as_user=()
 if [ "$(id -u)" = 0 ]; then
   if ! command -v setpriv >/dev/null; then
-    echo "special_files: the unreadable Volmira.ini is not tried: root without setpriv"
-    echo "special_files: passed"
+    echo "odd_files: the unreadable Volmira.ini is not tried: root without setpriv"
+    echo "odd_files: passed"
     exit 0
   fi
   as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
@@ -83,4 +83,4 @@ grep -qF "message: Volmira: $d/Volmira.ini cannot be read" <<<"$out" ||
   fail "no warning for an unreadable Volmira.ini: $out"
 [ "$(stat -c %a "$d/Volmira.ini")" = 200 ] || fail "Volmira.ini is now $(stat -c %a "$d/Volmira.ini")"
 cmp -s "$src/sample/Volmira.ini" "$d/Volmira.ini" || fail "the unreadable Volmira.ini was changed"
-echo "special_files: passed"
+echo "odd_files: passed"
