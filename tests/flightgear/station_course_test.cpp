@@ -6,9 +6,6 @@
 // degree of the centre, with AIRCRAFT it stands the difference of the two off.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +20,7 @@
 
 #include "flight_reference.h"
 #include "flight_session.h"
+#include "flightgear_host.h"
 #include "navdata/format.h"
 #include "navdata/settings.h"
 #include "simstub/flightgear_link.h"
@@ -81,33 +79,6 @@ void PointAlong(double aLat, double aLon, double bLat, double bLon, double fract
     const double z = p * std::sin(Rad(aLat)) + q * std::sin(Rad(bLat));
     lat = Deg(std::atan2(z, std::hypot(x, y)));
     lon = Deg(std::atan2(y, x));
-}
-
-// A port of the loopback address in this test's range that nothing listens on now; 0 when none.
-uint16_t FreePort() {
-    for (uint16_t port = kFirstPort; port <= kLastPort; ++port) {
-        const int fd = socket(AF_INET, SOCK_STREAM, 0);
-        if (fd < 0) return 0;
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = htons(port);
-        const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-        close(fd);
-        if (bound) return port;
-    }
-    return 0;
-}
-
-double MemAvailableGb() {
-    std::ifstream in("/proc/meminfo");
-    std::string key;
-    double kb = 0;
-    while (in >> key >> kb) {
-        if (key == "MemAvailable:") return kb / 1e6;
-        in.ignore(1000, '\n');
-    }
-    return 0;
 }
 
 double LoadAverage() {
@@ -305,7 +276,7 @@ std::string Figures(const char* name, const Needle& n) {
 TEST_F(StationCourse, TheNeedleIsCentredOnTheLegWithTheStationsDeclination) {
     if (!fs::exists("/usr/games/fgfs"))
         GTEST_SKIP() << "FlightGear is not installed (apt-get install flightgear): not measured";
-    const double freeGb = MemAvailableGb();
+    const double freeGb = volmira::testing::AvailableMemoryKb() / 1e6;
     const double freeCores =
         static_cast<double>(std::thread::hardware_concurrency()) - LoadAverage();
     if (freeGb < kFreeMemoryGb || freeCores < kFreeCores)
@@ -313,7 +284,7 @@ TEST_F(StationCourse, TheNeedleIsCentredOnTheLegWithTheStationsDeclination) {
             "the machine cannot host FlightGear now: %.1f GB of memory free "
             "(%.1f needed), %.1f cores free by the load average (%.1f needed)",
             freeGb, kFreeMemoryGb, freeCores, kFreeCores);
-    const uint16_t port = FreePort();
+    const uint16_t port = volmira::testing::FreeLoopbackPort(kFirstPort, kLastPort);
     if (port == 0)
         GTEST_SKIP() << "every port from " << kFirstPort << " to " << kLastPort
                      << " is taken: not measured";

@@ -3,8 +3,6 @@
 // from /autopilot/route-manager/route. Skipped, with the figures, where FlightGear is not
 // installed or the machine cannot host it.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -16,6 +14,7 @@
 
 #include "navdata/format.h"
 #include "navdata/text.h"
+#include "support/flightgear_host.h"
 #include "test_util.h"
 #include "volnav/convert_plan.h"
 #include "volnav/export_plan.h"
@@ -28,33 +27,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double kLeastMemoryMb = 3000;  // fgfs holds about 2 GB under software rendering
-
-double AvailableMemoryMb() {
-    std::ifstream meminfo("/proc/meminfo");
-    std::string key;
-    double kb = 0;
-    while (meminfo >> key >> kb) {
-        if (key == "MemAvailable:") return kb / 1024;
-        meminfo.ignore(256, '\n');
-    }
-    return 0;
-}
-
-// The first port of 5490 to 5499 that nothing listens on.
-int FreePort() {
-    for (int port = 5490; port <= 5499; ++port) {
-        int fd = socket(AF_INET, SOCK_STREAM, 0);
-        if (fd < 0) break;
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = htons(static_cast<uint16_t>(port));
-        bool free = bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-        close(fd);
-        if (free) return port;
-    }
-    return 0;
-}
 
 std::string Script() {
     return "bash '" + SourcePath("scripts/flightgear.sh") + "'";
@@ -135,14 +107,14 @@ struct Point {
 TEST(FlightGearExport, TheRouteLoadsInFlightGearsRouteManager) {
     if (!fs::exists("/usr/games/fgfs"))
         GTEST_SKIP() << "FlightGear is not installed (apt-get install flightgear): not loaded";
-    const double memory = AvailableMemoryMb();
+    const double memory = volmira::testing::AvailableMemoryKb() / 1024;
     const long cores = sysconf(_SC_NPROCESSORS_ONLN);
     if (memory < kLeastMemoryMb || cores < 2)
         GTEST_SKIP() << Format(
             "the machine cannot host FlightGear now (%.0f MB available, %d "
             "cores; it needs %.0f MB and 2 cores): not loaded",
             memory, static_cast<int64_t>(cores), kLeastMemoryMb);
-    const int port = FreePort();
+    const int port = volmira::testing::FreeLoopbackPort(5490, 5499);
     if (port == 0) GTEST_SKIP() << "no free port from 5490 to 5499: not loaded";
 
     // The sample plan (SID, route, STAR) and a converted bush trip (user points, which stay
