@@ -22,6 +22,10 @@ struct PlanPoint {
     LatLon position;
     bool positioned = true;  // false: the file names the point only (taken from the database)
     int64_t line = 0;        // where the file names it
+    // An altitude constraint the file states as one (feet); never a predicted altitude.
+    std::optional<int32_t> altitudeFt;
+    // The SID or STAR the point belongs to, as the file names it; empty en route.
+    std::string procedure;
 };
 
 struct PlanAirport {
@@ -37,6 +41,7 @@ struct ImportedPlan {
     PlanAirport departure, arrival;
     int32_t cruiseAltitudeFt = 0;    // 0 when the file gives none
     std::vector<PlanPoint> route;    // without the departure and arrival airports
+    std::string sid, star;           // the procedures the file names; empty: none
     std::vector<std::string> notes;  // what the file holds that is not taken over
 };
 
