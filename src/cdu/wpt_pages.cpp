@@ -3,6 +3,7 @@
 #include "cdu/cdu_context.h"
 #include "cdu/pages.h"
 #include "cdu/screen.h"
+#include "flightplan/airway_entries.h"
 #include "flightplan/database_entries.h"
 #include "flightplan/route.h"
 #include "navdata/format.h"
@@ -104,6 +105,45 @@ void DeleteKey(CduContext& cdu, int pos) {
     BuildWaypointSetupPage(cdu, 0);
 }
 
+// "AIRWAY/FIX": the airway's points from the waypoint before pos up to FIX, inserted at pos.
+void AirwayKey(CduContext& cdu, int pos, const std::string& entry) {
+    const size_t slash = entry.find('/');
+    const std::string airway = entry.substr(0, slash), fix = entry.substr(slash + 1);
+    if (airway.empty() || Length(airway) > awy::kName.width || fix.empty() ||
+        Length(fix) > nav::kIdent.width || fix.find('/') != std::string::npos)
+        return RejectEntry(cdu);
+    ShowStandby(cdu);
+    const NavDatabase db(cdu.DataDir());
+    const clsWaypoint& p = cdu.modified;
+    std::string message;
+    switch (InsertAirway(db, airway, fix, pos, cdu.modified, cdu.aircraft)) {
+        case AirwayInsertion::Added:
+            return ChangedRoute(cdu);
+        case AirwayInsertion::SameFix:
+            return RejectEntry(cdu);
+        case AirwayInsertion::AirwayNotInDatabase:
+            message = airway + " NOT IN DATA BASE";
+            break;
+        case AirwayInsertion::NoWaypointBefore:
+            message = "NO WAYPOINT BEFORE";
+            break;
+        case AirwayInsertion::StartNotOn:
+            message = TrimRight(p.wptIdent[pos - 1]) + " NOT ON " + airway;
+            break;
+        case AirwayInsertion::EndNotOn:
+            message = fix + " NOT ON " + airway;
+            break;
+        case AirwayInsertion::WrongWay:
+            message = "WRONG WAY ON " + airway;
+            break;
+        case AirwayInsertion::RouteFull:
+            message = "ROUTE FULL";
+            break;
+    }
+    cdu.screen.scratchpad.clear();
+    ShowMessage(cdu, message);
+}
+
 void LeftKey(CduContext& cdu, int k) {
     CduPageState& s = cdu.page;
     clsWaypoint& p = cdu.modified;
@@ -125,6 +165,7 @@ void LeftKey(CduContext& cdu, int k) {
         BuildWaypointSetupPage(cdu, 0);
         return;
     }
+    if (entry.find('/') != std::string::npos) return AirwayKey(cdu, pos, entry);
     if (Length(entry) > 5 || entry.empty()) return RejectEntry(cdu);
     ShowStandby(cdu);
     const NavDatabase db(cdu.DataDir());

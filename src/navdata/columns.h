@@ -53,6 +53,26 @@ inline constexpr Column kDeclination{60, 6};
 inline constexpr int kLineLength = 65;
 }  // namespace navdecl
 
+// DATA\awy.txt: one line per segment of an airway (a segment that carries several airways has a
+// line for each), sorted by the airway's name. A point's kind is its sort in nav.txt and fix.txt:
+// "VOR" (a VOR or DMV), "NDB" (an NDB or DMN), "FIX", or blank when the source does not tell.
+namespace awy {
+inline constexpr Column kName{1, 6};
+inline constexpr Column kFromIdent{7, 5};
+inline constexpr Column kFromLat{12, 10};
+inline constexpr Column kFromLon{22, 11};
+inline constexpr Column kFromKind{33, 3};
+inline constexpr Column kToIdent{36, 5};
+inline constexpr Column kToLat{41, 10};
+inline constexpr Column kToLon{51, 11};
+inline constexpr Column kToKind{62, 3};
+inline constexpr Column kDirection{65, 1};  // "N" both ways, "F" from the first point only
+inline constexpr Column kLevel{66, 1};      // "L" low, "H" high
+inline constexpr Column kBase{67, 3};       // hundreds of feet
+inline constexpr Column kTop{70, 3};        // hundreds of feet
+inline constexpr int kLineLength = 72;
+}  // namespace awy
+
 // A leg line of a SID or STAR file: the navaid columns, then the constraints.
 namespace leg {
 inline constexpr Column kSpeed{60, 6};

@@ -2,6 +2,7 @@
 
 #include "navdata/columns.h"
 #include "navdata/files.h"
+#include "navdata/geo.h"
 #include "navdata/text.h"
 
 namespace volmira {
@@ -64,6 +65,60 @@ WaypointMatches NavDatabase::FindWaypointEntries(const std::string& ident,
     if (selection.items.size() == 1) return WaypointMatches::One;
     SortAndPage(selection, kSelectionPerPage);
     return WaypointMatches::Several;
+}
+
+std::map<std::string, std::vector<std::string>> NavDatabase::WaypointEntriesOf(
+    const std::set<std::string>& idents) const {
+    std::map<std::string, std::vector<std::string>> found;
+    const size_t width = static_cast<size_t>(kWaypointIdentWidth);
+    auto collect = [&](const std::string& path, const char* prefix) {
+        if (!FileExists(path)) return;
+        TextLineReader reader;
+        if (!reader.Open(path)) return;
+        std::string_view line;
+        while (reader.ReadLine(line)) {
+            std::string ident = TrimRight(std::string(line.substr(0, width)));
+            if (idents.count(ident) == 0 || !MatchesIdent(line, ident, kWaypointIdentWidth))
+                continue;
+            found[ident].push_back(prefix + std::string(line));
+        }
+    };
+    collect(NavaidFile(), "NAV");
+    collect(FixFile(), "FIX");
+    return found;
+}
+
+namespace {
+bool OfSort(const WaypointArgs& w, const std::string& sort) {
+    if (sort == "VOR") return w.kind == "VOR" || w.kind == "DMV";
+    if (sort == "NDB") return w.kind == "NDB" || w.kind == "DMN";
+    if (sort == "FIX") return w.kind == "FIX";
+    return false;
+}
+}  // namespace
+
+std::optional<WaypointArgs> NearestEntry(const std::vector<std::string>& entries, double lat,
+                                         double lon, const std::string& sort, double limitNm) {
+    std::optional<WaypointArgs> found;
+    bool foundOfSort = false;
+    double best = 0;
+    for (const std::string& entry : entries) {
+        WaypointArgs w;
+        try {
+            w = WaypointFromEntry(entry);
+        } catch (const ConversionError&) {
+            continue;
+        }
+        const double d = GreatCircleDistance(lat, lon, w.lat, w.lon);
+        if (!(d <= limitNm)) continue;
+        const bool ofSort = OfSort(w, sort);
+        if (!found || (ofSort && !foundOfSort) || (ofSort == foundOfSort && d < best)) {
+            found = w;
+            best = d;
+            foundOfSort = ofSort;
+        }
+    }
+    return found;
 }
 
 WaypointArgs WaypointFromEntry(const std::string& entry) {

@@ -4,8 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "navdata/columns.h"
 #include "navdata/lists.h"
@@ -40,6 +44,12 @@ class NavDatabase {
     // case (the fixes before the navaids) on page 1.
     WaypointMatches FindWaypointEntries(const std::string& ident, PagedList& selection) const;
 
+    // The entries of several identifiers in one reading of each file: for each identifier
+    // (without its blanks) that has any, "NAV" + its nav.txt lines, then "FIX" + its fix.txt
+    // lines, in the files' order.
+    std::map<std::string, std::vector<std::string>> WaypointEntriesOf(
+        const std::set<std::string>& idents) const;
+
   private:
     std::string dataDir_;
 };
@@ -55,6 +65,13 @@ inline std::string EntryField(const std::string& entry, Column c) {
 // position, and for a navaid its kind and frequency (a fix gets kind "FIX", no frequency); no
 // constraints, segment "WPT". Throws ConversionError when the position is not a number.
 WaypointArgs WaypointFromEntry(const std::string& entry);
+
+// Of the waypoint entries, the one nearest to (lat, lon) within limitNm, one of the sort named
+// ("VOR" takes the VORs and DMVs, "NDB" the NDBs and DMNs, "FIX" the fixes; any other text none)
+// before any other. Nothing when none lies within the limit; an entry whose position is not a
+// number is passed over.
+std::optional<WaypointArgs> NearestEntry(const std::vector<std::string>& entries, double lat,
+                                         double lon, const std::string& sort, double limitNm);
 
 // True when the file line is a record of the ident: the first width characters of the ident
 // blank-padded to width are the first width characters of the line.

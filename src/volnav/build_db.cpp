@@ -2,13 +2,16 @@
 
 #include <filesystem>
 
+#include "navdata/airways.h"
 #include "navdata/files.h"
 #include "navdata/format.h"
 #include "navdata/station_declinations.h"
+#include "volnav/airway_file.h"
 #include "volnav/database_builder.h"
 #include "volnav/line_reader.h"
 #include "volnav/ourairports.h"
 #include "volnav/xplane_apt.h"
+#include "volnav/xplane_awy.h"
 #include "volnav/xplane_fix.h"
 #include "volnav/xplane_nav.h"
 
@@ -93,6 +96,16 @@ bool WriteLines(const Console& c, const std::string& dir, const std::string& nam
     return true;
 }
 
+bool WriteContent(const Console& c, const std::string& dir, const std::string& name,
+                  std::string_view content) {
+    std::string path = JoinPath(dir, name);
+    if (!WriteFileReplacing(path, content)) {
+        c.line("volnav: cannot write " + path);
+        return false;
+    }
+    return true;
+}
+
 bool MakeOutputDir(const Console& c, const std::string& dir) {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(dir), ec);
@@ -152,6 +165,34 @@ int BuildFromXPlane(const BuildDbOptions& o, const Console& c) {
         c.line(Format("read %s (version %d)", inputs[i].path, versions[i]));
     }
 
+    // The airways, when the data have them: read after the navaids and fixes, among which their
+    // points are found, and before anything is written.
+    const std::string awyPath = FindInput(o.inputDir, XPlaneCandidates("awy"));
+    std::optional<AirwayFileBuilder> airways;
+    SourceData awy;
+    BadLines awyBad;
+    if (!awyPath.empty()) {
+        Reading r(c, "awy.dat");
+        if (!r.Open(awyPath)) {
+            c.line("volnav: cannot open " + awyPath);
+            return 2;
+        }
+        int version = 0;
+        airways.emplace(nav.stations, fix.fixes);
+        try {
+            version = ReadXPlaneAwy(
+                r.Lines(), [&](const SourceAirwaySegment& s) { airways->Add(s); }, awy, awyBad,
+                r.Tick());
+        } catch (const InputError& e) {
+            r.Done();
+            c.line("volnav: " + awyPath + ": " + e.what());
+            return 2;
+        }
+        r.Done();
+        airways->Finish();
+        c.line(Format("read %s (version %d)", awyPath, version));
+    }
+
     Database db;
     AddRunwayEnds(apt.airports, nav.localisers, db.apt);
     AddNavaids(nav.stations, db.nav, &db.navDecl);
@@ -163,6 +204,7 @@ int BuildFromXPlane(const BuildDbOptions& o, const Console& c) {
         !WriteLines(c, o.outDir, kNavDeclFile, db.navDecl.lines) ||
         !WriteLines(c, o.outDir, "fix.txt", db.fix.lines))
         return 3;
+    if (airways && !WriteContent(c, o.outDir, kAirwayFileName, airways->Content())) return 3;
     Summarise(c, "apt.txt", db.apt, "runway ends");
     SummariseSkipped(c, "apt.dat", apt.skipped, aptBad);
     SummariseCutShort(c, "apt.dat", apt);
@@ -173,6 +215,17 @@ int BuildFromXPlane(const BuildDbOptions& o, const Console& c) {
     Summarise(c, "fix.txt", db.fix, "fixes");
     SummariseSkipped(c, "fix.dat", fix.skipped, fixBad);
     SummariseCutShort(c, "fix.dat", fix);
+    if (!airways) {
+        c.line(Format("%s: not written: no awy.dat in %s (an %s already in %s is left as it was)",
+                      kAirwayFileName, o.inputDir, kAirwayFileName, o.outDir));
+        return 0;
+    }
+    c.line(Format("%s: %d airway segments written (%d airways)", kAirwayFileName, airways->Lines(),
+                  airways->Airways()));
+    if (!airways->LeftOut().Empty()) c.line("  left out: " + airways->LeftOut().Text());
+    if (!airways->Notes().Empty()) c.line("  notes: " + airways->Notes().Text());
+    SummariseSkipped(c, "awy.dat", awy.skipped, awyBad);
+    SummariseCutShort(c, "awy.dat", awy);
     return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "navdata/text.h"
 #include "volnav/fields.h"
 #include "volnav/plan_builder.h"
+#include "volnav/route_plan.h"
 
 namespace volmira::volnav {
 
@@ -50,21 +51,24 @@ int ConvertPlan(const ConvertPlanOptions& o, const Console& c) {
     }
 
     std::string bytes;
-    if (!ReadAll(o.planFile, bytes)) {
+    if (o.route) {
+        bytes = *o.route;
+    } else if (!ReadAll(o.planFile, bytes)) {
         c.line("volnav: cannot read " + o.planFile);
         return 2;
     }
+    const std::string source = o.route ? std::string("--route") : o.planFile;
     auto refuse = [&](const PlanFormatError& e) {
-        if (e.Line() > 0)
-            c.line(Format("volnav: %s line %d: %s", o.planFile, e.Line(), e.what()));
+        if (e.Line() > 0 && !o.route)
+            c.line(Format("volnav: %s line %d: %s", source, e.Line(), e.what()));
         else
-            c.line("volnav: " + o.planFile + ": " + e.what());
+            c.line("volnav: " + source + ": " + e.what());
         c.line("volnav: nothing written");
         return 2;
     };
     ImportedPlan imported;
     try {
-        imported = ReadPlan(bytes);
+        imported = o.route ? ReadRoutePlan(bytes, o.dataDir) : ReadPlan(bytes, o.dataDir);
     } catch (const PlanFormatError& e) {
         return refuse(e);
     }
@@ -105,7 +109,7 @@ int ConvertPlan(const ConvertPlanOptions& o, const Console& c) {
                    FileExists(settings.Path()) ? "" : ", which is missing"));
     // Never a file that LOAD would refuse: a value wider than its field is named instead.
     if (std::string misfit = PlanFileMisfit(plan); !misfit.empty()) {
-        c.line("volnav: " + o.planFile + ": " + misfit);
+        c.line("volnav: " + source + ": " + misfit);
         c.line("volnav: nothing written");
         return 2;
     }

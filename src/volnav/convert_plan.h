@@ -4,6 +4,7 @@
 // same as one built on the CDU.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "volnav/build_db.h"
@@ -11,9 +12,10 @@
 namespace volmira::volnav {
 
 struct ConvertPlanOptions {
-    std::string planFile;
-    std::string outFile;  // .../FLPN/NAME.VRT; NAME becomes the plan's name (NAV DATA)
-    std::string dataDir;  // the DATA folder; empty when none is given
+    std::string planFile;  // none with route
+    std::string outFile;   // .../FLPN/NAME.VRT; NAME becomes the plan's name (NAV DATA)
+    std::string dataDir;   // the DATA folder; empty when none is given
+    std::optional<std::string> route = std::nullopt;  // an ICAO route string (--route "TEXT")
 };
 
 // 0 written; 1 the output name is not a plan file name; 2 the plan (a line, named by its

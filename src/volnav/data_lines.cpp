@@ -137,4 +137,42 @@ std::optional<std::string> FixLine(const FixRecord& r, std::string& why, bool& n
     return b.Take();
 }
 
+std::optional<std::string> AirwayLine(const AirwaySegmentRecord& r, std::string& why) {
+    if (r.airway.empty() || !Fits(r.airway, awy::kName)) {
+        why = Format("airways with a name longer than %d characters", awy::kName.width);
+        return std::nullopt;
+    }
+    if (r.from.ident.empty() || !Fits(r.from.ident, awy::kFromIdent) || r.to.ident.empty() ||
+        !Fits(r.to.ident, awy::kToIdent)) {
+        why = Format("airway segments with an identifier longer than %d characters",
+                     awy::kFromIdent.width);
+        return std::nullopt;
+    }
+    if (r.baseHundredsFt < 0 || r.baseHundredsFt > 999 || r.topHundredsFt < 0 ||
+        r.topHundredsFt > 999) {
+        why = "airway segments with a level out of range";
+        return std::nullopt;
+    }
+    LineBuilder b;
+    b.Text(awy::kName, r.airway);
+    auto point = [&](const AirwayPointRecord& p, Column ident, Column lat, Column lon,
+                     Column kind) {
+        b.Text(ident, p.ident);
+        if (!b.Right(lat, Degrees(p.position.lat)) || !b.Right(lon, Degrees(p.position.lon)))
+            return false;
+        b.Text(kind, p.kind);
+        return true;
+    };
+    if (!point(r.from, awy::kFromIdent, awy::kFromLat, awy::kFromLon, awy::kFromKind) ||
+        !point(r.to, awy::kToIdent, awy::kToLat, awy::kToLon, awy::kToKind)) {
+        why = "airway segments with a position out of range";
+        return std::nullopt;
+    }
+    b.Text(awy::kDirection, r.oneWay ? "F" : "N");
+    b.Text(awy::kLevel, r.high ? "H" : "L");
+    b.Right(awy::kBase, Format("%d", r.baseHundredsFt), '0');
+    b.Right(awy::kTop, Format("%d", r.topHundredsFt), '0');
+    return b.Take();
+}
+
 }  // namespace volmira::volnav

@@ -30,6 +30,20 @@ struct FixRecord {
     LatLon position;
 };
 
+struct AirwayPointRecord {
+    std::string ident;
+    LatLon position;
+    std::string kind;  // "VOR", "NDB", "FIX", or empty when not known
+};
+
+struct AirwaySegmentRecord {
+    std::string airway;
+    AirwayPointRecord from, to;
+    bool oneWay = false;  // flown only from `from` to `to`
+    bool high = false;
+    int32_t baseHundredsFt = 0, topHundredsFt = 0;
+};
+
 // Each builder gives the line, or nothing with the reason in `why` when a value does not fit its
 // field ("airport identifiers longer than 4 characters"). Names longer than their field are
 // cut; `nameCut` tells.
@@ -40,6 +54,9 @@ std::optional<std::string> FixLine(const FixRecord& r, std::string& why, bool& n
 // brought into (-180, 180] (352.1 is -7.9); nothing (with the reason) when it is not finite.
 std::optional<std::string> NavDeclinationLine(const std::string& navLine, double declination,
                                               std::string& why);
+
+// A line of awy.txt.
+std::optional<std::string> AirwayLine(const AirwaySegmentRecord& r, std::string& why);
 
 // Frequency texts as the data files hold them: 11030 (10 kHz units) gives "110.30"; 344 kHz
 // gives "344".

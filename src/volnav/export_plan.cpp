@@ -8,6 +8,7 @@
 #include "navdata/settings.h"
 #include "navdata/text.h"
 #include "volnav/plan_builder.h"
+#include "volnav/route_plan.h"
 
 namespace volmira::volnav {
 
@@ -113,13 +114,22 @@ int ExportPlan(const ExportPlanOptions& o, const Console& c) {
         c.line("volnav: nothing written");
         return 2;
     }
-    if (!WriteTextFileReplacing(o.flightGearFile, FlightGearRouteLines(plan))) {
-        c.line("volnav: cannot write " + o.flightGearFile);
-        return 3;
+    if (!o.flightGearFile.empty()) {
+        if (!WriteTextFileReplacing(o.flightGearFile, FlightGearRouteLines(plan))) {
+            c.line("volnav: cannot write " + o.flightGearFile);
+            return 3;
+        }
+        c.line(Format("%s: %s %s to %s %s, %s (FlightGear route)", o.flightGearFile,
+                      TrimRight(plan.depIdent), TrimRight(plan.depRunway), TrimRight(plan.arrIdent),
+                      TrimRight(plan.arrRunway), Count(plan.wptCount, "waypoint")));
     }
-    c.line(Format("%s: %s %s to %s %s, %s (FlightGear route)", o.flightGearFile,
-                  TrimRight(plan.depIdent), TrimRight(plan.depRunway), TrimRight(plan.arrIdent),
-                  TrimRight(plan.arrRunway), Count(plan.wptCount, "waypoint")));
+    if (o.route) {
+        std::string data = o.dataDir;
+        const fs::path beside = in.parent_path().parent_path() / "DATA";
+        std::error_code ec;
+        if (data.empty() && fs::is_directory(beside, ec)) data = beside.string();
+        c.line(RouteString(plan, data));
+    }
     return 0;
 }
 

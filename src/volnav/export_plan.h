@@ -11,7 +11,11 @@ namespace volmira::volnav {
 
 struct ExportPlanOptions {
     std::string planFile;        // .../FLPN/NAME.VRT
-    std::string flightGearFile;  // the route file to write
+    std::string flightGearFile;  // the route file to write; empty for none
+    bool route = false;          // print the plan's ICAO route string
+    // The database of the route string's points and airways; empty: the DATA of the plan's
+    // program folder (beside FLPN) when there is one.
+    std::string dataDir = {};
 };
 
 // The route file of the plan: a PropertyList of version 2 with the departure and destination
@@ -20,8 +24,8 @@ struct ExportPlanOptions {
 // altitude of a waypoint that has one ("at"). Lines without their ends.
 std::vector<std::string> FlightGearRouteLines(const clsWaypoint& plan);
 
-// 0 written; 2 the plan file cannot be read as LOAD reads it (its line named), nothing written;
-// 3 the route file cannot be written.
+// 0 written (and the route printed); 2 the plan file cannot be read as LOAD reads it (its line
+// named), nothing written; 3 the route file cannot be written.
 int ExportPlan(const ExportPlanOptions& options, const Console& console);
 
 }  // namespace volmira::volnav

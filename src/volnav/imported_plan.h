@@ -85,8 +85,10 @@ LatLon XmlPosition(const XmlElement& e, const XmlElement* lat, const XmlElement*
 void SetRouteAndAirports(ImportedPlan& plan, std::vector<PlanPoint> points);
 
 // Looks at the start of the file (XML: at its root element) and calls the reader of its
-// format; throws PlanFormatError when it is none of them ("not a flight plan volnav knows").
-ImportedPlan ReadPlan(const std::string& fileBytes);
+// format; throws PlanFormatError when it is none of them ("not a flight plan volnav knows"). A
+// text of route words alone is an ICAO route string, whose points come from the database of
+// dataDir (ReadRoutePlan).
+ImportedPlan ReadPlan(const std::string& fileBytes, const std::string& dataDir = "");
 
 // A latitude or longitude as the PLN files write it: a hemisphere letter, then degrees with
 // "*" or a degree sign, then minutes (decimal, or whole with seconds after "'"):

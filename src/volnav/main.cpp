@@ -1,5 +1,6 @@
 // volnav: builds Volmira's navigation database from X-Plane, FlightGear or OurAirports data and
 // converts flight plans of other planners into Volmira's plan files.
+#include <algorithm>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -31,9 +32,13 @@ const char kUsage[] =
     "      DIR: a folder with OurAirports' airports.csv, runways.csv and navaids.csv\n"
     "  volnav convert-plan FILE --out FLPN/NAME.VRT [--db DATA]\n"
     "      FILE: an FS9, FSX or MSFS .PLN, an X-Plane .fms, a FlightGear route (.xml, .fgfp),\n"
-    "      a Little Navmap .lnmpln or a Garmin .fpl flight plan\n"
-    "  volnav export-plan FLPN/NAME.VRT --flightgear OUT.xml\n"
-    "      writes the plan as a FlightGear route manager file\n";
+    "      a Little Navmap .lnmpln, a Garmin .fpl flight plan or a text file with an ICAO\n"
+    "      route string (KSEA N0450F230 SEA V23 BTG KPDX; it needs --db DATA)\n"
+    "  volnav convert-plan --route \"TEXT\" --out FLPN/NAME.VRT --db DATA\n"
+    "      TEXT: an ICAO route string\n"
+    "  volnav export-plan FLPN/NAME.VRT [--flightgear OUT.xml] [--route [--db DATA]]\n"
+    "      writes the plan as a FlightGear route manager file; --route prints its ICAO route\n"
+    "      string (points and airways from DATA, else from the DATA beside FLPN)\n";
 
 int Usage(const std::string& problem) {
     if (!problem.empty()) std::fprintf(stderr, "volnav: %s\n", problem.c_str());
@@ -58,12 +63,16 @@ Console MakeConsole() {
     return c;
 }
 
-// Options of the form "--name value"; positional words go to `words`.
-bool ParseOptions(const std::vector<std::string>& args, std::vector<std::string>& names,
-                  std::vector<std::string>& values, std::vector<std::string>& words,
-                  std::string& problem) {
+// Options of the form "--name value" (the flags without a value); positional words go to
+// `words`.
+bool ParseOptions(const std::vector<std::string>& args, const std::vector<std::string>& flags,
+                  std::vector<std::string>& names, std::vector<std::string>& values,
+                  std::vector<std::string>& words, std::string& problem) {
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i].rfind("--", 0) == 0) {
+        if (std::find(flags.begin(), flags.end(), args[i]) != flags.end()) {
+            names.push_back(args[i]);
+            values.emplace_back();
+        } else if (args[i].rfind("--", 0) == 0) {
             if (i + 1 >= args.size()) {
                 problem = args[i] + " needs a value";
                 return false;
@@ -106,7 +115,9 @@ int Run(std::vector<std::string> args) {
     args.erase(args.begin());
     std::vector<std::string> names, values, words;
     std::string problem;
-    if (!ParseOptions(args, names, values, words, problem)) return Usage(problem);
+    const std::vector<std::string> flags =
+        command == "export-plan" ? std::vector<std::string>{"--route"} : std::vector<std::string>{};
+    if (!ParseOptions(args, flags, names, values, words, problem)) return Usage(problem);
     auto option = [&](const std::string& name) -> const std::string* {
         const std::string* found = nullptr;
         for (size_t i = 0; i < names.size(); ++i)
@@ -133,23 +144,37 @@ int Run(std::vector<std::string> args) {
     }
     if (command == "convert-plan") {
         for (const std::string& n : names)
-            if (n != "--out" && n != "--db") return Usage("convert-plan does not know " + n);
-        if (words.size() != 1) return Usage("convert-plan needs one plan file");
+            if (n != "--out" && n != "--db" && n != "--route")
+                return Usage("convert-plan does not know " + n);
+        const std::string* route = option("--route");
+        if (route ? !words.empty() : words.size() != 1)
+            return Usage("convert-plan needs one plan file or --route \"TEXT\"");
         const std::string* out = option("--out");
         if (!out) return Usage("convert-plan needs --out FLPN/NAME.VRT");
         ConvertPlanOptions o;
-        o.planFile = words[0];
+        if (route)
+            o.route = *route;
+        else
+            o.planFile = words[0];
         o.outFile = *out;
         if (const std::string* db = option("--db")) o.dataDir = *db;
         return ConvertPlan(o, MakeConsole());
     }
     if (command == "export-plan") {
         for (const std::string& n : names)
-            if (n != "--flightgear") return Usage("export-plan does not know " + n);
+            if (n != "--flightgear" && n != "--route" && n != "--db")
+                return Usage("export-plan does not know " + n);
         if (words.size() != 1) return Usage("export-plan needs one plan file");
         const std::string* out = option("--flightgear");
-        if (!out) return Usage("export-plan needs --flightgear OUT.xml");
-        return ExportPlan({words[0], *out}, MakeConsole());
+        const bool route = option("--route") != nullptr;
+        if (!out && !route) return Usage("export-plan needs --flightgear OUT.xml or --route");
+        if (option("--db") && !route) return Usage("export-plan takes --db only with --route");
+        ExportPlanOptions o;
+        o.planFile = words[0];
+        if (out) o.flightGearFile = *out;
+        o.route = route;
+        if (const std::string* db = option("--db")) o.dataDir = *db;
+        return ExportPlan(o, MakeConsole());
     }
     return Usage("unknown command " + command);
 }

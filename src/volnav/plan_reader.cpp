@@ -7,6 +7,8 @@
 #include "volnav/fields.h"
 #include "volnav/imported_plan.h"
 #include "volnav/line_reader.h"
+#include "volnav/route_plan.h"
+#include "volnav/route_string.h"
 #include "volnav/xml.h"
 
 namespace volmira::volnav {
@@ -86,7 +88,7 @@ namespace {
 
 const char kUnknown[] =
     "not a flight plan volnav knows (FS9 or FSX/MSFS .PLN, X-Plane .fms, FlightGear route, "
-    "Little Navmap .lnmpln, Garmin .fpl)";
+    "Little Navmap .lnmpln, Garmin .fpl, ICAO route string)";
 
 ImportedPlan ReadXmlPlan(const std::string& utf8) {
     XmlElement root = ParseXml(utf8);
@@ -102,7 +104,7 @@ ImportedPlan ReadXmlPlan(const std::string& utf8) {
 
 }  // namespace
 
-ImportedPlan ReadPlan(const std::string& bytes) {
+ImportedPlan ReadPlan(const std::string& bytes, const std::string& dataDir) {
     std::string text = ToUtf8(bytes);
     size_t first = text.find_first_not_of(" \t\r\n");
     if (first != std::string::npos && text[first] == '<') return ReadXmlPlan(text);
@@ -124,6 +126,14 @@ ImportedPlan ReadPlan(const std::string& bytes) {
     LineReader lines(source);
     if (fs9) return ReadFs9Plan(lines);
     if (firstLine == "I" || firstLine == "A") return ReadXPlaneFms(lines);
+    if (LooksLikeRoute(text)) {
+        try {
+            return ReadRoutePlan(text, dataDir);
+        } catch (const PlanFormatError& e) {
+            throw PlanFormatError(e.Line(),
+                                  std::string("read as an ICAO route string: ") + e.what());
+        }
+    }
     throw PlanFormatError(0, kUnknown);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "volnav/tally.h"
@@ -43,6 +44,16 @@ struct SourceLocaliser {
     bool withGlideSlope = true;  // an ILS; false for a localiser alone (LOC, LDA, SDF)
 };
 
+// An ICAO region ("K1", "ED") as X-Plane's files from version 1100 give it, its two characters
+// in one number (RegionCodeOf("K1")); 0 where the file has none.
+using RegionCode = uint16_t;
+inline RegionCode RegionCodeOf(std::string_view text) {
+    RegionCode c = 0;
+    for (size_t i = 0; i < text.size() && i < 2; ++i)
+        c = static_cast<RegionCode>(c << 8 | static_cast<unsigned char>(text[i]));
+    return c;
+}
+
 enum class StationType { Vor, Ndb, Dme };
 
 struct SourceStation {
@@ -56,11 +67,32 @@ struct SourceStation {
     // A VOR's declination, degrees east (the direction of its 0 radial), when the source states
     // it (X-Plane's slaved variation, OurAirports' slaved_variation_deg).
     std::optional<double> declination;
+    RegionCode region = 0;
 };
 
 struct SourceFix {
     std::string ident, name;
     LatLon position;
+    RegionCode region = 0;
+};
+
+// A point of an airway segment: X-Plane's 640 files give its position, the 1100 files its region
+// and sort instead, by which it is found among the navaids and fixes.
+enum class AirwayPointSort { Unknown, Vor, Ndb, Fix };
+struct SourceAirwayPoint {
+    std::string ident;
+    std::optional<LatLon> position;
+    RegionCode region = 0;
+    AirwayPointSort sort = AirwayPointSort::Unknown;
+};
+
+// One segment as the source gives it, with the names of every airway that uses it.
+struct SourceAirwaySegment {
+    SourceAirwayPoint from, to;
+    char direction = 'N';  // 'N' both ways, 'F' only from `from` to `to`, 'B' only back
+    bool high = false;     // a high airway (X-Plane's level 2), else low
+    int32_t baseHundredsFt = 0, topHundredsFt = 0;
+    std::vector<std::string> names;
 };
 
 // A file that ends before its closing line (X-Plane's "99"): the data after the cut are missing.

@@ -3,7 +3,11 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "navdata/text.h"
+#include "volnav/fields.h"
 #include "volnav/line_reader.h"
 #include "volnav/source_data.h"
 
@@ -28,5 +32,32 @@ bool WholeRow(const LineReader& lines, SourceData& out);
 void NoteEnd(const LineReader& lines, bool closed, SourceData& out);
 
 inline constexpr int kTickLines = 1 << 16;
+
+// The rows after the header up to the closing "99" line: each row's line and fields go to
+// `row`, which throws ConversionError for a row it cannot read (the line is counted in bad and
+// passed over). The progress ticks now and then; WholeRow and NoteEnd mark a file cut short.
+template <typename Row>
+void ReadXPlaneRows(LineReader& lines, SourceData& out, BadLines& bad, const ProgressTick& tick,
+                    Row row) {
+    std::string_view line;
+    std::vector<std::string_view> f;
+    bool closed = false;
+    while (lines.Next(line)) {
+        if (tick && lines.LineNumber() % kTickLines == 0) tick();
+        SplitFields(line, f);
+        if (f.empty()) continue;
+        if (f[0] == "99" && f.size() == 1) {
+            closed = true;
+            break;
+        }
+        if (!WholeRow(lines, out)) break;
+        try {
+            row(line, f);
+        } catch (const ConversionError& e) {
+            bad.Add(lines.LineNumber(), e.what());
+        }
+    }
+    NoteEnd(lines, closed, out);
+}
 
 }  // namespace volmira::volnav

@@ -15,34 +15,20 @@ int ReadXPlaneFix(LineReader& lines, SourceData& out, BadLines& bad, const Progr
     // 600: latitude, longitude, identifier. 1101: then terminal area, region and type code.
     // 1200: then the name.
     const size_t minFields = version >= 1101 ? 6 : 3;
-    std::string_view line;
-    std::vector<std::string_view> f;
     RecordGuard guard("fixes");
-    bool closed = false;
-    while (lines.Next(line)) {
-        if (tick && lines.LineNumber() % kTickLines == 0) tick();
-        SplitFields(line, f);
-        if (f.empty()) continue;
-        if (f[0] == "99" && f.size() == 1) {
-            closed = true;
-            break;
-        }
-        if (!WholeRow(lines, out)) break;
-        try {
-            if (f.size() < minFields) throw ConversionError("fix row too short");
-            SourceFix x;
-            x.position = {Decimal(f[0]), Decimal(f[1])};
-            if (!(std::fabs(x.position.lat) <= 90 && std::fabs(x.position.lon) <= 180))
-                throw ConversionError("position out of range");
-            x.ident = std::string(f[2]);
-            if (version >= 1200) x.name = ToAnsi(RestFrom(line, f, 6));
-            guard.Add(line);
-            out.fixes.push_back(std::move(x));
-        } catch (const ConversionError& e) {
-            bad.Add(lines.LineNumber(), e.what());
-        }
-    }
-    NoteEnd(lines, closed, out);
+    ReadXPlaneRows(lines, out, bad, tick,
+                   [&](std::string_view line, const std::vector<std::string_view>& f) {
+                       if (f.size() < minFields) throw ConversionError("fix row too short");
+                       SourceFix x;
+                       x.position = {Decimal(f[0]), Decimal(f[1])};
+                       if (!(std::fabs(x.position.lat) <= 90 && std::fabs(x.position.lon) <= 180))
+                           throw ConversionError("position out of range");
+                       x.ident = std::string(f[2]);
+                       if (version >= 1101) x.region = RegionCodeOf(f[4]);
+                       if (version >= 1200) x.name = ToAnsi(RestFrom(line, f, 6));
+                       guard.Add(line);
+                       out.fixes.push_back(std::move(x));
+                   });
     return version;
 }
 

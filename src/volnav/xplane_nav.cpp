@@ -53,6 +53,7 @@ int ReadXPlaneNav(LineReader& lines, SourceData& out, BadLines& bad, const Progr
                     s.ident = std::string(f[kIdent]);
                     s.name = ToAnsi(RestFrom(line, f, nameAt));
                     if (code == 3) s.declination = Declination(f[kValue], out.skipped);
+                    if (withRegion) s.region = RegionCodeOf(f[kAfterIdent + 1]);
                     if (!(std::fabs(s.position.lat) <= 90 && std::fabs(s.position.lon) <= 180))
                         throw ConversionError("position out of range");
                     guard.Add(line);

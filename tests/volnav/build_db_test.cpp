@@ -43,7 +43,7 @@ struct Captured {
 };
 
 void ExpectSameAsSample(const std::string& dir) {
-    for (const char* name : {"apt.txt", "nav.txt", "navdecl.txt", "fix.txt"}) {
+    for (const char* name : {"apt.txt", "nav.txt", "navdecl.txt", "fix.txt", "awy.txt"}) {
         std::string want = ReadFile(SourcePath(std::string("sample/DATA/") + name));
         ASSERT_FALSE(want.empty()) << name;
         EXPECT_TRUE(ReadFile((fs::path(dir) / name).string()) == want)
@@ -87,16 +87,18 @@ TEST(BuildDb, SampleDataIsVolnavsOutputOfThePacificNorthwestFiles) {
     EXPECT_TRUE(c.Has("apt.txt: 1342 runway ends written")) << c.All();
     EXPECT_TRUE(c.Has("fix.txt: 2477 fixes written")) << c.All();
     EXPECT_TRUE(c.Has("navdecl.txt: 33 VOR declinations written")) << c.All();
+    EXPECT_TRUE(c.Has("awy.txt: 546 airway segments written (86 airways)")) << c.All();
 }
 
 TEST(BuildDb, FindsTheFilesOfAFlightGearInstallation) {
-    // FG_ROOT keeps Airports/apt.dat.gz and Navaids/nav.dat.gz, fix.dat.gz.
+    // FG_ROOT keeps Airports/apt.dat.gz and Navaids/nav.dat.gz, fix.dat.gz, awy.dat.gz.
     TempDir root("fgroot");
     fs::create_directories(root.Path("Airports"));
     fs::create_directories(root.Path("Navaids"));
     fs::copy_file(SourcePath("tests/volnav/fixtures/nav.dat.gz"), root.Path("Navaids/nav.dat.gz"));
     fs::copy_file(SourcePath("data/xplane-pnw/fix.dat"), root.Path("Navaids/fix.dat"));
     fs::copy_file(SourcePath("data/xplane-pnw/apt.dat"), root.Path("Airports/apt.dat"));
+    fs::copy_file(SourcePath("data/xplane-pnw/awy.dat"), root.Path("Navaids/awy.dat"));
     Captured c;
     ASSERT_EQ(BuildDatabase({DataSource::XPlane, root.Path(), root.Path("out")}, c.console()), 0)
         << c.All();

@@ -14,7 +14,7 @@ namespace {
 
 const char kUnknown[] =
     "not a flight plan volnav knows (FS9 or FSX/MSFS .PLN, X-Plane .fms, FlightGear route, "
-    "Little Navmap .lnmpln, Garmin .fpl)";
+    "Little Navmap .lnmpln, Garmin .fpl, ICAO route string)";
 
 std::string Fixture(const std::string& name) {
     return ReadFile(SourcePath("tests/volnav/fixtures/" + name));
@@ -181,8 +181,10 @@ TEST(PlanReaders, BrokenLinesAreNamed) {
          "B</Title>\n</FlightPlan.FlightPlan>",
          2, "a character reference without \";\""},
         {"just some text\n", 0, kUnknown},
-        // Another program's .fpl is no XML.
-        {"KSEA SEA GRF OLM BTG KPDX\r\n", 0, kUnknown},
+        // A route string names its points only: they come from the database.
+        {"KSEA SEA GRF OLM BTG KPDX\r\n", 0,
+         "read as an ICAO route string: a route string names its points without their "
+         "positions: give --db DATA to take them from the database"},
         {"<?xml version=\"1.0\"?>\n<gpx version=\"1.1\"><rte/></gpx>\n", 2,
          std::string(kUnknown) + ": XML with the root element <gpx>"},
         {"<SimBase.Document>\n<Descr/>\n</SimBase.Document>", 0,
