@@ -35,7 +35,7 @@ export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1
 max_len() {
   case "$1" in
     plan_file|gps11) echo 131072 ;;
-    navdb|procedure|settings|text) echo 65536 ;;
+    navdb|procedure|settings|text|airways) echo 65536 ;;
     volnav_*) echo 262144 ;;
     *) echo 8192 ;;
   esac

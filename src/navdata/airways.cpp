@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <limits>
+#include <unordered_map>
 
 #include "navdata/columns.h"
 #include "navdata/files.h"
@@ -96,13 +97,15 @@ struct AirwayGraph {
     };
     std::vector<AirwayPoint> points;
     std::vector<std::vector<Link>> links;
+    std::unordered_map<std::string, std::vector<size_t>> byIdent;
 
     size_t PointOf(const AirwayPoint& p) {
-        for (size_t i = 0; i < points.size(); ++i)
-            if (points[i].ident == p.ident &&
-                GreatCircleDistance(points[i].lat, points[i].lon, p.lat, p.lon) <=
-                    kSameAirwayPointNm)
+        std::vector<size_t>& same = byIdent[p.ident];
+        for (size_t i : same)
+            if (GreatCircleDistance(points[i].lat, points[i].lon, p.lat, p.lon) <=
+                kSameAirwayPointNm)
                 return i;
+        same.push_back(points.size());
         points.push_back(p);
         links.emplace_back();
         return points.size() - 1;

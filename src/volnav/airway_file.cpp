@@ -133,8 +133,8 @@ void AirwayFileBuilder::Add(const SourceAirwaySegment& s) {
         if (!line) {
             r.airway = name;
             line = AirwayLine(r, why);
-        } else if (name.empty() || Length(name) > awy::kName.width) {
-            why = Format("airways with a name longer than %d characters", awy::kName.width);
+        } else {
+            AirwayNameFits(name, why);  // the same points: only the name can be left out
         }
         if (!why.empty()) {
             leftOut_.Add(why);
@@ -157,6 +157,9 @@ void AirwayFileBuilder::LeaveOut(const SourceAirwaySegment& s) {
 }
 
 void AirwayFileBuilder::Finish() {
+    // The points are all found: what finds them is no longer needed.
+    std::vector<Ref>().swap(byIdent_);
+    unknown_.clear();
     std::sort(records_.begin(), records_.end());
     records_.erase(std::unique(records_.begin(), records_.end()), records_.end());
     records_.shrink_to_fit();

@@ -5,8 +5,10 @@
 
 #include <array>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "navdata/columns.h"
@@ -58,6 +60,7 @@ class AirwayFileBuilder {
     SourceAirwayPoint lastFrom_;  // the first point of the segment before, and what it became
     LatLon lastFromPosition_;
     std::string lastFromKind_;
+    std::set<std::tuple<std::string, double, double>> unknown_;  // points counted in the notes
     int64_t airways_ = 0;
     Tally leftOut_, notes_;
 };

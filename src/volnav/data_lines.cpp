@@ -137,9 +137,32 @@ std::optional<std::string> FixLine(const FixRecord& r, std::string& why, bool& n
     return b.Take();
 }
 
-std::optional<std::string> AirwayLine(const AirwaySegmentRecord& r, std::string& why) {
-    if (r.airway.empty() || !Fits(r.airway, awy::kName)) {
+namespace {
+// A name or identifier with a control character would break the line.
+bool Plain(const std::string& s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+    return true;
+}
+}  // namespace
+
+bool AirwayNameFits(const std::string& name, std::string& why) {
+    if (name.empty() || !Fits(name, awy::kName)) {
         why = Format("airways with a name longer than %d characters", awy::kName.width);
+        return false;
+    }
+    // One that begins with ";" would make the line a comment.
+    if (!Plain(name) || name[0] == ';') {
+        why = "airways with a control character or a \";\" first in their name";
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> AirwayLine(const AirwaySegmentRecord& r, std::string& why) {
+    if (!AirwayNameFits(r.airway, why)) return std::nullopt;
+    if (!Plain(r.from.ident) || !Plain(r.to.ident)) {
+        why = "airway segments with a control character in an identifier";
         return std::nullopt;
     }
     if (r.from.ident.empty() || !Fits(r.from.ident, awy::kFromIdent) || r.to.ident.empty() ||

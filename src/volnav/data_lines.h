@@ -57,6 +57,8 @@ std::optional<std::string> NavDeclinationLine(const std::string& navLine, double
 
 // A line of awy.txt.
 std::optional<std::string> AirwayLine(const AirwaySegmentRecord& r, std::string& why);
+// Whether the name can stand in awy.txt's name field (else the reason in `why`).
+bool AirwayNameFits(const std::string& name, std::string& why);
 
 // Frequency texts as the data files hold them: 11030 (10 kHz units) gives "110.30"; 344 kHz
 // gives "344".

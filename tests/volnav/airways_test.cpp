@@ -52,7 +52,8 @@ TEST(Airways, FlightGearsFileGivesALineForEachAirwayOfASegment) {
          "I\n640 Version - data cycle 2013.10\n\n"
          "MCKEN  46.867694 -122.562617 SEA    47.435378 -122.309622 1 030 180 V23\n"
          "BTG    45.747811 -122.591536 OSWEG  45.422528 -122.720739 2 040 180 V182-J23\n"
-         "AMIBO  34.973889  021.658056 OMARA  35.672500  019.556667 1 095 195 M871-MT E-TOOLONG\n"
+         "AMIBO  34.973889  021.658056 OMARA  35.672500  019.556667 1 095 195 M871-MT "
+         "E-TOOLONG-;AB\n"
          "MCKEN  46.867694 -122.562617 SEAVORTAC 47.43 -122.30 1 030 180 V23\n"
          "MCKEN  46.867694 -122.562617 SEA    97.435378 -122.309622 1 030 180 V23\n"
          "MCKEN  46.867694 -122.562617 SEA    47.435378 -122.309622 1 030\n"
@@ -60,8 +61,8 @@ TEST(Airways, FlightGearsFileGivesALineForEachAirwayOfASegment) {
     });
     ASSERT_EQ(b.result, 0) << b.summary;
     // Sorted by the airway; the points known as a VOR and a fix by their sort, the others
-    // without one (OurAirports' and FlightGear's data have points that neither file holds);
-    // a name with a blank kept.
+    // without one (FlightGear's data have points that neither file holds); a name with a blank
+    // kept, one that would make the line a comment left out.
     EXPECT_EQ(b.awy,
               "J23   BTG   45.747811-122.591536   OSWEG 45.422528-122.720739   NH040180\n"
               "M871  AMIBO 34.973889  21.658056   OMARA 35.672500  19.556667   NL095195\n"
@@ -71,7 +72,8 @@ TEST(Airways, FlightGearsFileGivesALineForEachAirwayOfASegment) {
     EXPECT_NE(b.summary.find("awy.txt: 5 airway segments written (5 airways)"), std::string::npos)
         << b.summary;
     EXPECT_NE(b.summary.find("left out: 1 airways with a name longer than 6 characters, 1 "
-                             "airway segments with an identifier longer than 5 characters"),
+                             "airways with a control character or a \";\" first in their name, "
+                             "1 airway segments with an identifier longer than 5 characters"),
               std::string::npos)
         << b.summary;
     EXPECT_NE(b.summary.find("awy.dat: 2 lines not read (line 8: position out of range; also 9)"),
