@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cdu_fixture.h"
+#include "navdata/files.h"
 #include "volnav/convert_plan.h"
 
 using namespace volmira;
@@ -13,7 +14,7 @@ TEST(AirwayEntry, TheRouteOnTheCduIsThePlanOfItsRouteString) {
     test::CduCore t;
     volnav::ConvertPlanOptions o;
     o.route = "KSEA SEA V23 BTG KPDX";
-    o.outFile = t.core.PlanDir() + "/ROUTE.VRT";
+    o.outFile = JoinPath(t.core.PlanDir(), "ROUTE.VRT");
     o.dataDir = t.core.DataDir();
     volnav::Console quiet;
     quiet.line = [](const std::string&) {};
