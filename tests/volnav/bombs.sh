@@ -47,6 +47,10 @@ rows = b"".join(b" %.6f %.6f %d\n" % (40 + (i % 1000) / 100, -120 - i // 1000 / 
 with open(os.path.join(d, "fix.dat.gz"), "wb") as f:
     f.write(gzip.compress(b"I\n600 Version\n" + rows, 1))
 
+d = folder("same-segment")
+repeated(os.path.join(d, "awy.dat.gz"), b"I\n640 Version\n",
+         b"MCKEN  46.867694 -122.562617 SEA    47.435378 -122.309622 1 030 180 V23\n")
+
 d = os.path.join(work, "open-quote")
 os.makedirs(d)
 repeated(os.path.join(d, "airports.csv"),
@@ -78,7 +82,8 @@ run() {  # NAME SOURCE-OPTION EXPECTED-MESSAGE
     head -c 2000 "$out"
     return 1
   fi
-  if [ -e "$work/$name-DATA/fix.txt" ] || [ -e "$work/$name-DATA/apt.txt" ]; then
+  if [ -e "$work/$name-DATA/fix.txt" ] || [ -e "$work/$name-DATA/apt.txt" ] ||
+     [ -e "$work/$name-DATA/awy.txt" ]; then
     echo "bomb $name: files were written"
     return 1
   fi
@@ -88,5 +93,6 @@ fail=0
 run same-fix --xplane "more than 10000 repeated fixes" || fail=1
 run inflated --xplane "inflates to more than 1024 MiB" || fail=1
 run many-fixes --xplane "more than 1000000 fixes" || fail=1
+run same-segment --xplane "more than 10000 repeated airway segments" || fail=1
 run open-quote --ourairports "a quoted field opened on line 2 is longer than 65536" || fail=1
 exit $fail
