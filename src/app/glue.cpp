@@ -28,7 +28,7 @@ void Step(Core& c, int delta) {
     if (act.wptCount > 0 && c.nd.mode == kNdMap) {
         if (act.activeIndex >= 0) {
             act.activeIndex = StepWaypointIndex(act.activeIndex, delta, act.wptCount);
-            c.guidance.waypointChanged = 1;
+            c.guidance = DirectTo(c.aircraft, c.guidance, act.activeIndex);
         }
     } else if (c.nd.mode == kNdPln && mod.wptCount > 0) {
         mod.pageIndex = StepWaypointIndex(mod.pageIndex, delta, mod.wptCount);

@@ -78,7 +78,8 @@ bool LnavTrackMode(const Settings& settings);
 
 // The aircraft against what LNAV flies: in route mode holding the leg, the planned path (legs
 // and turns); otherwise the leg from the waypoint before the active one (or the departure) to
-// it. None without an active waypoint, on the runway leg, or on a leg of no length.
+// it (from where a DIRECT TO to it was made). None without an active waypoint, on the runway
+// leg, or on a leg of no length.
 struct LnavDeviation {
     bool shown = false;
     double crossTrackNm = 0;    // positive right of the path
@@ -86,6 +87,11 @@ struct LnavDeviation {
 };
 LnavDeviation CrossTrackOf(const AircraftState& aircraft, const clsWaypoint& active,
                            const GuidanceState& guidance);
+
+// A DIRECT TO waypoint `index` of the active plan (the WPT arrows of the ND in MAP mode): the
+// state in which it is the changed active waypoint, flown from where the aircraft is now. The
+// cross-track is measured from that new leg, and route mode holding the leg holds it.
+GuidanceState DirectTo(const AircraftState& aircraft, const GuidanceState& guidance, int index);
 
 // The LNAV area or hot key: off -> direct -> route -> direct -> off. Engaging route mode takes
 // trackMode (LnavTrackMode of the settings, read by the caller) and starts the leg held in
@@ -101,7 +107,9 @@ GuidanceResult VnavSwitch(const AircraftState& aircraft, const clsWaypoint& acti
 // and passage come back in the result.
 GuidanceResult GuidanceStep(const AircraftState& aircraft, const clsWaypoint& active,
                             const GuidanceState& guidance, const SimTarget& sim);
-// The VNAV targets; nothing without an active waypoint or with VNAV off.
+// The VNAV targets; nothing without an active waypoint or with VNAV off. At the T/D waypoint
+// until 1 NM before the T/D point they are cruise altitude and speed, and within 100 ft of
+// cruise nothing but the switches is written (the descent waits for the T/D).
 void VnavCommand(const AircraftState& aircraft, const clsWaypoint& active,
                  const GuidanceState& guidance, VnavTarget target, SimWrites& out);
 

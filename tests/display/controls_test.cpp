@@ -5,6 +5,8 @@
 #include "display/nd_controls.h"
 #include "display/nd_draw.h"
 #include "fixture.h"
+#include "guidance/guidance.h"
+#include "navdata/geo.h"
 
 using namespace volmira;
 using namespace volmira::test;
@@ -67,6 +69,26 @@ TEST(NdControls, MapSteppingWrapsAndMarksTheWaypointChanged) {
     c.active.wptCount = 0;
     StepForward(c);
     EXPECT_EQ(c.modified.pageIndex, 0);
+}
+
+// The WPT arrow in MAP mode is a DIRECT TO: from TCM to OLM, 8 NM east of the leg D160 - TCM,
+// the cross-track of the ND is measured from where the aircraft was, not from TCM - OLM.
+TEST(NdControls, TheWptArrowFliesTheNewWaypointFromTheAircraft) {
+    TestCore t("step-direct");
+    Core& c = t.core;
+    FivePoints(c.active);
+    c.active.activeIndex = 2;
+    c.aircraft.latitude = 47.2;
+    c.aircraft.longitude = -122.2;
+    c.guidance.lnav = LnavMode::Direct;
+    ASSERT_TRUE(NdClick(c, 40, 207));  // the right arrow beside WPT
+    EXPECT_EQ(c.active.activeIndex, 3);
+    const LnavDeviation x = CrossTrackOf(c.aircraft, c.active, c.guidance);
+    ASSERT_TRUE(x.shown);
+    EXPECT_NEAR(x.crossTrackNm, 0, 0.01);
+    EXPECT_NEAR(
+        x.desiredTrueDeg,
+        TrueCourse(GeoPoint{47.2, -122.2}, GeoPoint{c.active.wptLat[3], c.active.wptLon[3]}), 0.1);
 }
 
 TEST(NdControls, PlanSteppingMovesTheCentreThroughTheModifiedPlan) {

@@ -424,6 +424,51 @@ TEST(GuidanceStep, DescentWaitsForTheTopOfDescent) {
     EXPECT_EQ(ValuesOf(w, "apVsValue"), std::vector<int64_t>{-2000});
 }
 
+// VNAV engaged again at the T/D waypoint (an EXEC in flight turns it off): before the T/D the
+// profile is at cruise, so VNAV holds or goes back to cruise altitude and speed, never towards
+// the waypoint's altitude below; from 1 NM before the T/D it descends. Once the T/D comes, the
+// descent follows the climb back.
+TEST(VnavSwitch, AtTheTopOfDescentWaypoint) {
+    const int64_t cruiseFt = 319605964, btgFt = 9987686;  // 16000 and 500 ft, FS98's encoding
+    struct Row {
+        const char* name;
+        double altitudeFt, beforeTdNm;
+        std::vector<int64_t> altitude, speed, vs;
+    } rows[] = {
+        {"500 ft below cruise, 15 NM before: climbs", 15500, 15, {cruiseFt}, {300}, {2500}},
+        {"within 100 ft of cruise: holds", 15950, 15, {}, {}, {}},
+        {"500 ft above cruise: to cruise", 16500, 15, {cruiseFt}, {300}, {-2000}},
+        {"below cruise, 0.99 NM before: descends", 15500, 0.99, {btgFt}, {280}, {-2000}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Flying f;
+        SeattlePortland(f.plan, 16000, 300);
+        ASSERT_EQ(f.plan.tdLegIndex, 2);  // BTG
+        Cruising(f.aircraft, r.altitudeFt);
+        f.guidance.lnav = LnavMode::Route;
+        f.plan.activeIndex = 2;
+        NorthOf(f, 2, f.plan.tdDistance + r.beforeTdNm);
+        const Writes w = f.Keep(VnavSwitch(f.aircraft, f.plan, f.guidance, f.Target()));
+        EXPECT_EQ(ValuesOf(w, "apAltitudeValue"), r.altitude);
+        EXPECT_EQ(ValuesOf(w, "apSpeedValue"), r.speed);
+        EXPECT_EQ(ValuesOf(w, "apVsValue"), r.vs);
+    }
+    Flying f;
+    SeattlePortland(f.plan, 16000, 300);
+    Cruising(f.aircraft, 15500);
+    f.guidance.lnav = LnavMode::Route;
+    f.plan.activeIndex = 2;
+    NorthOf(f, 2, f.plan.tdDistance + 15);
+    f.Keep(VnavSwitch(f.aircraft, f.plan, f.guidance, f.Target()));
+    f.guidance.aboveRestriction = f.guidance.belowRestriction = 1;
+    EXPECT_TRUE(ValuesOf(f.Step(), "apAltitudeValue").empty());
+    EXPECT_EQ(f.guidance.descentArmed, 1);
+    f.aircraft.altitude = 16000;
+    NorthOf(f, 2, f.plan.tdDistance + 0.99);
+    EXPECT_EQ(ValuesOf(f.Step(), "apAltitudeValue"), std::vector<int64_t>{btgFt});
+}
+
 // The waypoint after the T/C, below cruise altitude: VNAV climbs to cruise at cruise speed.
 TEST(GuidanceStep, ClimbToCruiseAfterTheTopOfClimb) {
     Flying f;
@@ -475,6 +520,49 @@ TEST(CrossTrackOf, FromTheLegOrFromThePath) {
     f.guidance.runwayLeg = 0;
     f.plan.activeIndex = -1;
     EXPECT_FALSE(CrossTrackOf(f.aircraft, f.plan, f.guidance).shown);
+}
+
+// A DIRECT TO BTG made abeam the middle of SEA - OLM: in every LNAV mode the cross-track is
+// measured from the new leg, from where the aircraft was (holding the leg, the path begins
+// there), not from OLM - BTG; a new active plan forgets it.
+TEST(CrossTrackOf, FromWhereADirectToWasMade) {
+    const GeoPoint made{47.214752, -122.625527}, olm{46.9716, -122.9018}, btg{45.7478, -122.5915};
+    const struct Row {
+        const char* name;
+        LnavMode lnav;
+        uint8_t track;
+    } rows[] = {{"LNAV off", LnavMode::Off, 0},
+                {"direct", LnavMode::Direct, 0},
+                {"route", LnavMode::Route, 0},
+                {"route holding the leg", LnavMode::Route, 1}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Flying f;
+        SeattlePortland(f.plan);
+        Cruising(f.aircraft);
+        f.guidance.lnav = r.lnav;
+        f.guidance.track = r.track;
+        f.aircraft.latitude = made.lat;
+        f.aircraft.longitude = made.lon;
+        f.aircraft.trueTrack = TrueCourse(made, btg);
+        f.plan.activeIndex = 2;
+        f.guidance = DirectTo(f.aircraft, f.guidance, 2);
+        EXPECT_EQ(f.guidance.waypointChanged, 1);
+        for (double along : {0.0, 0.5}) {
+            const GeoPoint p = PointBetween(made, btg, along);
+            f.aircraft.latitude = p.lat;
+            f.aircraft.longitude = p.lon;
+            const LnavDeviation x = CrossTrackOf(f.aircraft, f.plan, f.guidance);
+            ASSERT_TRUE(x.shown);
+            EXPECT_NEAR(x.crossTrackNm, 0, 0.01) << along;
+            EXPECT_NEAR(x.desiredTrueDeg, TrueCourse(p, btg), 0.1) << along;
+        }
+        if (r.track) continue;
+        Disengage(f.guidance, DisengageFor::NewActivePlan);
+        const GeoPoint p{f.aircraft.latitude, f.aircraft.longitude};
+        EXPECT_NEAR(CrossTrackOf(f.aircraft, f.plan, f.guidance).crossTrackNm,
+                    AbeamOfGreatCircle(olm, btg, p).crossTrackNm, 1e-9);
+    }
 }
 
 // Holding the leg, a VOR entered twice: past the middle of the turn there the first entry is
