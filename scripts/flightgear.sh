@@ -9,14 +9,16 @@
 #   scripts/flightgear.sh get PROPERTY [--port N]          a property, through the telnet interface
 #   scripts/flightgear.sh set PROPERTY VALUE [--port N]    sets one
 # Without --dir and --port, stop, get and set take the FlightGear of the latest start that
-# picked its own port and folder.
+# picked its own port and folder. A folder is the same folder in any spelling (its real path);
+# a pid file whose process runs on is never removed.
 #
 # FlightGear listens on every address of the machine whatever address --telnet names: as root
 # start sets a firewall rule (nft, else iptables) that drops connections to the port on any
 # interface but the loopback one, and stop removes it; where it cannot, start says so.
 #
 # Options of start (defaults in brackets):
-#   --port N          telnet property interface [the first free from 5401 to 5499, printed]
+#   --port N          telnet property interface, 1 to 65535 [the first free from 5401 to
+#                     5499, printed]
 #   --airport ICAO    [KSEA]      --runway RWY    [16L]
 #   --altitude FT     [3000]      --heading DEG   [160]      --speed KT   [80]
 #   --wind DIR@KT     the wind at every height (none: calm)
@@ -31,7 +33,8 @@
 #   --navcache DIR    where the navigation cache that FlightGear builds on its first start is
 #                     kept for the next ones (each FlightGear's HOME gets a copy)
 #                     [$VOLMIRA_FG_NAVCACHE, else ${XDG_CACHE_HOME:-$HOME/.cache}/volmira-flightgear]
-# The package is installed when fgfs is missing (as root; otherwise the command is named).
+# Every value is checked before anything starts (status 2 and a word when it is refused). The
+# package is installed when fgfs is missing (as root; otherwise the command is named).
 set -euo pipefail
 
 FGFS=/usr/games/fgfs
@@ -259,6 +262,11 @@ case "$cmd" in
   *) awk 'NR > 1 && /^#/ { sub(/^# ?/, ""); print; next } NR > 1 { exit }' "$0"; exit 2 ;;
 esac
 
+# What the folder's pid files name is ended first; nothing starts over a process left running.
+if ! stop; then
+  echo "flightgear.sh: not started: a process that $dir names runs on (stop it, or remove its pid file if it is no FlightGear of this folder)" >&2
+  exit 1
+fi
 if [ ! -x "$FGFS" ]; then
   if [ "$(id -u)" = 0 ]; then
     DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends flightgear >&2
@@ -271,10 +279,6 @@ fi
 
 mkdir -p "$dir/home/.fgfs" "$dir/run"
 chmod 700 "$dir/run"
-if ! stop; then
-  echo "flightgear.sh: not started: a process that $dir names runs on (stop it, or remove its pid file if it is no FlightGear of this folder)" >&2
-  exit 1
-fi
 # A port that another program listens on would be that program's: the sets below would go to
 # it (another FlightGear's autopilot, flaps and time factor).
 if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null || ss -Hltn "sport = :$port" 2>/dev/null | grep -q .; then
