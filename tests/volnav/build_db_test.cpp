@@ -119,6 +119,18 @@ TEST(BuildDb, MissingOrBrokenInputsWriteNothing) {
     EXPECT_FALSE(fs::exists(root.Path("out")));
 }
 
+// An output that cannot be written is named with the reason.
+TEST(BuildDb, AnOutputThatCannotBeWrittenIsNamedWithTheReason) {
+    TempDir root("out-folder");
+    fs::create_directories(root.Path("DATA/apt.txt"));
+    Captured c;
+    EXPECT_EQ(BuildDatabase({DataSource::XPlane, SourcePath("data/xplane-pnw"), root.Path("DATA")},
+                            c.console()),
+              3);
+    EXPECT_TRUE(c.Has("volnav: cannot write " + root.Path("DATA/apt.txt") + ": it is a folder"))
+        << c.All();
+}
+
 // head -n 100 fix.dat: the build goes on with the 98 fixes and ends as before (status 0), and
 // the summary warns that the file is cut short; the same when the cut is in a line.
 TEST(BuildDb, AFileWithoutItsClosingLineIsReportedCutShort) {
