@@ -4,10 +4,10 @@
 #include <filesystem>
 
 #include "flightplan/plan_file.h"
+#include "navdata/columns.h"
 #include "navdata/files.h"
 #include "navdata/format.h"
 #include "navdata/settings.h"
-#include "navdata/columns.h"
 #include "navdata/text.h"
 #include "volnav/file_problems.h"
 #include "volnav/plan_builder.h"
@@ -89,10 +89,10 @@ void AirportPoint(std::vector<std::string>& lines, int n, bool departure, const 
     lines.push_back(n == 0 ? std::string("    <wp>") : Format("    <wp n=\"%d\">", n));
     const bool withRunway = !Trim(runway).empty();
     lines.push_back(Property("      ", "type", "string", withRunway ? "runway" : "navaid"));
-    lines.push_back(Property("      ", departure ? "departure" : (withRunway ? "approach" : "arrival"),
-                             "bool", "true"));
-    lines.push_back(Property("      ", "ident", "string",
-                             XmlText(Trim(withRunway ? runway : ident))));
+    lines.push_back(Property(
+        "      ", departure ? "departure" : (withRunway ? "approach" : "arrival"), "bool", "true"));
+    lines.push_back(
+        Property("      ", "ident", "string", XmlText(Trim(withRunway ? runway : ident))));
     if (withRunway) lines.push_back(Property("      ", "icao", "string", XmlText(Trim(ident))));
     lines.push_back(Property("      ", "lon", "double", FormatFixedNoNegativeZero("%.6f", lon)));
     lines.push_back(Property("      ", "lat", "double", FormatFixedNoNegativeZero("%.6f", lat)));
@@ -106,7 +106,8 @@ std::vector<std::string> FlightGearRouteLines(const clsWaypoint& p) {
                                       "<PropertyList>", Property("  ", "version", "int", "2")};
     bool sidLegs = false, starLegs = false;
     for (int i = 0; i < p.wptCount; ++i)
-        sidLegs = sidLegs || p.wptSegment[i] == "SID", starLegs = starLegs || p.wptSegment[i] == "STA";
+        sidLegs = sidLegs || p.wptSegment[i] == "SID",
+        starLegs = starLegs || p.wptSegment[i] == "STA";
     End(lines, "departure", p.depIdent, p.depName, p.depRunway, "volmira-sid",
         sidLegs ? p.sidName : "");
     End(lines, "destination", p.arrIdent, p.arrName, p.arrRunway, "volmira-star",
@@ -130,8 +131,8 @@ std::vector<std::string> FlightGearRouteLines(const clsWaypoint& p) {
         else if (p.wptSegment[i] == "STA")
             lines.push_back(Property("      ", "arrival", "bool", "true"));
         const std::string ident = Trim(p.wptIdent[i]), name = Trim(p.wptName[i]);
-        lines.push_back(Property("      ", "ident", "string",
-                                 XmlText(CutFrom(ident, name) ? name : ident)));
+        lines.push_back(
+            Property("      ", "ident", "string", XmlText(CutFrom(ident, name) ? name : ident)));
         lines.push_back(
             Property("      ", "lon", "double", FormatFixedNoNegativeZero("%.6f", p.wptLon[i])));
         lines.push_back(

@@ -40,9 +40,9 @@ bool ReadPlanBytes(const std::string& path, std::string& bytes, std::string& pro
     }
     const uintmax_t size = fs::file_size(p, ec);
     if (!ec && size > kMaxPlanBytes) {
-        problem = Format("it is %d MiB, and a plan file is read up to %d MiB",
-                         static_cast<int64_t>(size >> 20),
-                         static_cast<int64_t>(kMaxPlanBytes >> 20));
+        problem =
+            Format("it is %d MiB, and a plan file is read up to %d MiB",
+                   static_cast<int64_t>(size >> 20), static_cast<int64_t>(kMaxPlanBytes >> 20));
         return false;
     }
     std::FILE* f = std::fopen(path.c_str(), "rb");

@@ -44,9 +44,10 @@ void ReadEnd(const XmlElement* e, PlanAirport& airport, ImportedPlan& plan, cons
     for (const char* key : others) {
         std::string given = e->ChildText(key);
         if (!given.empty() && !EqualsIgnoringCase(given, "DEFAULT"))
-            plan.notes.push_back(Format("%s %s not converted (the CDU has SIDs and STARs, no "
-                                        "approaches or transitions)",
-                                        key, ToAnsi(given)));
+            plan.notes.push_back(
+                Format("%s %s not converted (the CDU has SIDs and STARs, no "
+                       "approaches or transitions)",
+                       key, ToAnsi(given)));
     }
 }
 

@@ -53,7 +53,8 @@ ImportedPlan ReadGarminFpl(const XmlElement& root) {
         p.type = TypeOfName(type);
         p.position = XmlPosition(w, w.Child("lat"), w.Child("lon"));
         // The key is the table's: a second entry of it is one the schema does not allow.
-        auto [it, added] = waypoints.emplace(Key{p.ident, type, Upper(w.ChildText("country-code"))}, p);
+        auto [it, added] =
+            waypoints.emplace(Key{p.ident, type, Upper(w.ChildText("country-code"))}, p);
         if (!added)
             twice.push_back(Format("%s (%s) at lines %d and %d", ToAnsi(p.ident), type,
                                    it->second.line, p.line));

@@ -41,9 +41,9 @@ struct PlanAirport {
 struct ImportedPlan {
     std::string format;  // "FS9 PLN", "FSX PLN", "X-Plane FMS 3", "SimBrief OFP" ...
     PlanAirport departure, arrival;
-    int32_t cruiseAltitudeFt = 0;    // 0 when the file gives none
-    std::vector<PlanPoint> route;    // without the departure and arrival airports
-    std::string sid, star;           // the procedures the file names; empty: none
+    int32_t cruiseAltitudeFt = 0;       // 0 when the file gives none
+    std::vector<PlanPoint> route;       // without the departure and arrival airports
+    std::string sid, star;              // the procedures the file names; empty: none
     std::vector<std::string> notes;     // what the file holds that is not taken over
     std::vector<std::string> warnings;  // what the user must look at (an entry given twice)
 };

@@ -56,9 +56,10 @@ ImportedPlan ReadLittleNavmapPlan(const XmlElement& root) {
             else if (p.name == "STAR" && plan.star.empty())
                 plan.star = name;
             else
-                plan.notes.push_back(Format("%s %s not converted (the CDU has SIDs and STARs, "
-                                            "no approaches)",
-                                            p.name, ToAnsi(name)));
+                plan.notes.push_back(
+                    Format("%s %s not converted (the CDU has SIDs and STARs, "
+                           "no approaches)",
+                           p.name, ToAnsi(name)));
         }
     }
     std::vector<PlanPoint> points;

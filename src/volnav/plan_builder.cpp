@@ -383,13 +383,13 @@ void BuildPlan(const ImportedPlan& imported, const PlanDatabase* db, const std::
     // The CDU's plan holds 512 waypoints: the rest of a longer file is not looked at.
     std::vector<PlanPoint> points(
         imported.route.begin(),
-        imported.route.begin() + static_cast<std::ptrdiff_t>(
-                                     std::min<size_t>(imported.route.size(), kMaxWaypoints)));
+        imported.route.begin() +
+            static_cast<std::ptrdiff_t>(std::min<size_t>(imported.route.size(), kMaxWaypoints)));
     if (imported.route.size() > points.size())
-        warnings.push_back(Format("the plan has %d waypoints: only the first %d are kept (a "
-                                  "plan holds %d)",
-                                  static_cast<int64_t>(imported.route.size()), kMaxWaypoints,
-                                  kMaxWaypoints));
+        warnings.push_back(
+            Format("the plan has %d waypoints: only the first %d are kept (a "
+                   "plan holds %d)",
+                   static_cast<int64_t>(imported.route.size()), kMaxWaypoints, kMaxWaypoints));
 
     // The procedures by name, from the program folder's files.
     Procedure sid{ProcedureKind::Sid, "SID", "SID", imported.sid, false, {}, false};
@@ -399,9 +399,9 @@ void BuildPlan(const ImportedPlan& imported, const PlanDatabase* db, const std::
         const std::string airport =
             TrimRight(p->kind == ProcedureKind::Sid ? plan.depIdent : plan.arrIdent);
         std::string problem = "no program folder to look in";
-        p->found = !procedureDataDir.empty() &&
-                   FindNamedProcedure(procedureDataDir, airport, p->kind, p->name, p->file,
-                                      problem);
+        p->found =
+            !procedureDataDir.empty() &&
+            FindNamedProcedure(procedureDataDir, airport, p->kind, p->name, p->file, problem);
         for (const PlanPoint& pt : points)
             p->marked = p->marked || pt.procedure == p->name;
         if (!p->found)
@@ -422,7 +422,8 @@ void BuildPlan(const ImportedPlan& imported, const PlanDatabase* db, const std::
         WaypointArgs w;
         if (!p.positioned) {
             // Named only: of its identifier the one nearest to the point before it.
-            if (!db || !FromDatabase(*db, p, previous, std::numeric_limits<double>::infinity(), w)) {
+            if (!db ||
+                !FromDatabase(*db, p, previous, std::numeric_limits<double>::infinity(), w)) {
                 addMissing(p.line, Format("%s (line %d)", p.ident, p.line));
                 continue;
             }
@@ -458,7 +459,8 @@ void BuildPlan(const ImportedPlan& imported, const PlanDatabase* db, const std::
         // The airports' sentences, then the waypoints' in one.
         std::string message;
         size_t airports = 0;
-        while (airports < missing.size() && missing[airports].find(" airport ") != std::string::npos)
+        while (airports < missing.size() &&
+               missing[airports].find(" airport ") != std::string::npos)
             message += (airports ? "; " : "") + missing[airports], ++airports;
         std::vector<std::string> waypoints(missing.begin() + static_cast<std::ptrdiff_t>(airports),
                                            missing.end());
@@ -504,9 +506,8 @@ void BuildPlan(const ImportedPlan& imported, const PlanDatabase* db, const std::
             ProcedureLegCounts counts;
             PagedList pages;
             LoadProcedure(procedureDataDir, plan, p->kind, p->file.fileName, counts, level, pages);
-            notes.push_back(Format("%s %s: its %s from %s, as the DEP/ARR page gives them",
-                                   p->what, p->name,
-                                   Count(static_cast<int64_t>(p->file.legs.size()), "leg"),
+            notes.push_back(Format("%s %s: its %s from %s, as the DEP/ARR page gives them", p->what,
+                                   p->name, Count(static_cast<int64_t>(p->file.legs.size()), "leg"),
                                    p->file.path));
         } else if (p->marked) {
             planName = Left(p->name, vrt::airport::kProcedure.width);
@@ -531,8 +532,7 @@ void BuildPlan(const ImportedPlan& imported, const PlanDatabase* db, const std::
     }
 
     if (db && looked > 0)
-        notes.push_back(Format("%d of %s from the database", fromDb,
-                               Count(looked, "waypoint")));
+        notes.push_back(Format("%d of %s from the database", fromDb, Count(looked, "waypoint")));
     if (!moved.empty())
         notes.push_back(Count(static_cast<int64_t>(moved.size()), "waypoint") +
                         Format(" moved to the database's position, more than %.1f NM from the "
@@ -540,9 +540,9 @@ void BuildPlan(const ImportedPlan& imported, const PlanDatabase* db, const std::
                                kMovedNm) +
                         Listed(moved));
     if (!notInDb.empty())
-        notes.push_back(Count(static_cast<int64_t>(notInDb.size()), "waypoint") +
-                        " not in the database, kept where the plan places them: " +
-                        Listed(notInDb));
+        notes.push_back(
+            Count(static_cast<int64_t>(notInDb.size()), "waypoint") +
+            " not in the database, kept where the plan places them: " + Listed(notInDb));
     if (db && userPoints > 0)
         notes.push_back(Count(userPoints, "user point") + " kept where the plan places them");
     if (!droppedAltitudes.empty())

@@ -8,9 +8,8 @@
 
 namespace volmira::volnav {
 
-bool FindNamedProcedure(const std::string& dataDir, const std::string& airport,
-                        ProcedureKind kind, const std::string& name, NamedProcedure& found,
-                        std::string& problem) {
+bool FindNamedProcedure(const std::string& dataDir, const std::string& airport, ProcedureKind kind,
+                        const std::string& name, NamedProcedure& found, std::string& problem) {
     const char* folder = kind == ProcedureKind::Sid ? "SID" : "STAR";
     const std::string dir = ProcedureDirectory(dataDir, airport, kind);
     const std::string shown = dir.empty() ? JoinPath(JoinPath(dataDir, folder), airport) : dir;

@@ -22,8 +22,7 @@ struct NamedProcedure {
 // transition written after it: HHOOD4.BTG is HHOOD4). False with the reason in `problem` when
 // the folder has none of that name, or when a leg of the file is not a number where it must be
 // one (the DEP/ARR page would stop in the middle of it).
-bool FindNamedProcedure(const std::string& dataDir, const std::string& airport,
-                        ProcedureKind kind, const std::string& name, NamedProcedure& found,
-                        std::string& problem);
+bool FindNamedProcedure(const std::string& dataDir, const std::string& airport, ProcedureKind kind,
+                        const std::string& name, NamedProcedure& found, std::string& problem);
 
 }  // namespace volmira::volnav

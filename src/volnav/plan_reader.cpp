@@ -123,13 +123,13 @@ void TextsIntoCodePage(ImportedPlan& plan) {
     auto airport = [&](PlanAirport& a, const char* which) {
         std::string ident = PlanText(a.ident, shown);
         if (!shown.empty())
-            throw PlanFormatError(a.line,
-                                  Format("%s airport %s has characters outside the Windows "
-                                         "character set (or bytes that are not UTF-8)",
-                                         which, shown));
+            throw PlanFormatError(a.line, Format("%s airport %s has characters outside the Windows "
+                                                 "character set (or bytes that are not UTF-8)",
+                                                 which, shown));
         a.ident = ident;
         std::string name = PlanText(a.name, shown);
-        if (!shown.empty()) changed.push_back(Format("%s airport name %s as %s", which, shown, name));
+        if (!shown.empty())
+            changed.push_back(Format("%s airport name %s as %s", which, shown, name));
         a.name = name;
     };
     airport(plan.departure, "departure");
@@ -191,8 +191,8 @@ ImportedPlan ReadTextPlan(std::string text) {
 ImportedPlan ReadPlan(const std::string& bytes) {
     std::string text = ToUtf8(bytes);
     size_t first = text.find_first_not_of(" \t\r\n");
-    ImportedPlan plan = first != std::string::npos && text[first] == '<' ? ReadXmlPlan(text)
-                                                                         : ReadTextPlan(text);
+    ImportedPlan plan =
+        first != std::string::npos && text[first] == '<' ? ReadXmlPlan(text) : ReadTextPlan(text);
     TextsIntoCodePage(plan);
     return plan;
 }

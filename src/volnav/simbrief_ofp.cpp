@@ -92,9 +92,10 @@ ImportedPlan ReadSimBriefOfp(const XmlElement& ofp) {
         points.push_back(p);
     }
     if (pseudo > 0)
-        plan.notes.push_back(Format("%d pseudo fix%s (TOC, TOD: the top of climb and of "
-                                    "descent) left out",
-                                    pseudo, pseudo == 1 ? "" : "es"));
+        plan.notes.push_back(
+            Format("%d pseudo fix%s (TOC, TOD: the top of climb and of "
+                   "descent) left out",
+                   pseudo, pseudo == 1 ? "" : "es"));
     SetRouteAndAirports(plan, std::move(points));
 
     // The SID is the procedure of the route's first points, the STAR that of its last ones; a

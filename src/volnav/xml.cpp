@@ -276,8 +276,9 @@ std::string ToUtf8(const std::string& b) {
     if (b.size() >= 4) {
         const bool z0 = b[0] == 0, z1 = b[1] == 0, z2 = b[2] == 0, z3 = b[3] == 0;
         if ((z0 && z1 && z2 && !z3) || (!z0 && z1 && z2 && z3))
-            throw PlanFormatError(1, "the file is in UTF-32: volnav reads UTF-8, UTF-16, "
-                                     "ISO-8859-1 and windows-1252");
+            throw PlanFormatError(1,
+                                  "the file is in UTF-32: volnav reads UTF-8, UTF-16, "
+                                  "ISO-8859-1 and windows-1252");
         if (!z0 && z1 && !z2 && z3) return FromUtf16(b, 0, true);
         if (z0 && !z1 && z2 && !z3) return FromUtf16(b, 0, false);
     }

@@ -518,9 +518,8 @@ TEST(ConvertPlan, ASidOrStarThePlanNamesComesFromTheProgramFolder) {
     }
     // The SimBrief plan with the files: the procedures' legs, and its own points between them.
     clsWaypoint p;
-    ASSERT_EQ(Convert(Fixture("ksea-kpdx-simbrief.xml"), with + "/FLPN/OFP.VRT", SampleData())
-                  .result,
-              0);
+    ASSERT_EQ(
+        Convert(Fixture("ksea-kpdx-simbrief.xml"), with + "/FLPN/OFP.VRT", SampleData()).result, 0);
     ASSERT_EQ(Load(with + "/FLPN/OFP.VRT", p), kLoadOk);
     const char* idents[] = {"FOURT", "BUWZO", "SUMMA", "PAAGE", "TROTS", "LAVAA", "HHOOD", "NOLGE"};
     ASSERT_EQ(p.wptCount, 8);
@@ -594,9 +593,7 @@ TEST(ConvertPlan, FilesThatCannotBeReadOrWrittenSayWhy) {
     fs::create_directories(dir.Path("FLPN/FOLDER.VRT"));
     WriteFile(dir.Path("FLPN/LOCKED.VRT"), "");
     fs::permissions(dir.Path("FLPN/LOCKED.VRT"), fs::perms::owner_read | fs::perms::group_read);
-    {
-        std::ofstream(dir.Path("huge.pln"));
-    }
+    { std::ofstream(dir.Path("huge.pln")); }
     fs::resize_file(dir.Path("huge.pln"), uintmax_t{2} << 30);  // sparse: no disk is used
     const std::string plan = Fixture("ksea-kpdx-fs9.pln");
     struct Row {
@@ -633,8 +630,9 @@ TEST(ConvertPlan, AHundredThousandWaypointsKeepTheFirst512AndASummaryThatCanBeRe
     WriteFile(dir.Path("many.fms"), fms);
     Outcome o = Convert(dir.Path("many.fms"), dir.Path("FLPN/MANY.VRT"));
     ASSERT_EQ(o.result, 0) << o.lines[0];
-    EXPECT_TRUE(o.Has("volnav: warning: the plan has 100000 waypoints: only the first 512 are "
-                      "kept (a plan holds 512)"));
+    EXPECT_TRUE(
+        o.Has("volnav: warning: the plan has 100000 waypoints: only the first 512 are "
+              "kept (a plan holds 512)"));
     EXPECT_TRUE(o.Has("512 identifiers shortened to 5 characters: USERPOINT000000 as 00000, "));
     EXPECT_TRUE(o.Has("USERPOINT000019 as 00019 and 492 more"));
     size_t said = 0;

@@ -415,14 +415,11 @@ TEST(PlanReaders, ASimBriefOfpInItsOwnRootOrAnothers) {
         const char* ident;
         const char* procedure;
         double lat, lon;
-    } route[] = {{"FOURT", "SUMMA1", 47.297764, -122.484147},
-                 {"BUWZO", "SUMMA1", 46.952275, -122.309617},
-                 {"SUMMA", "SUMMA1", 46.617858, -121.988322},
-                 {"PAAGE", "", 46.422778, -121.745556},
-                 {"TROTS", "", 45.938506, -121.546017},
-                 {"LAVAA", "HHOOD4", 45.746667, -121.855556},
-                 {"HHOOD", "HHOOD4", 45.529478, -121.715014},
-                 {"NOLGE", "HHOOD4", 45.512414, -122.434467}};
+    } route[] = {
+        {"FOURT", "SUMMA1", 47.297764, -122.484147}, {"BUWZO", "SUMMA1", 46.952275, -122.309617},
+        {"SUMMA", "SUMMA1", 46.617858, -121.988322}, {"PAAGE", "", 46.422778, -121.745556},
+        {"TROTS", "", 45.938506, -121.546017},       {"LAVAA", "HHOOD4", 45.746667, -121.855556},
+        {"HHOOD", "HHOOD4", 45.529478, -121.715014}, {"NOLGE", "HHOOD4", 45.512414, -122.434467}};
     for (const std::string& text : {ofp, wrapped}) {
         SCOPED_TRACE(text.substr(38, 24));
         ImportedPlan p = ReadPlan(text);
@@ -478,10 +475,10 @@ TEST(PlanReaders, CruiseLevelsAndTheAltitudeConstraintsAFileStates) {
     std::string flightgear = Fixture("ksea-kpdx-flightgear.xml");
     auto restrict = [&](const char* ident, const char* restriction, const char* feet) {
         std::string at = std::string("<ident type=\"string\">") + ident + "</ident>";
-        flightgear.insert(flightgear.find(at),
-                          std::string("<alt-restrict type=\"string\">") + restriction +
-                              "</alt-restrict><altitude-ft type=\"double\">" + feet +
-                              "</altitude-ft>\n");
+        flightgear.insert(flightgear.find(at), std::string("<alt-restrict type=\"string\">") +
+                                                   restriction +
+                                                   "</alt-restrict><altitude-ft type=\"double\">" +
+                                                   feet + "</altitude-ft>\n");
     };
     restrict("GRF", "at", "9000");
     restrict("OLM", "above", "7000");
@@ -493,7 +490,9 @@ TEST(PlanReaders, CruiseLevelsAndTheAltitudeConstraintsAFileStates) {
         const char* note;
     } rows[] = {
         {garmin, 11000, {-1, -1, -1, -1, -1}, nullptr},
-        {flightgear, 12000, {-1, 9000, -1, -1, -1},
+        {flightgear,
+         12000,
+         {-1, 9000, -1, -1, -1},
          "altitude restrictions other than \"at\" not taken (the CDU's constraint is the "
          "altitude at the waypoint): OLM above 7000 ft"},
         // The waypoints' altitudes of FS9 and X-Plane files, and SimBrief's, are predictions.
@@ -559,9 +558,12 @@ TEST(PlanReaders, TextsTheCduCannotShowAreLeftOutAndNamed) {
         std::string note;
     } rows[] = {
         // Bytes that are not UTF-8 in a UTF-8 file.
-        {with(lnm, "<Ident>COKAM", "<Ident>TOL\xFF\xFE" "DO"), 1, "TOLDO",
-         std::string(kOutside) + "TOL<0xFF><0xFE>DO (line 45) as TOLDO"},
-        {"I\n3 version\n1\n2\n1 KSEA 0 47.449 -122.309\n28 TOL\xFF\xFE" "DO 0 47.0 -122.5\n"
+        {with(lnm, "<Ident>COKAM",
+              "<Ident>TOL\xFF\xFE"
+              "DO"),
+         1, "TOLDO", std::string(kOutside) + "TOL<0xFF><0xFE>DO (line 45) as TOLDO"},
+        {"I\n3 version\n1\n2\n1 KSEA 0 47.449 -122.309\n28 TOL\xFF\xFE"
+         "DO 0 47.0 -122.5\n"
          "1 KPDX 0 45.5887 -122.5975\n",
          0, "TOLDO", std::string(kOutside) + "TOL<0xFF><0xFE>DO (line 6) as TOLDO"},
         // Characters that the Windows character set does not have: a name for the identifier.
@@ -596,8 +598,9 @@ TEST(PlanReaders, TextsTheCduCannotShowAreLeftOutAndNamed) {
     // refused.
     EXPECT_EQ(ErrorOf(with(lnm, "<Ident>KPDX", "<Ident>\xE6\x9D\xB1")),
               (std::pair<int64_t, std::string>{
-                  66, "arrival airport <U+6771> has characters outside the Windows character set "
-                      "(or bytes that are not UTF-8)"}));
+                  66,
+                  "arrival airport <U+6771> has characters outside the Windows character set "
+                  "(or bytes that are not UTF-8)"}));
 }
 
 TEST(PlanReaders, EncodingsDocumentTypesAndTinyNumbers) {

@@ -129,10 +129,9 @@ TEST_P(RoundTripOf, ConvertPlanOfItsFlightGearExportGivesBackTheSamePlanFile) {
     // Two program folders as the sample's (its procedures, its Volmira.ini), the same database.
     volnav::test::TempDir dir("round-trip-export");
     for (const char* folder : {"a", "b"})
-        fs::copy(volnav::test::SourcePath("sample"), dir.Path(folder),
-                 fs::copy_options::recursive);
-    const std::string db = r.data ? volnav::test::SourcePath(r.data)
-                                  : volnav::test::SourcePath("sample/DATA");
+        fs::copy(volnav::test::SourcePath("sample"), dir.Path(folder), fs::copy_options::recursive);
+    const std::string db =
+        r.data ? volnav::test::SourcePath(r.data) : volnav::test::SourcePath("sample/DATA");
     std::vector<std::string> lines;
     Console console;
     console.line = [&lines](const std::string& s) { lines.push_back(s); };
