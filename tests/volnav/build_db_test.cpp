@@ -10,6 +10,7 @@
 #endif
 
 #include "flightplan/database_entries.h"
+#include "navdata/files.h"
 #include "navdata/text.h"
 #include "test_util.h"
 #include "volnav/build_db.h"
@@ -127,7 +128,8 @@ TEST(BuildDb, AnOutputThatCannotBeWrittenIsNamedWithTheReason) {
     EXPECT_EQ(BuildDatabase({DataSource::XPlane, SourcePath("data/xplane-pnw"), root.Path("DATA")},
                             c.console()),
               3);
-    EXPECT_TRUE(c.Has("volnav: cannot write " + root.Path("DATA/apt.txt") + ": it is a folder"))
+    EXPECT_TRUE(c.Has("volnav: cannot write " + JoinPath(root.Path("DATA"), "apt.txt") +
+                      ": it is a folder"))
         << c.All();
 }
 
