@@ -201,7 +201,7 @@ constexpr int kMaxTicks = 4 * 3600 * 2;  // four hours of 500 ms ticks
 
 void FlyPlan(const FlightCase& flight, Flight& f) {
     const fs::path source = VOLMIRA_SOURCE_DIR;
-    const testing::TempDir temp;  // a folder of this run's own: two runs at once must not share one
+    const volmira::testing::TempDir temp;  // a folder of this run's own: two runs at once must not share one
     const fs::path dir = fs::path(temp.Path()) / flight.name;
     fs::copy(source / "sample", dir, fs::copy_options::recursive);
     const FlownPlan& plan = flight.plan;
