@@ -45,7 +45,7 @@ struct Fixture {
         FillPlan(core.modified, 0.1);
         core.page.execLamp = true;
         core.nd.mode = kNdPln;
-        core.modified.pageIndex = 100;
+        core.page.pageIndex = 100;
         core.active.ndScale = core.modified.ndScale = scale;
         AircraftState& s = core.aircraft;
         s.latitude = 47.0;

@@ -31,7 +31,7 @@ void Step(Core& c, int delta) {
             c.guidance.waypointChanged = 1;
         }
     } else if (c.nd.mode == kNdPln && mod.wptCount > 0) {
-        mod.pageIndex = StepWaypointIndex(mod.pageIndex, delta, mod.wptCount);
+        c.page.pageIndex = StepWaypointIndex(c.page.pageIndex, delta, mod.wptCount);
         RebuildWaypointPage(c);
     }
     DrawNavDisplay(c);
@@ -158,8 +158,8 @@ double NdRangeNm(const Core& c) {
 }
 
 void DrawNavDisplay(Core& c) {
-    DrawNavDisplay(NdScene{c.assets, c.nd, c.active, c.modified, c.aircraft, c.guidance,
-                           c.page.execLamp, c.altitudeArcDistance, c.simVersion});
+    DrawNavDisplay(NdScene{c.assets, c.nd, c.active, c.modified, c.page.pageIndex, c.aircraft,
+                           c.guidance, c.page.execLamp, c.altitudeArcDistance, c.simVersion});
 }
 
 void ApplyCduColours(Core& c) {

@@ -314,9 +314,10 @@ void DrawNavDisplay(const NdScene& c) {
     } else {
         const clsWaypoint& mod = c.modified;
         double refLat = s.latitude, refLon = s.longitude;
-        if (mod.wptCount > 0 && mod.pageIndex >= 0 && mod.pageIndex < kMaxWaypoints) {
-            refLat = mod.wptLat[mod.pageIndex];
-            refLon = mod.wptLon[mod.pageIndex];
+        const int k = c.plnCentre;
+        if (mod.wptCount > 0 && k >= 0 && k < kMaxWaypoints) {
+            refLat = mod.wptLat[k];
+            refLon = mod.wptLon[k];
         }
         DrawPlans(f, true, refLat, refLon, 0);
         Blit(pic, l.northMark.x, l.northMark.y, sized.north);

@@ -19,6 +19,7 @@ struct NdScene {
     const NdState& nd;
     clsWaypoint& active;
     clsWaypoint& modified;  // drawn (dotted) while the EXEC lamp is lit
+    int plnCentre;          // PLN mode: the waypoint of the modified plan at the centre
     const AircraftState& aircraft;
     const GuidanceState& guidance;  // the LNAV and VNAV annunciators, the runway leg
     bool execLamp;

@@ -1,5 +1,5 @@
 // The navigation display's own state, owned by the ND window. The range scale lives in both
-// plans as their ndScale; the PLN step is the modified plan's pageIndex.
+// plans as their ndScale; the PLN centre is the CDU page state's pageIndex.
 #pragma once
 
 #include "display/nd_layout.h"

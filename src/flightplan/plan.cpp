@@ -16,7 +16,6 @@ void ClearRouteState(clsWaypoint& p) {
         ClearElement(p, i);
     p.wptCount = 0;
     p.activeIndex = -1;
-    p.pageIndex = 0;
     p.lastIdent.clear();
     p.lastAltitudeText.clear();
     p.lastTimeText.clear();

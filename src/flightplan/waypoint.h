@@ -91,7 +91,6 @@ class clsWaypoint {
     int32_t wptCount = 0;
     int32_t activeIndex = -1;
     double activeRange = 0;
-    int32_t pageIndex = 0;
     std::string lastIdent, lastAltitudeText, lastTimeText;
     double toRange = 0;
     std::string toEtaText;

@@ -2,6 +2,8 @@
 // without type, the UNABLE MODEL refusal, and the waypoint page that follows the ND.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "cdu/aircraft_page.h"
 #include "cdu/deparr_pages.h"
 #include "cdu/menu_pages.h"
@@ -135,7 +137,7 @@ TEST(SelectPage, WaypointPageFollowsThePlnCentre) {
     test::CduCore t;
     LoadSample(t);
     SetNdMode(t.core, kNdPln);
-    t.core.modified.pageIndex = 7;
+    t.core.page.pageIndex = 7;
     SelectPage(t.core, kPageWpt);
     EXPECT_EQ(t.Row(0), "WAYPOINT SETUP                2/2");
     EXPECT_EQ(t.Row(4), "HHOOD                   250/ 9000");
@@ -144,10 +146,62 @@ TEST(SelectPage, WaypointPageFollowsThePlnCentre) {
     PrevPage(t.core);
     EXPECT_EQ(t.Row(0), "WAYPOINT SETUP                1/2");
     StepForward(t.core);  // the centre wraps to the first waypoint: the page follows it
-    EXPECT_EQ(t.core.modified.pageIndex, 0);
+    EXPECT_EQ(t.core.page.pageIndex, 0);
     EXPECT_EQ(t.Row(2), "FOURT    <CTR>          250/ 5000");
     NextPage(t.core);
     EXPECT_EQ(t.Row(0), "WAYPOINT SETUP                2/2");
+}
+
+// The PLN centre is kept in the page state beside the modified plan: deleting waypoints limits
+// it to the last one left, a plan read from a file or NEW brings it back to the first, a file
+// that is not there leaves it.
+TEST(SelectPage, ThePlnCentreFollowsTheModifiedPlan) {
+    const struct {
+        const char* name;
+        std::function<void(test::CduCore&)> change;
+        int32_t centre;
+    } rows[] = {
+        {"the last but one deleted",
+         [](test::CduCore& t) {
+             SelectPage(t.core, kPageWpt);
+             NextPage(t.core);
+             for (int i = 0; i < 2; ++i) {
+                 EnterKey(t.core, "DEL");
+                 LineSelect(t.core, 1);  // waypoint 6, then the new waypoint 6
+             }
+         },
+         5},
+        {"a file not there",
+         [](test::CduCore& t) {
+             BuildMainMenuPage(t.core);
+             LineSelect(t.core, 1);  // LOAD
+             LineSelect(t.core, 0);  // the VRT plans
+             t.Enter("NOSUCH.VRT", 5);
+         },
+         7},
+        {"a plan loaded",
+         [](test::CduCore& t) {
+             BuildMainMenuPage(t.core);
+             LineSelect(t.core, 1);
+             LineSelect(t.core, 0);
+             t.Enter("KSEAKPDX.VRT", 5);
+         },
+         0},
+        {"NEW",
+         [](test::CduCore& t) {
+             t.core.page.menuSubPage = kMenuNew;
+             MenuLineSelect(t.core, kL6);
+         },
+         0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::CduCore t;
+        LoadSample(t);
+        t.core.page.pageIndex = 7;
+        row.change(t);
+        EXPECT_EQ(t.core.page.pageIndex, row.centre);
+    }
 }
 
 TEST(OptionPage, UserDefinedHotKeysStay) {

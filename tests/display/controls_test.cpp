@@ -66,7 +66,7 @@ TEST(NdControls, MapSteppingWrapsAndMarksTheWaypointChanged) {
     FivePoints(c.modified);
     c.active.wptCount = 0;
     StepForward(c);
-    EXPECT_EQ(c.modified.pageIndex, 0);
+    EXPECT_EQ(c.page.pageIndex, 0);
 }
 
 TEST(NdControls, PlanSteppingMovesTheCentreThroughTheModifiedPlan) {
@@ -79,16 +79,16 @@ TEST(NdControls, PlanSteppingMovesTheCentreThroughTheModifiedPlan) {
     SetNdMode(c, kNdPln);
     StepForward(c);
     StepForward(c);
-    EXPECT_EQ(c.modified.pageIndex, 2);
+    EXPECT_EQ(c.page.pageIndex, 2);
     StepForward(c);
-    EXPECT_EQ(c.modified.pageIndex, 0);
+    EXPECT_EQ(c.page.pageIndex, 0);
     StepBack(c);
-    EXPECT_EQ(c.modified.pageIndex, 2);
+    EXPECT_EQ(c.page.pageIndex, 2);
     EXPECT_EQ(c.active.activeIndex, 2);  // the active waypoint stays
     EXPECT_EQ(c.guidance.waypointChanged, 0);
     c.modified.wptCount = 0;
     StepForward(c);
-    EXPECT_EQ(c.modified.pageIndex, 2);
+    EXPECT_EQ(c.page.pageIndex, 2);
 }
 
 TEST(NdControls, ModeOrientationAndArcsShowOnMenuAndKeys) {

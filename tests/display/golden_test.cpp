@@ -77,7 +77,7 @@ TEST(GoldenNd, PlanModeWithAndWithoutModifiedPlan) {
     DrawNavDisplay(t.core);  // empty modified plan: north up around the aircraft
     ExpectGolden("nd-pln-no-modified", t.core.assets.nd);
     MakeSeaToPdx(t.core.modified);
-    t.core.modified.pageIndex = 3;  // centred on OLM
+    t.core.page.pageIndex = 3;  // centred on OLM
     t.core.page.execLamp = true;
     DrawNavDisplay(t.core);
     ExpectGolden("nd-pln-modified", t.core.assets.nd);

@@ -141,7 +141,7 @@ TEST_F(Nd, ModifiedPlanAloneHighlightsItsFirstWaypoint) {
 // needs from the aircraft itself.
 TEST_F(Nd, PlanModeProjectsAboutItsCentreOnly) {
     MakeSeaToPdx(c.modified);
-    c.modified.pageIndex = 4;
+    c.page.pageIndex = 4;
     c.page.execLamp = true;
     c.nd.mode = kNdPln;
     Draw();

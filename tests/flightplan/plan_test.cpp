@@ -51,7 +51,7 @@ void Dirty(clsWaypoint& p) {
     p.wptScreenPos[1] = {9, 9};
     p.wptBearing[1] = p.wptRange[1] = 9;
     p.wptPredicted[1] = 1;
-    p.activeIndex = p.pageIndex = 2;
+    p.activeIndex = 2;
     p.activeRange = 9;
     p.lastIdent = p.lastAltitudeText = p.lastTimeText = p.toEtaText = p.nextEtaText = "x";
     p.destEtaText = "x";
@@ -81,7 +81,6 @@ void ExpectRouteCleared(const clsWaypoint& p) {
         EXPECT_EQ(p.wptPredicted[i], 0);
     }
     EXPECT_EQ(p.activeIndex, -1);
-    EXPECT_EQ(p.pageIndex, 0);
     EXPECT_EQ(p.lastIdent, "");
     EXPECT_EQ(p.destEtaText, "");
     EXPECT_EQ(p.nextRange, 0);

@@ -140,7 +140,7 @@ TEST(RefreshTick, PlanModeSteersFromTheAircraft) {
     Core& c = g.core;
     PlanByOlm(c.active, {"OLM", 46.9716, -122.9018, "DMV", "113.40"});
     PlanByOlm(c.modified);
-    c.modified.pageIndex = 0;
+    c.page.pageIndex = 0;
     c.page.execLamp = true;
     c.nd.mode = kNdPln;
     c.active.activeIndex = 0;

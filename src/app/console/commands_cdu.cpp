@@ -262,11 +262,11 @@ void PrintWaypointArrays(const PlanLines& out, const clsWaypoint& p) {
 }
 
 // The active waypoint, the progress figures and the ND's view of the plan.
-void PrintProgress(const PlanLines& out, const clsWaypoint& p) {
+void PrintProgress(const PlanLines& out, const clsWaypoint& p, int pageIndex) {
     out.Number("wptCount", p.wptCount);
     out.Number("activeIndex", p.activeIndex);
     out.Number("activeRange", p.activeRange);
-    out.Number("pageIndex", p.pageIndex);
+    out.Number("pageIndex", pageIndex);
     out.Text("lastIdent", p.lastIdent);
     out.Text("lastAltitudeText", p.lastAltitudeText);
     out.Text("lastTimeText", p.lastTimeText);
@@ -289,18 +289,24 @@ void PrintProgress(const PlanLines& out, const clsWaypoint& p) {
     out.Number("ndCentreY", p.ndCentreY);
 }
 
-void PrintPlan(Console& console, const clsWaypoint& p) {
+// pageIndex: the PLN centre of the page state for the modified plan; the active plan has none
+// (printed 0, as it always was).
+void PrintPlan(Console& console, const clsWaypoint& p, int pageIndex) {
     const PlanLines out{console, std::clamp<int>(p.wptCount, 0, kMaxWaypoints)};
     PrintPerformance(out, p);
     PrintAirports(out, p);
     PrintWaypointArrays(out, p);
-    PrintProgress(out, p);
+    PrintProgress(out, p, pageIndex);
 }
 
 bool CmdPlan(Console& console, const ConsoleLine& line) {
     if (line.args.size() != 1 || (line.args[0] != "active" && line.args[0] != "modified"))
         return console.Fail("plan needs active or modified");
-    PrintPlan(console, line.args[0] == "active" ? console.core.active : console.core.modified);
+    const Core& c = console.core;
+    if (line.args[0] == "active")
+        PrintPlan(console, c.active, 0);
+    else
+        PrintPlan(console, c.modified, c.page.pageIndex);
     return true;
 }
 
