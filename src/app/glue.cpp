@@ -46,7 +46,7 @@ void SetScale(Core& c, double scale) {
 // The result's state and what it changes in the active plan kept, its writes sent.
 void Apply(Core& c, const GuidanceResult& r) {
     c.guidance = r.state;
-    KeepInPlan(r, c.active);
+    KeepProgress(r, c.active, c.lastPassage);
     SendWrites(c.sim, r.writes.List());
 }
 
@@ -158,8 +158,9 @@ double NdRangeNm(const Core& c) {
 }
 
 void DrawNavDisplay(Core& c) {
-    DrawNavDisplay(NdScene{c.assets, c.nd, c.active, c.modified, c.page.pageIndex, c.aircraft,
-                           c.guidance, c.page.execLamp, c.altitudeArcDistance, c.simVersion});
+    DrawNavDisplay(NdScene{c.assets, c.nd, c.active, c.modified, c.page.pageIndex, c.times,
+                           c.aircraft, c.guidance, c.page.execLamp, c.altitudeArcDistance,
+                           c.simVersion});
 }
 
 void ApplyCduColours(Core& c) {
@@ -182,13 +183,14 @@ void VnavSwitch(Core& c) {
 }
 
 void GuidanceStep(Core& c) {
-    const GuidanceResult r = GuidanceStep(c.aircraft, c.active, c.guidance, SimTargetOf(c));
+    const GuidanceResult r =
+        GuidanceStep(c.aircraft, c.active, c.times, c.guidance, SimTargetOf(c));
     Apply(c, r);
     ShowPassage(c, r.passed);
 }
 
 void UpdateTimes(Core& c) {
-    UpdateTimes(c.aircraft, c.guidance, c.active);
+    UpdateTimes(c.aircraft, c.guidance, c.active, c.times);
 }
 
 bool LocateSimulator(DetectionPlatform& platform, const std::string& simVersion, Settings& settings,

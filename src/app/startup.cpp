@@ -16,7 +16,7 @@ bool StartUp(Core& core, bool mini, bool hideStartDialog) {
 
     core.page.pageIndex = 0;
     ResetPlan(core.modified, ReadAircraftProfile(settings));
-    ResetPlan(core.active, ReadAircraftProfile(settings));
+    ResetActivePlan(core);
     ApplyCduColours(core);
 
     if (!FindSimulator(core)) {

@@ -149,7 +149,7 @@ void FileListKey(CduContext& cdu, int key) {
             }
             if (LoadReplacedPlan(result)) s.pageIndex = 0;
             if (result == kLoadOk) {
-                ResetPlan(cdu.active, ReadAircraftProfile(cdu.settings));
+                ResetActivePlan(cdu);
                 ExecLampOn(cdu);
                 s.planFromGps11 = s.loadListKind == kLoadGps11;
                 Disengage(cdu.guidance, DisengageFor::EmptiedPlan);
@@ -338,7 +338,7 @@ void MenuLineSelect(CduContext& cdu, int key) {
                 Disengage(cdu.guidance, DisengageFor::EmptiedPlan);
                 s.pageIndex = 0;
                 ResetPlan(cdu.modified, ReadAircraftProfile(cdu.settings));
-                ResetPlan(cdu.active, ReadAircraftProfile(cdu.settings));
+                ResetActivePlan(cdu);
                 BuildMainMenuPage(cdu);
             } else if (key == kR6) {
                 BuildMainMenuPage(cdu);

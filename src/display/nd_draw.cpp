@@ -260,8 +260,9 @@ void DrawWaypointBlock(Frame& f) {
     const NdLayout& l = f.l;
     const bool runwayLeg = c.guidance.runwayLeg != 0;
     const std::string& name = runwayLeg ? p.arrIdent : p.wptIdent[p.activeIndex];
-    const double range = runwayLeg ? p.routeDistance : p.activeRange;
-    const std::string& eta = runwayLeg ? p.destEtaText : p.toEtaText;
+    const RouteTimes& t = c.times;
+    const double range = runwayLeg ? t.routeDistance : t.activeRange;
+    const std::string& eta = runwayLeg ? t.destEtaText : t.toEtaText;
     GTextOut(f.a.font, f.pic, l.wptName.x, l.wptName.y, name, l.styleWptName);
     GTextOut(f.a.font, f.pic, l.wptDistance.x, l.wptDistance.y,
              Right("     " + Format("%5.1f", range), 7), l.styleValues);

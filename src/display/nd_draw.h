@@ -7,6 +7,7 @@
 #include "display/nd_state.h"
 #include "flightplan/waypoint.h"
 #include "guidance/guidance_state.h"
+#include "guidance/times.h"
 #include "navdata/aircraft_state.h"
 
 namespace volmira {
@@ -20,6 +21,8 @@ struct NdScene {
     clsWaypoint& active;
     clsWaypoint& modified;  // drawn (dotted) while the EXEC lamp is lit
     int plnCentre;          // PLN mode: the waypoint of the modified plan at the centre
+    const RouteTimes&
+        times;  // the active waypoint's distance and ETA (the arrival's on the runway leg)
     const AircraftState& aircraft;
     const GuidanceState& guidance;  // the LNAV and VNAV annunciators, the runway leg
     bool execLamp;

@@ -16,15 +16,7 @@ void ClearRouteState(clsWaypoint& p) {
         ClearElement(p, i);
     p.wptCount = 0;
     p.activeIndex = -1;
-    p.lastIdent.clear();
-    p.lastAltitudeText.clear();
-    p.lastTimeText.clear();
-    p.toRange = 0;
-    p.toEtaText.clear();
-    p.nextRange = 0;
-    p.nextEtaText.clear();
     p.routeDistance = 0;
-    p.destEtaText.clear();
     p.tcDistance = 0;
     p.tcLegIndex = -1;
     p.tcScreenX = p.tcScreenY = 0;

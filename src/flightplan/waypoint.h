@@ -90,14 +90,7 @@ class clsWaypoint {
     // Route state and derived values.
     int32_t wptCount = 0;
     int32_t activeIndex = -1;
-    double activeRange = 0;
-    std::string lastIdent, lastAltitudeText, lastTimeText;
-    double toRange = 0;
-    std::string toEtaText;
-    double nextRange = 0;
-    std::string nextEtaText;
-    double routeDistance = 0;
-    std::string destEtaText;
+    double routeDistance = 0;  // NM, the length of the legs: departure to the last waypoint
     double tcDistance = 0;
     int32_t tcLegIndex = -1, tcScreenX = 0, tcScreenY = 0;
     double tdDistance = 0;

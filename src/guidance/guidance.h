@@ -42,13 +42,13 @@ struct GuidanceResult {
     GuidanceState state;   // the new guidance state
     SimWrites writes;      // for the simulator, in one exchange, in this order
     int activeIndex = -1;  // the active plan's activeIndex after it
-    // The active plan's new record of the waypoint last passed, when it changes: a waypoint
-    // passed, or the record emptied when guidance starts again at the first waypoint.
+    // The new record of the waypoint last passed, when it changes: a waypoint passed, or the
+    // record emptied when guidance starts again at the first waypoint.
     std::optional<Passage> passage;
     bool passed = false;  // a waypoint was passed (the progress page changes)
 };
-// The result's active index and passage record kept in the active plan.
-void KeepInPlan(const GuidanceResult& result, clsWaypoint& active);
+// The result's active index kept in the active plan, its passage in the record of the last one.
+void KeepProgress(const GuidanceResult& result, clsWaypoint& active, Passage& lastPassage);
 
 // The active plan has an active waypoint to fly to.
 bool HasActiveWaypoint(const clsWaypoint& plan);
@@ -95,12 +95,15 @@ GuidanceResult LnavSwitch(const AircraftState& aircraft, const clsWaypoint& acti
 // The VNAV area or hot key: on only with LNAV engaged and an active waypoint.
 GuidanceResult VnavSwitch(const AircraftState& aircraft, const clsWaypoint& active,
                           const GuidanceState& guidance, const SimTarget& sim);
-// Once per refresh tick: the end of the route, the VNAV events, the LNAV heading with the
-// sequencing of the active waypoint, what a changed waypoint brings (the VNAV targets, the
-// passage, the tuning), and the heading write. The plan is not changed: the new active index
-// and passage come back in the result.
+// Once per refresh tick: the end of the route, the VNAV events, the arrival ILS, the LNAV
+// heading with the sequencing of the active waypoint, what a changed waypoint brings (the VNAV
+// targets, the passage, the tuning), and the heading write. It reads of the times (worked out
+// by UpdateTimes from the same aircraft state) the route to go (the arrival ILS) and the range
+// of the active waypoint (no heading written in the last 2 NM). The plan is not changed: the
+// new active index and passage come back in the result.
 GuidanceResult GuidanceStep(const AircraftState& aircraft, const clsWaypoint& active,
-                            const GuidanceState& guidance, const SimTarget& sim);
+                            const RouteTimes& times, const GuidanceState& guidance,
+                            const SimTarget& sim);
 // The VNAV targets; nothing without an active waypoint or with VNAV off.
 void VnavCommand(const AircraftState& aircraft, const clsWaypoint& active,
                  const GuidanceState& guidance, VnavTarget target, SimWrites& out);

@@ -19,6 +19,14 @@ using namespace volmira;
 
 namespace {
 
+// The plan file of that name loaded from the MENU page's LOAD list of VRT plans.
+void LoadFromTheMenu(test::CduCore& t, const char* name) {
+    BuildMainMenuPage(t.core);
+    LineSelect(t.core, 1);  // LOAD
+    LineSelect(t.core, 0);  // the VRT plans
+    t.Enter(name, 5);       // the name typed, then ACCEPT
+}
+
 TEST(ExecutePlan, KeepsTheActiveIndexOfAPlanOfTheSameName) {
     test::CduCore t;
     LoadSample(t);
@@ -97,6 +105,44 @@ TEST(MenuNew, AcceptForgetsTheTunedIls) {
     EXPECT_EQ(t.core.guidance.lnav, LnavMode::Route);
 }
 
+// A new active plan (EXEC, NEW, a plan loaded) starts the times and the record of the last
+// passage again: nothing of it is flown yet, the route to go is the length of its legs (0 for
+// an emptied plan), and the range of the active waypoint stays until the next refresh.
+TEST(ExecutePlan, ANewActivePlanStartsItsTimesAndPassageAgain) {
+    const struct {
+        const char* name;
+        std::function<void(test::CduCore&)> change;
+        bool replaced;
+    } rows[] = {
+        {"EXEC", [](test::CduCore& t) { ExecutePlan(t.core); }, true},
+        {"NEW",
+         [](test::CduCore& t) {
+             t.core.page.menuSubPage = kMenuNew;
+             MenuLineSelect(t.core, kL6);
+         },
+         true},
+        {"a plan loaded", [](test::CduCore& t) { LoadFromTheMenu(t, "KSEAKPDX.VRT"); }, true},
+        {"a file not there", [](test::CduCore& t) { LoadFromTheMenu(t, "NOSUCH.VRT"); }, false},
+    };
+    const RouteTimes flown{5, "1200", 5, 9, "1203", 11, "1204"};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::CduCore t;
+        LoadSample(t);
+        t.core.times = flown;
+        t.core.lastPassage = {"SUMMA", "1158", "FL190"};
+        row.change(t);
+        const RouteTimes& times = t.core.times;
+        EXPECT_EQ(times.activeRange, 5);
+        EXPECT_EQ(times.routeDistance, row.replaced ? t.core.active.routeDistance : 11);
+        EXPECT_EQ(times.toRange, row.replaced ? 0 : 5);
+        EXPECT_EQ(times.toEtaText, row.replaced ? "" : "1200");
+        EXPECT_EQ(times.nextRange, row.replaced ? 0 : 9);
+        EXPECT_EQ(times.destEtaText, row.replaced ? "" : "1204");
+        EXPECT_EQ(t.core.lastPassage.ident, row.replaced ? "" : "SUMMA");
+    }
+}
+
 TEST(ExecutePlan, NothingWithTheLampOff) {
     test::CduCore t;
     LoadSample(t);
@@ -171,22 +217,8 @@ TEST(SelectPage, ThePlnCentreFollowsTheModifiedPlan) {
              }
          },
          5},
-        {"a file not there",
-         [](test::CduCore& t) {
-             BuildMainMenuPage(t.core);
-             LineSelect(t.core, 1);  // LOAD
-             LineSelect(t.core, 0);  // the VRT plans
-             t.Enter("NOSUCH.VRT", 5);
-         },
-         7},
-        {"a plan loaded",
-         [](test::CduCore& t) {
-             BuildMainMenuPage(t.core);
-             LineSelect(t.core, 1);
-             LineSelect(t.core, 0);
-             t.Enter("KSEAKPDX.VRT", 5);
-         },
-         0},
+        {"a file not there", [](test::CduCore& t) { LoadFromTheMenu(t, "NOSUCH.VRT"); }, 7},
+        {"a plan loaded", [](test::CduCore& t) { LoadFromTheMenu(t, "KSEAKPDX.VRT"); }, 0},
         {"NEW",
          [](test::CduCore& t) {
              t.core.page.menuSubPage = kMenuNew;

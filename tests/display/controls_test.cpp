@@ -127,7 +127,7 @@ TEST(NdControls, ModeOrientationAndArcsShowOnMenuAndKeys) {
 TEST(NdControls, ModeChangeWaitsForTheNextRefresh) {
     TestCore t("mode-later");
     Core& c = t.core;
-    MakeSeaToPdx(c.active);
+    MakeActiveSeaToPdx(c);
     SetCruise(c.aircraft);
     DrawNavDisplay(c);
     const Picture map = c.assets.nd;

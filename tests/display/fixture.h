@@ -64,14 +64,19 @@ inline void MakeSeaToPdx(clsWaypoint& p) {
     for (const Place& w : kSeaToPdx)
         AddWaypoint(p, w);
     p.activeIndex = 2;
-    p.activeRange = 12.4;
-    p.toEtaText = "1432";
-    p.routeDistance = 128.7;
-    p.destEtaText = "1518";
     p.tcLegIndex = 2;  // on TCM - OLM
     p.tcDistance = 12.0;
     p.tdLegIndex = 4;  // on OLM - BTG, 30 NM before BTG
     p.tdDistance = 30.0;
+}
+
+// The route as the active plan, with the times of a refresh along it.
+inline void MakeActiveSeaToPdx(Core& c) {
+    MakeSeaToPdx(c.active);
+    c.times.activeRange = 12.4;
+    c.times.toEtaText = "1432";
+    c.times.routeDistance = 128.7;
+    c.times.destEtaText = "1518";
 }
 
 // Climbing out south of Seattle, heading 172 with 8 degrees of drift to the left.

@@ -14,7 +14,7 @@ namespace {
 
 // En route south of Seattle on the active plan, LNAV on the route and VNAV on, 40 NM.
 void EnRoute(Core& c) {
-    MakeSeaToPdx(c.active);
+    MakeActiveSeaToPdx(c);
     SetCruise(c.aircraft);
     c.active.ndScale = c.modified.ndScale = 2;
     c.guidance.lnav = LnavMode::Route;
@@ -86,10 +86,10 @@ TEST(GoldenNd, PlanModeWithAndWithoutModifiedPlan) {
 TEST(GoldenNd, RunwayLegAtPortlandWithAltitudeArc) {
     TestCore t("rwy-leg");
     Core& c = t.core;
-    MakeSeaToPdx(c.active);
+    MakeActiveSeaToPdx(c);
     c.active.activeIndex = 5;
-    c.active.routeDistance = 6.3;
-    c.active.destEtaText = "1521";
+    c.times.routeDistance = 6.3;
+    c.times.destEtaText = "1521";
     c.guidance.runwayLeg = 1;
     c.aircraft.latitude = 45.66;
     c.aircraft.longitude = -122.75;
@@ -110,7 +110,7 @@ TEST(GoldenNd, RunwayLegAtPortlandWithAltitudeArc) {
 TEST(GoldenNd, OnTheGroundAtSeattle) {
     TestCore t("ground");
     Core& c = t.core;
-    MakeSeaToPdx(c.active);
+    MakeActiveSeaToPdx(c);
     c.active.activeIndex = 0;
     c.aircraft.latitude = 47.4650;
     c.aircraft.longitude = -122.3078;

@@ -20,7 +20,7 @@ struct Nd : ::testing::Test {
     TestCore t{"nd-draw"};
     Core& c = t.core;
     void SetUp() override {
-        MakeSeaToPdx(c.active);
+        MakeActiveSeaToPdx(c);
         SetCruise(c.aircraft);
     }
     Picture Draw() {

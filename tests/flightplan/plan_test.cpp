@@ -52,10 +52,7 @@ void Dirty(clsWaypoint& p) {
     p.wptBearing[1] = p.wptRange[1] = 9;
     p.wptPredicted[1] = 1;
     p.activeIndex = 2;
-    p.activeRange = 9;
-    p.lastIdent = p.lastAltitudeText = p.lastTimeText = p.toEtaText = p.nextEtaText = "x";
-    p.destEtaText = "x";
-    p.toRange = p.nextRange = p.routeDistance = p.tcDistance = p.tdDistance = 9;
+    p.routeDistance = p.tcDistance = p.tdDistance = 9;
     p.tcLegIndex = p.tdLegIndex = p.tcScreenX = p.tcScreenY = p.tdScreenX = p.tdScreenY = 9;
     p.ndScale = 9;
     p.ndCentreX = p.ndCentreY = 9;
@@ -81,15 +78,11 @@ void ExpectRouteCleared(const clsWaypoint& p) {
         EXPECT_EQ(p.wptPredicted[i], 0);
     }
     EXPECT_EQ(p.activeIndex, -1);
-    EXPECT_EQ(p.lastIdent, "");
-    EXPECT_EQ(p.destEtaText, "");
-    EXPECT_EQ(p.nextRange, 0);
     EXPECT_EQ(p.routeDistance, 0);
     EXPECT_EQ(p.tcLegIndex, -1);
     EXPECT_EQ(p.tdLegIndex, -1);
     EXPECT_EQ(p.tcScreenX, 0);
-    // Left alone: the guidance copy of the range and the display members.
-    EXPECT_EQ(p.activeRange, 9);
+    // Left alone: the display members.
     EXPECT_EQ(p.ndScale, 9);
     EXPECT_EQ(p.ndCentreX, 9);
 }

@@ -242,7 +242,7 @@ void FlyPlan(const FlightCase& flight, Flight& f) {
             x.active = core.active.activeIndex;
             x.lnav = core.guidance.lnav;
             x.runwayLeg = core.guidance.runwayLeg != 0;
-            x.routeDistance = core.active.routeDistance;
+            x.routeDistance = core.times.routeDistance;
             x.writes = Decode(flight.version, world.Stub().TakeWrites());
             f.samples.push_back(std::move(x));
         }

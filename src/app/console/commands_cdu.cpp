@@ -261,21 +261,32 @@ void PrintWaypointArrays(const PlanLines& out, const clsWaypoint& p) {
     });
 }
 
+// What the console prints beside a plan, from the parts that hold it: the PLN centre of the
+// page state (for the modified plan; the active plan has none and prints 0, as it always did),
+// the times and the record of the last passage (of the active plan; for the modified one,
+// which nothing is flown along, empty, and the route to go is the length of its legs).
+struct BesideThePlan {
+    int pageIndex;
+    const RouteTimes& times;
+    const Passage& last;
+};
+
 // The active waypoint, the progress figures and the ND's view of the plan.
-void PrintProgress(const PlanLines& out, const clsWaypoint& p, int pageIndex) {
+void PrintProgress(const PlanLines& out, const clsWaypoint& p, const BesideThePlan& b) {
     out.Number("wptCount", p.wptCount);
     out.Number("activeIndex", p.activeIndex);
-    out.Number("activeRange", p.activeRange);
-    out.Number("pageIndex", pageIndex);
-    out.Text("lastIdent", p.lastIdent);
-    out.Text("lastAltitudeText", p.lastAltitudeText);
-    out.Text("lastTimeText", p.lastTimeText);
-    out.Number("toRange", p.toRange);
-    out.Text("toEtaText", p.toEtaText);
-    out.Number("nextRange", p.nextRange);
-    out.Text("nextEtaText", p.nextEtaText);
-    out.Number("routeDistance", p.routeDistance);
-    out.Text("destEtaText", p.destEtaText);
+    const RouteTimes& t = b.times;
+    out.Number("activeRange", t.activeRange);
+    out.Number("pageIndex", b.pageIndex);
+    out.Text("lastIdent", b.last.ident);
+    out.Text("lastAltitudeText", b.last.altitudeText);
+    out.Text("lastTimeText", b.last.timeText);
+    out.Number("toRange", t.toRange);
+    out.Text("toEtaText", t.toEtaText);
+    out.Number("nextRange", t.nextRange);
+    out.Text("nextEtaText", t.nextEtaText);
+    out.Number("routeDistance", t.routeDistance);
+    out.Text("destEtaText", t.destEtaText);
     out.Number("tcDistance", p.tcDistance);
     out.Number("tcLegIndex", p.tcLegIndex);
     out.Number("tcScreenX", p.tcScreenX);
@@ -289,24 +300,25 @@ void PrintProgress(const PlanLines& out, const clsWaypoint& p, int pageIndex) {
     out.Number("ndCentreY", p.ndCentreY);
 }
 
-// pageIndex: the PLN centre of the page state for the modified plan; the active plan has none
-// (printed 0, as it always was).
-void PrintPlan(Console& console, const clsWaypoint& p, int pageIndex) {
+void PrintPlan(Console& console, const clsWaypoint& p, const BesideThePlan& b) {
     const PlanLines out{console, std::clamp<int>(p.wptCount, 0, kMaxWaypoints)};
     PrintPerformance(out, p);
     PrintAirports(out, p);
     PrintWaypointArrays(out, p);
-    PrintProgress(out, p, pageIndex);
+    PrintProgress(out, p, b);
 }
 
 bool CmdPlan(Console& console, const ConsoleLine& line) {
     if (line.args.size() != 1 || (line.args[0] != "active" && line.args[0] != "modified"))
         return console.Fail("plan needs active or modified");
     const Core& c = console.core;
-    if (line.args[0] == "active")
-        PrintPlan(console, c.active, 0);
-    else
-        PrintPlan(console, c.modified, c.page.pageIndex);
+    if (line.args[0] == "active") {
+        PrintPlan(console, c.active, {0, c.times, c.lastPassage});
+    } else {
+        RouteTimes none;
+        none.routeDistance = c.modified.routeDistance;
+        PrintPlan(console, c.modified, {c.page.pageIndex, none, Passage{}});
+    }
     return true;
 }
 
