@@ -46,6 +46,7 @@ struct ProcessValues {
 struct NdWindowState {
     SimLink sim;
     NdState nd;
+    NdProjections projection;  // where the plans lay on the ND when it was last drawn
     GuidanceState guidance;
     RouteTimes times;                   // the distances and ETAs along the active plan
     Passage lastPassage;                // the waypoint last passed along it

@@ -38,8 +38,7 @@ void Step(Core& c, int delta) {
 }
 
 void SetScale(Core& c, double scale) {
-    c.active.ndScale = scale;
-    c.modified.ndScale = scale;
+    c.nd.view.scale = scale;
     DrawNavDisplay(c);
 }
 
@@ -112,10 +111,10 @@ void StepBack(Core& c) {
 }
 
 void RangeUp(Core& c) {
-    SetScale(c, RangeUpScale(c.active.ndScale));
+    SetScale(c, RangeUpScale(c.nd.view.scale));
 }
 void RangeDown(Core& c) {
-    SetScale(c, RangeDownScale(c.active.ndScale));
+    SetScale(c, RangeDownScale(c.nd.view.scale));
 }
 
 void SetupNdSize(Core& c, bool mini) {
@@ -123,8 +122,8 @@ void SetupNdSize(Core& c, bool mini) {
     c.shell.SetPanelSize(PanelId::Nd, background.Width(), background.Height());
     c.shell.SetPanelSize(PanelId::Cdu, c.assets.cduMiniBack.Width(), c.assets.cduMiniBack.Height());
     SetupNdPictures(c.assets, c.nd, mini, c.settings);
-    c.active.ndCentreX = c.modified.ndCentreX = c.nd.layout.centre.x;
-    c.active.ndCentreY = c.modified.ndCentreY = c.nd.layout.centre.y;
+    c.nd.view.centreX = c.nd.layout.centre.x;
+    c.nd.view.centreY = c.nd.layout.centre.y;
 }
 
 bool NdClick(Core& c, int x, int y) {
@@ -154,12 +153,12 @@ bool NdClick(Core& c, int x, int y) {
 }
 
 double NdRangeNm(const Core& c) {
-    return RangeAtRing(c.active.ndScale);
+    return RangeAtRing(c.nd.view.scale);
 }
 
 void DrawNavDisplay(Core& c) {
-    DrawNavDisplay(NdScene{c.assets, c.nd, c.active, c.modified, c.page.pageIndex, c.times,
-                           c.aircraft, c.guidance, c.page.execLamp, c.altitudeArcDistance,
+    DrawNavDisplay(NdScene{c.assets, c.nd, c.active, c.modified, c.projection, c.page.pageIndex,
+                           c.times, c.aircraft, c.guidance, c.page.execLamp, c.altitudeArcDistance,
                            c.simVersion});
 }
 

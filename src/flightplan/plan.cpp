@@ -10,8 +10,6 @@ namespace {
 void ClearRouteState(clsWaypoint& p) {
     p.sidName.clear();
     p.starName.clear();
-    p.depRunwayScreenPts = {};
-    p.arrRunwayScreenPts = {};
     for (int i = 0; i < kMaxWaypoints; ++i)
         ClearElement(p, i);
     p.wptCount = 0;
@@ -19,10 +17,8 @@ void ClearRouteState(clsWaypoint& p) {
     p.routeDistance = 0;
     p.tcDistance = 0;
     p.tcLegIndex = -1;
-    p.tcScreenX = p.tcScreenY = 0;
     p.tdDistance = 0;
     p.tdLegIndex = -1;
-    p.tdScreenX = p.tdScreenY = 0;
 }
 
 }  // namespace

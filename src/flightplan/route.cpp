@@ -22,9 +22,6 @@ void Fill(clsWaypoint& p, int i, const WaypointArgs& w) {
     p.wptFreq[i] = w.freq;
     p.wptSegment[i] = w.segment;
     p.wptSourceKind[i] = w.kind;
-    p.wptScreenPos[i] = {};
-    p.wptBearing[i] = 0;
-    p.wptRange[i] = 0;
     p.legMagCourse[i] = 0;
     p.legDistance[i] = 0;
     p.legTrueCourse[i] = 0;

@@ -54,8 +54,8 @@ void KeepProgress(const GuidanceResult& result, clsWaypoint& active, Passage& la
 bool HasActiveWaypoint(const clsWaypoint& plan);
 
 // Distance [NM] and true bearing [degrees, with the degree every course carries] of waypoint i
-// of the plan from the aircraft: what the ND's map projection leaves in wptRange and
-// wptBearing, worked out for guidance on its own.
+// of the plan from the aircraft: what the ND's map projection works out for its own drawing,
+// worked out for guidance on its own.
 struct FromAircraft {
     double rangeNm = 0, bearingDeg = 0;
 };

@@ -16,7 +16,7 @@ namespace {
 void EnRoute(Core& c) {
     MakeActiveSeaToPdx(c);
     SetCruise(c.aircraft);
-    c.active.ndScale = c.modified.ndScale = 2;
+    c.nd.view.scale = 2;
     c.guidance.lnav = LnavMode::Route;
     c.guidance.vnav = VnavMode::On;
 }
@@ -72,7 +72,7 @@ TEST(GoldenNd, PendingModificationDottedUnderTheActiveRoute) {
 TEST(GoldenNd, PlanModeWithAndWithoutModifiedPlan) {
     TestCore t("pln");
     EnRoute(t.core);
-    t.core.active.ndScale = t.core.modified.ndScale = 1;  // 80 NM
+    t.core.nd.view.scale = 1;  // 80 NM
     SetNdMode(t.core, kNdPln);
     DrawNavDisplay(t.core);  // empty modified plan: north up around the aircraft
     ExpectGolden("nd-pln-no-modified", t.core.assets.nd);
@@ -102,7 +102,7 @@ TEST(GoldenNd, RunwayLegAtPortlandWithAltitudeArc) {
     c.aircraft.apAltitudeHold = true;
     c.aircraft.apAltitude = 2000;
     c.altitudeArcDistance = 3;
-    c.active.ndScale = c.modified.ndScale = 8;  // 10 NM
+    c.nd.view.scale = 8;  // 10 NM
     SetOrientation(c, false);
     ExpectGolden("nd-runway-leg-altitude-arc", c.assets.nd);
 }
@@ -121,7 +121,7 @@ TEST(GoldenNd, OnTheGroundAtSeattle) {
     c.aircraft.onGround = true;
     c.aircraft.windSpeed = 12;
     c.aircraft.windDirection = 200;
-    c.active.ndScale = c.modified.ndScale = 16;  // 5 NM
+    c.nd.view.scale = 16;  // 5 NM
     SetOrientation(c, false);
     ExpectGolden("nd-ground-departure", c.assets.nd);
 }

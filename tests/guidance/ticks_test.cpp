@@ -125,8 +125,8 @@ TEST(RefreshTick, ReadTimesDrawGuidanceInThisOrder) {
     // OLM lies 28.421 NM away, 226.292 degrees true, 227.292 with the degree every course
     // carries: 211.292 magnetic with 16 degrees east.
     EXPECT_NEAR(c.times.activeRange, 28.421, 0.01);
-    EXPECT_EQ(c.active.wptRange[0], c.times.activeRange);
-    EXPECT_NEAR(c.active.wptBearing[0], 227.292, 0.01);
+    EXPECT_EQ(c.projection.active.range[0], c.times.activeRange);
+    EXPECT_NEAR(c.projection.active.bearing[0], 227.292, 0.01);
     const Writes w = g.TakeWrites();
     EXPECT_TRUE(OneHeadingWrite(w, 211.292));
     EXPECT_EQ(ValuesOf(w, "nav1Freq"), std::vector<int64_t>{0x1340});
@@ -149,7 +149,7 @@ TEST(RefreshTick, PlanModeSteersFromTheAircraft) {
     std::string reply;
     ASSERT_TRUE(g.Simulator().Command("set lat=47.3 lon=-122.4 hdg=200 magvar=16 tas=280", reply));
     FireTimer(c, TimerId::Nd);
-    EXPECT_EQ(c.active.wptRange[0], 0) << "projected about OLM";
+    EXPECT_EQ(c.projection.active.range[0], 0) << "projected about OLM";
     EXPECT_TRUE(OneHeadingWrite(g.TakeWrites(), 211.292));  // as in MAP mode above
 }
 
