@@ -140,6 +140,7 @@ TrackInputs TrackInputsOf(const AircraftState& s, const clsWaypoint& a, const Gu
 struct Step {
     const AircraftState& s;
     const clsWaypoint& a;
+    const RouteTimes& t;
     const int n;
     GuidanceResult r;
     int i;
@@ -199,9 +200,9 @@ FromAircraft WaypointFromAircraft(const AircraftState& s, const clsWaypoint& p, 
             GreatCircleCourse(s.latitude, s.longitude, p.wptLat[i], p.wptLon[i])};
 }
 
-void KeepInPlan(const GuidanceResult& r, clsWaypoint& a) {
+void KeepProgress(const GuidanceResult& r, clsWaypoint& a, Passage& last) {
     a.activeIndex = r.activeIndex;
-    if (r.passage) KeepPassage(a, *r.passage);
+    if (r.passage) last = *r.passage;
 }
 
 LnavDeviation CrossTrackOf(const AircraftState& s, const clsWaypoint& a, const GuidanceState& g) {
@@ -322,7 +323,7 @@ void Command(Step& st, VnavTarget target) {
 }
 
 void Tune(Step& st) {
-    TuneNavaids(st.s, st.a, st.i, st.g(), st.out());
+    TuneNavaids(st.s, st.a, st.i, st.t.routeDistance, st.g(), st.out());
 }
 
 // A changed waypoint ends the runway leg; guidance starting again at the first waypoint
@@ -376,11 +377,10 @@ void VnavEvents(Step& st) {
     }
 }
 
-// The arrival ILS, once within 20 NM of the destination.
+// The arrival ILS with LNAV engaged, once it is due.
 void ArrivalIls(Step& st) {
-    if (st.g().lnav != LnavMode::Off && st.a.routeDistance < kIlsRangeNm && !st.g().ilsTuned &&
-        !st.a.arrIlsFreq.empty())
-        Tune(st);
+    if (st.g().lnav != LnavMode::Off && ArrivalIlsDue(st.a, st.t.routeDistance, st.g()))
+        TuneArrivalIls(st.s, st.a, st.g(), st.out());
 }
 
 // The heading of LNAV and the sequencing of the active waypoint: direct to it, along the
@@ -452,7 +452,7 @@ void HeadingWrite(Step& st) {
         return;
     // Holding the leg, a fly-by turn is flown through the last 2 NM as well.
     if (g.lnav == LnavMode::Route && st.a.wptSegment[st.i] == "WPT" &&
-        st.a.activeRange < kNoSteeringNm && !g.waypointChanged && !st.inTurn)
+        st.t.activeRange < kNoSteeringNm && !g.waypointChanged && !st.inTurn)
         return;
     st.out().Write(st.out().Map().apHeadingValue, EncodeHeading(st.heading));
     g.waypointChanged = 0;
@@ -492,10 +492,10 @@ void VnavCommand(const AircraftState& s, const clsWaypoint& a, const GuidanceSta
                   out);
 }
 
-GuidanceResult GuidanceStep(const AircraftState& s, const clsWaypoint& a,
+GuidanceResult GuidanceStep(const AircraftState& s, const clsWaypoint& a, const RouteTimes& t,
                             const GuidanceState& guidance, const SimTarget& sim) {
     const int i = a.activeIndex;
-    Step st{s, a, a.wptCount, NewResult(guidance, sim, i), i, {}};
+    Step st{s, a, t, a.wptCount, NewResult(guidance, sim, i), i, {}};
     if (HasActiveWaypoint(a)) st.to = WaypointFromAircraft(s, a, i);
     WaypointChangeSeen(st);
     EndOfRoute(st);

@@ -201,7 +201,8 @@ constexpr int kMaxTicks = 4 * 3600 * 2;  // four hours of 500 ms ticks
 
 void FlyPlan(const FlightCase& flight, Flight& f) {
     const fs::path source = VOLMIRA_SOURCE_DIR;
-    const volmira::testing::TempDir temp;  // a folder of this run's own: two runs at once must not share one
+    // A folder of this run's own: two runs at once must not share one.
+    const volmira::testing::TempDir temp;
     const fs::path dir = fs::path(temp.Path()) / flight.name;
     fs::copy(source / "sample", dir, fs::copy_options::recursive);
     const FlownPlan& plan = flight.plan;
@@ -243,7 +244,7 @@ void FlyPlan(const FlightCase& flight, Flight& f) {
             x.active = core.active.activeIndex;
             x.lnav = core.guidance.lnav;
             x.runwayLeg = core.guidance.runwayLeg != 0;
-            x.routeDistance = core.active.routeDistance;
+            x.routeDistance = core.times.routeDistance;
             x.writes = Decode(flight.version, world.Stub().TakeWrites());
             f.samples.push_back(std::move(x));
         }
