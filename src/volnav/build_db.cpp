@@ -1,5 +1,6 @@
 #include "volnav/build_db.h"
 
+#include <cerrno>
 #include <filesystem>
 
 #include "navdata/airways.h"
@@ -8,6 +9,7 @@
 #include "navdata/station_declinations.h"
 #include "volnav/airway_file.h"
 #include "volnav/database_builder.h"
+#include "volnav/file_problems.h"
 #include "volnav/line_reader.h"
 #include "volnav/ourairports.h"
 #include "volnav/xplane_apt.h"
@@ -89,8 +91,9 @@ void SummariseCutShort(const Console& c, const std::string& file, const SourceDa
 bool WriteLines(const Console& c, const std::string& dir, const std::string& name,
                 const std::vector<std::string>& lines) {
     std::string path = JoinPath(dir, name);
+    errno = 0;
     if (!WriteTextFileReplacing(path, lines)) {
-        c.line("volnav: cannot write " + path);
+        c.line("volnav: cannot write " + path + ": " + WriteProblem(path, errno));
         return false;
     }
     return true;
