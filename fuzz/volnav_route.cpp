@@ -1,7 +1,7 @@
 // ICAO route strings on any bytes: told apart from the other plan formats, read against a small
 // database of the Seattle-Portland area with airways (cut from the sample's, which comes from
-// FlightGear's data: (c) 2013 Robin A. Peel, GNU GPL version 2 or later), built into a plan, and
-// written back as a route string.
+// FlightGear's data: (c) 2013 Robin A. Peel, GNU GPL version 2 or later), built into a plan with
+// the SIDs and STARs of a program folder, and written back as a route string.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -53,12 +53,22 @@ const char kAwy[] =
     "V287  LOFAL 47.851553-122.680517FIXPAE   47.919833-122.277833VORNL030180\r\n"
     "V287  MALAY 46.422775-122.760914FIXTONNO 46.696350-122.830780FIXNL060180\r\n";
 
+// The program folder's procedures (its DATA is the database too): SUMMA1 of KSEA, HHOOD4 of KPDX.
+const char kSid[] =
+    "FOURTFOURT                    47.297764-122.484147      FIX250   5000 \n"
+    "SUMMASUMMA                    46.617858-121.988322      FIX           \n";
+const char kStar[] =
+    "BTG  BATTLEGROUND VORTAC      45.747806-122.591528116.60DMV      13000\n"
+    "HHOODHHOOD                    45.529478-121.715014      FIX250   9000 \n";
+
 const std::string& Data() {
     static const std::string dir = [] {
         for (const auto& [name, text] : {std::pair{"DATA/apt.txt", kApt},
                                          {"DATA/nav.txt", kNav},
                                          {"DATA/fix.txt", kFix},
-                                         {"DATA/awy.txt", kAwy}})
+                                         {"DATA/awy.txt", kAwy},
+                                         {"DATA/SID/KSEA/SUMMA1.txt", kSid},
+                                         {"DATA/STAR/KPDX/HHOOD4.txt", kStar}})
             fuzzing::WriteInput(name, reinterpret_cast<const uint8_t*>(text),
                                 std::char_traits<char>::length(text));
         return fuzzing::RunDir() + "/DATA";
@@ -75,13 +85,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ParseSpeedLevel(t.suffix);
     }
     try {
-        ImportedPlan imported = ReadRoutePlan(text, Data());
+        ImportedPlan imported = ReadRouteText(text, Data());
         PlanDatabase db;
         std::string problem;
         if (!db.Open(Data(), imported, problem)) return 0;
         clsWaypoint plan;
         std::vector<std::string> notes, warnings;
-        BuildPlan(imported, &db, "FUZZ", plan, notes, warnings);
+        BuildPlan(imported, &db, "FUZZ", plan, notes, warnings, Data());
+        if (plan.wptCount < 1 || plan.wptCount > kMaxWaypoints) __builtin_trap();
         RouteString(plan, Data());
     } catch (const PlanFormatError&) {
     }

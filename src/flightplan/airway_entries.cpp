@@ -12,7 +12,12 @@ std::vector<WaypointArgs> AirwayWaypoints(const NavDatabase& db,
     std::set<std::string> idents;
     for (const AirwayPoint& p : points)
         idents.insert(p.ident);
-    const std::map<std::string, std::vector<std::string>> entries = db.WaypointEntriesOf(idents);
+    return AirwayWaypoints(db.WaypointEntriesOf(idents), points);
+}
+
+std::vector<WaypointArgs> AirwayWaypoints(
+    const std::map<std::string, std::vector<std::string>>& entries,
+    const std::vector<AirwayPoint>& points) {
     std::vector<WaypointArgs> waypoints;
     for (const AirwayPoint& p : points) {
         std::optional<WaypointArgs> w;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,11 @@ enum class AirwayInsertion {
 // stays a fix at the airway's position. All are waypoints without constraints, segment "WPT".
 std::vector<WaypointArgs> AirwayWaypoints(const NavDatabase& db,
                                           const std::vector<AirwayPoint>& points);
+// The same from the entries of the points' identifiers read already (NavDatabase's
+// WaypointEntriesOf), for a reader that looks up many at once.
+std::vector<WaypointArgs> AirwayWaypoints(
+    const std::map<std::string, std::vector<std::string>>& entries,
+    const std::vector<AirwayPoint>& points);
 
 // The points of the airway after the waypoint before `position` up to the fix, inserted at
 // `position` (appended when it is wptCount), in order, when all fit. The plan is unchanged

@@ -25,42 +25,24 @@ namespace {
 const std::vector<std::string> kNone;
 const char kNeedsDb[] = ": give --db DATA to take it from the database";
 
-// Adds prefix + line for every line of the file whose identifier is one of the keys.
-void Collect(const std::string& path, const std::set<std::string>& keys, const std::string& prefix,
-             std::map<std::string, std::vector<std::string>>& out) {
-    TextLineReader reader;
-    if (!reader.Open(path)) return;
-    const int width = nav::kIdent.width;
-    std::string_view line;
-    while (reader.ReadLine(line)) {
-        if (line.size() < static_cast<size_t>(width)) continue;
-        std::string key(line.substr(0, static_cast<size_t>(width)));
-        if (keys.count(key)) out[key].push_back(prefix + std::string(line));
-    }
+// The identifier as the database's lines hold it: its first five characters, without the blanks
+// after them (a longer one of a plan finds the entry of its first five).
+std::string EntryKey(const std::string& ident) {
+    return TrimRight(FitToWidth(ident, nav::kIdent.width));
 }
 
-std::string KindOfType(PointType t) {
+// The sort of database entry that the plan's point is (NearestEntry's "VOR", "NDB", "FIX"),
+// empty when the plan does not tell.
+const char* SortOfType(PointType t) {
     switch (t) {
         case PointType::Vor:
             return "VOR";
         case PointType::Ndb:
             return "NDB";
-        default:
-            return "FIX";  // fixes, positions, and airports passed on the way
-    }
-}
-
-// Whether a database entry is of the sort the plan says (a VOR for V, a fix for I ...).
-bool SameSort(const WaypointArgs& w, PointType t) {
-    switch (t) {
-        case PointType::Vor:
-            return w.kind == "VOR" || w.kind == "DMV";
-        case PointType::Ndb:
-            return w.kind == "NDB" || w.kind == "DMN";
         case PointType::Fix:
-            return w.kind == "FIX";
+            return "FIX";
         default:
-            return false;
+            return "";
     }
 }
 
@@ -71,26 +53,10 @@ bool FromDatabase(const PlanDatabase& db, const PlanPoint& p, LatLon near, doubl
     if (p.type == PointType::Airport) return false;
     // A point the planner placed is the database's only where the two agree closely.
     if (p.type == PointType::User && p.positioned) limitNm = std::min(limitNm, kSameUserPointNm);
-    bool any = false, bestSameSort = false;
-    double best = 0;
-    for (const std::string& entry : db.Entries(p.ident)) {
-        WaypointArgs w;
-        try {
-            w = WaypointFromEntry(entry);
-        } catch (const ConversionError&) {
-            continue;  // a broken line of the database is passed over
-        }
-        double d = GreatCircleDistance(near.lat, near.lon, w.lat, w.lon);
-        if (!(d <= limitNm)) continue;
-        bool same = SameSort(w, p.type);
-        if (!any || (same && !bestSameSort) || (same == bestSameSort && d < best)) {
-            found = w;
-            best = d;
-            bestSameSort = same;
-            any = true;
-        }
-    }
-    return any;
+    std::optional<WaypointArgs> w =
+        NearestEntry(db.Entries(p.ident), near.lat, near.lon, SortOfType(p.type), limitNm);
+    if (w) found = *w;
+    return w.has_value();
 }
 
 // The members of one end of the flight.
@@ -139,24 +105,12 @@ void SetEnd(const PlanAirport& a, const PlanDatabase* db, clsWaypoint& plan, con
     end.ident = a.ident;
     end.name = a.name;
     end.runway.clear();
-    if (db && !runways.empty()) {
-        // The airport's place in the database: the middle of its runway ends.
-        double lat = 0, lon = 0;
-        int n = 0;
-        for (const std::string& entry : runways) {
-            try {
-                double la = ToDecimal(TrimLeft(Field(entry, apt::kLat)));
-                double lo = ToDecimal(TrimLeft(Field(entry, apt::kLon)));
-                lat += la, lon += lo, ++n;
-            } catch (const ConversionError&) {
-            }
-        }
-        if (n > 0) {
-            end.lat = lat / n;
-            end.lon = lon / n;
-            end.name = TrimRight(Field(runways.front(), apt::kName));
-            return;
-        }
+    // The airport's place in the database.
+    if (std::optional<LatLon> middle = AirportMiddle(runways)) {
+        end.lat = middle->lat;
+        end.lon = middle->lon;
+        end.name = TrimRight(Field(runways.front(), apt::kName));
+        return;
     }
     if (!a.position) {
         missing = Format("%s airport %s has no position", end.what, a.ident) +
@@ -181,6 +135,21 @@ bool SplitDesignator(const std::string& designator, int& number, std::string& si
 
 std::string Count(int64_t n, const std::string& thing) {
     return Format("%d %s%s", n, thing, n == 1 ? "" : "s");
+}
+
+std::optional<LatLon> AirportMiddle(const std::vector<std::string>& runways) {
+    double lat = 0, lon = 0;
+    int n = 0;
+    for (const std::string& entry : runways) {
+        try {
+            const double la = ToDecimal(TrimLeft(Field(entry, apt::kLat)));
+            const double lo = ToDecimal(TrimLeft(Field(entry, apt::kLon)));
+            lat += la, lon += lo, ++n;
+        } catch (const ConversionError&) {
+        }
+    }
+    if (n == 0) return std::nullopt;
+    return LatLon{lat / n, lon / n};
 }
 
 std::string RenumberedRunway(const std::vector<std::string>& runways, const std::string& named) {
@@ -281,9 +250,8 @@ bool PlanDatabase::Open(const std::string& dataDir, const ImportedPlan& plan,
         if (db.FindAirport(a->ident, list)) runways_[a->ident] = list.items;
     std::set<std::string> keys;
     for (const PlanPoint& p : plan.route)
-        keys.insert(FitToWidth(p.ident, nav::kIdent.width));
-    Collect(db.NavaidFile(), keys, "NAV", entries_);
-    Collect(db.FixFile(), keys, "FIX", entries_);
+        keys.insert(EntryKey(p.ident));
+    entries_ = db.WaypointEntriesOf(keys);
     return true;
 }
 
@@ -293,7 +261,7 @@ const std::vector<std::string>& PlanDatabase::Runways(const std::string& airport
 }
 
 const std::vector<std::string>& PlanDatabase::Entries(const std::string& ident) const {
-    auto it = entries_.find(FitToWidth(ident, nav::kIdent.width));
+    auto it = entries_.find(EntryKey(ident));
     return it == entries_.end() ? kNone : it->second;
 }
 
@@ -434,7 +402,8 @@ void BuildPlan(const ImportedPlan& imported, const PlanDatabase* db, const std::
             if (d > kMovedNm) moved.push_back(Format("%s %.2f NM", p.ident, d));
         } else {
             w.ident = p.ident;
-            w.kind = KindOfType(p.type);
+            const std::string sort = SortOfType(p.type);
+            w.kind = sort.empty() ? "FIX" : sort;  // positions, and airports passed on the way
             w.lat = p.position.lat;
             w.lon = p.position.lon;
             if (p.type == PointType::User)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,10 @@ std::string Count(int64_t n, const std::string& thing);
 
 // "A, B, C": the items joined, at most kListedAtMost of them, then "and 99980 more".
 std::string Listed(const std::vector<std::string>& items);
+
+// The middle of an airport's runway ends: the mean of the positions of its apt.txt runway lines
+// (a line whose position is not a number is passed over); nothing when no line gives one.
+std::optional<LatLon> AirportMiddle(const std::vector<std::string>& runways);
 
 // Of the airport's apt.txt runway lines, the designator of the one that the database numbers
 // otherwise than the plan: the same side, its number's heading within

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "flightplan/airway_entries.h"
 #include "navdata/airways.h"
 #include "navdata/columns.h"
 #include "navdata/files.h"
@@ -13,6 +14,7 @@
 #include "navdata/geo.h"
 #include "navdata/navdb.h"
 #include "navdata/text.h"
+#include "volnav/plan_builder.h"
 #include "volnav/route_string.h"
 
 namespace volmira::volnav {
@@ -32,26 +34,16 @@ PointType TypeOfKind(const std::string& kind) {
     return PointType::Navaid;
 }
 
-// The middle of an airport's runway ends in apt.txt; nothing when it has none there.
-std::optional<LatLon> AirportMiddle(const NavDatabase& db, const std::string& ident) {
+// The place of an airport of apt.txt (the middle of its runway ends); nothing when it is not
+// there.
+std::optional<LatLon> AirportPlace(const NavDatabase& db, const std::string& ident) {
     PagedList runways;
     if (Length(ident) != apt::kIdent.width || !db.FindAirport(ident, runways)) return std::nullopt;
-    double lat = 0, lon = 0;
-    int n = 0;
-    for (const std::string& entry : runways.items) {
-        try {
-            const double la = ToDecimal(TrimLeft(Field(entry, apt::kLat)));
-            const double lo = ToDecimal(TrimLeft(Field(entry, apt::kLon)));
-            lat += la, lon += lo, ++n;
-        } catch (const ConversionError&) {
-        }
-    }
-    if (n == 0) return std::nullopt;
-    return LatLon{lat / n, lon / n};
+    return AirportMiddle(runways.items);
 }
 
 // "A", "A and B", "A, B and C".
-std::string Listed(const std::vector<std::string>& items) {
+std::string AndListed(const std::vector<std::string>& items) {
     std::string s;
     for (size_t i = 0; i < items.size(); ++i)
         s += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
@@ -86,7 +78,7 @@ struct Problems {
     void ThrowIfAny() const {
         std::vector<std::string> parts;
         if (!missing.empty())
-            parts.push_back(Listed(missing) + (missing.size() == 1 ? " is" : " are") +
+            parts.push_back(AndListed(missing) + (missing.size() == 1 ? " is" : " are") +
                             " not in the database");
         parts.insert(parts.end(), other.begin(), other.end());
         if (parts.empty()) return;
@@ -128,12 +120,15 @@ class RouteReader {
             if (IsRouteWord(w.text)) idents.insert(w.text);
             if (Length(w.text) <= awy::kName.width) airways.insert(w.text);
         }
-        entries_ = db_.WaypointEntriesOf(idents);
         for (AirwaySegment& s : ReadAirwaySegments(
                  db_.DataDir(), [&](std::string_view airway, std::string_view, std::string_view) {
                      return airways.count(std::string(airway)) > 0;
-                 }))
+                 })) {
+            idents.insert(s.from.ident);  // the airway's points become the database's waypoints
+            idents.insert(s.to.ident);
             segments_[s.airway].push_back(std::move(s));
+        }
+        entries_ = db_.WaypointEntriesOf(idents);
     }
 
     bool IsPoint(const std::string& word) const { return entries_.count(word) > 0; }
@@ -203,7 +198,7 @@ class RouteReader {
             std::string problem;
             if (i + 1 >= last) {
                 problem = "airway " + w.text + " is not followed by the point it leads to";
-            } else if (i == first_) {
+            } else if (i == first_ && plan_.route.empty()) {  // a SID's transition is one
                 problem = "airway " + w.text + " follows no point";
             } else if (lastKnown_) {
                 const RouteToken& end = words[i + 1];
@@ -211,7 +206,8 @@ class RouteReader {
                 const AirwayPath path = WalkAirway(airway->second, from.ident, from.position.lat,
                                                    from.position.lon, end.text);
                 if (path.result == AirwayWalk::Found) {
-                    for (const AirwayPoint& a : path.points) {
+                    // As AIRWAY/FIX on the CDU inserts them.
+                    for (const WaypointArgs& a : AirwayWaypoints(entries_, path.points)) {
                         PlanPoint p;
                         p.ident = a.ident;
                         p.type = TypeOfKind(a.kind);
@@ -297,15 +293,15 @@ ImportedPlan ReadRoutePlan(const std::string& text, const std::string& dataDir) 
                               "a route begins with its departure airport and ends with its "
                               "arrival airport (KSEA ... KPDX)");
     const RouteToken &from = words.front(), &to = words.back();
-    const std::optional<LatLon> departure = AirportMiddle(db, from.text);
-    const std::optional<LatLon> arrival = AirportMiddle(db, to.text);
+    const std::optional<LatLon> departure = AirportPlace(db, from.text);
+    const std::optional<LatLon> arrival = AirportPlace(db, to.text);
     if (!departure || !arrival) {
         std::vector<std::string> parts;
         if (!departure)
             parts.push_back("the departure airport " + from.text + " (the route's first word)");
         if (!arrival) parts.push_back("the arrival airport " + to.text + " (its last word)");
         throw PlanFormatError(!departure ? from.line : to.line,
-                              Listed(parts) + (parts.size() == 1 ? " is" : " are") +
+                              AndListed(parts) + (parts.size() == 1 ? " is" : " are") +
                                   " not in the database's apt.txt");
     }
     plan.departure.ident = from.text;
@@ -314,10 +310,6 @@ ImportedPlan ReadRoutePlan(const std::string& text, const std::string& dataDir) 
     plan.arrival.line = to.line;
     RouteReader reader(db, plan);
     reader.Read(std::vector<RouteToken>(words.begin() + 1, words.end() - 1), *departure);
-    for (const std::string* p : {&plan.sid, &plan.star})
-        if (!p->empty())
-            plan.notes.push_back(Format("%s %s named (procedures are chosen on the CDU)",
-                                        p == &plan.sid ? "SID" : "STAR", *p));
     return plan;
 }
 
@@ -422,7 +414,7 @@ std::string RouteString(const clsWaypoint& plan, const std::string& dataDir) {
         withDb ? db.WaypointEntriesOf(idents) : std::map<std::string, std::vector<std::string>>{};
     LatLon near{plan.depLat, plan.depLon};
     if (withDb)
-        if (std::optional<LatLon> middle = AirportMiddle(db, Trim(plan.depIdent))) near = *middle;
+        if (std::optional<LatLon> middle = AirportPlace(db, Trim(plan.depIdent))) near = *middle;
     for (Written& w : points) {
         // A position of the route stays one (its identifier is the shortened text, the name
         // the whole of it).

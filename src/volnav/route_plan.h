@@ -14,7 +14,8 @@ namespace volmira::volnav {
 // (of its identifier the one nearest to the point before it, the first one nearest to the
 // departure airport), the airways' from awy.txt, the positions as written. The first token (after
 // a speed/level group) is the departure airport and the last the arrival airport, both in
-// apt.txt; a procedure name after the departure is the SID, one before the arrival the STAR (its
+// apt.txt; a procedure name after the departure is the SID, one before the arrival the STAR,
+// named in plan.sid and plan.star (BuildPlan takes their legs from the program folder; the
 // transition, a point, stands beside it in the route). The first speed/level group gives the
 // cruise level. Throws PlanFormatError naming every point and airway of the route that cannot
 // be taken (all of them in one message), and when dataDir is empty or has no apt.txt.

@@ -55,11 +55,17 @@ const Row kRows[] = {
     {"ksea-kpdx.fpl", true, 5, "   ", "   ", "FL310                         .78"},
     {"ksea-kpdx-simbrief.xml", true, 8, "16L", "28L", "FL220                         .78", "SUMMA1",
      "HHOOD4"},
+    // An ICAO route string: airways, and a SID and STAR of the program folder (no runways).
+    {"ksea-kpdx-route.txt", true, 14, "   ", "   ", "FL230                         .78", "SUMMA1",
+     "HHOOD4"},
 };
 
 bool IsPlanFixture(const fs::path& p) {
     static const std::set<std::string> kExtensions = {".pln", ".fms", ".xml", ".lnmpln", ".fpl"};
-    return kExtensions.count(p.extension().string()) > 0;
+    // Route strings are text files named so (the other .txt files are other readers' inputs).
+    const std::string name = p.filename().string();
+    return kExtensions.count(p.extension().string()) > 0 ||
+           (name.size() > 10 && name.compare(name.size() - 10, 10, "-route.txt") == 0);
 }
 
 }  // namespace

@@ -165,7 +165,7 @@ TEST(RouteString, ProceduresPositionsAndLevelChanges) {
     EXPECT_NEAR(plan.route[1].position.lon, -(123 + 5 / 60.0), 1e-9);
     EXPECT_EQ(plan.route[2].ident, "BTG");
     EXPECT_EQ(plan.route[2].line, 2);
-    ASSERT_EQ(plan.notes.size(), 3u);
+    ASSERT_EQ(plan.notes.size(), 1u);
     EXPECT_EQ(plan.notes[0],
               "line 2: BTG/N0400F250: the change of speed and level there is not taken (the plan "
               "has one cruise level)");
@@ -231,6 +231,57 @@ TEST(RouteString, ExportGivesARouteThatConvertsToTheSamePlan) {
     WriteFile(dir.Path("a/FLPN/MOVED.VRT"), moved);
     EXPECT_EQ(ExportRoute(dir.Path("a/FLPN/MOVED.VRT"), SampleData()),
               "KSEA M078F200 SUMMA1 463122N1214444W TROTS HHOOD4 KPDX");
+}
+
+// A route's SID and STAR that the program folder holds become their legs, as on the DEP/ARR
+// page, whether written alone or with their transition; the fix the route names beside them
+// (the SID's last, SUMMA1 SUMMA; the STAR's first, LAVAA HHOOD4) stands once. export-plan --route
+// of the plan converts to the same file.
+TEST(RouteString, ItsSidAndStarComeFromTheProgramFolder) {
+    TempDir dir("route-procedures");
+    for (const char* folder : {"a", "b", "bare"}) {
+        fs::create_directories(dir.Path(folder) + "/FLPN");
+        fs::copy_file(SourcePath("sample/Volmira.ini"), dir.Path(folder) + "/Volmira.ini");
+        if (std::string(folder) != "bare")
+            fs::copy(SampleData(), dir.Path(folder) + "/DATA", fs::copy_options::recursive);
+    }
+    ConvertPlanOptions file;
+    file.planFile = SourcePath("tests/volnav/fixtures/ksea-kpdx-route.txt");
+    file.outFile = dir.Path("a/FLPN/R.VRT");
+    file.dataDir = SampleData();
+    Outcome o = Convert(file);
+    ASSERT_EQ(o.result, 0) << o.lines;
+    EXPECT_NE(o.lines.find("SID SUMMA1: its 3 legs from "), std::string::npos) << o.lines;
+    EXPECT_NE(o.lines.find("STAR HHOOD4: its 3 legs from "), std::string::npos) << o.lines;
+    EXPECT_EQ(o.lines.find("moved"), std::string::npos) << o.lines;  // the airways' points
+    clsWaypoint p = Load(dir.Path("a/FLPN/R.VRT"));
+    EXPECT_EQ(Idents(p),
+              "FOURT BUWZO SUMMA TAOMA SEA MCKEN ONALS MALAY COUGA ROARK BTG LAVAA HHOOD NOLGE");
+    std::string segments;
+    for (int i = 0; i < p.wptCount; ++i)
+        segments += p.wptSegment[i].substr(0, 1);
+    EXPECT_EQ(segments, "SSSWWWWWWWWSSS");  // SID, WPT, STA
+    EXPECT_EQ(TrimRight(p.sidName) + " " + TrimRight(p.starName), "SUMMA1 HHOOD4");
+    EXPECT_EQ(p.wptAltitude[0], 5000);   // FOURT's, from SUMMA1.txt
+    EXPECT_EQ(p.wptAltitude[13], 3000);  // NOLGE's, from HHOOD4.txt
+
+    const std::string written = ReadFile(dir.Path("a/FLPN/R.VRT"));
+    Outcome transitions = ConvertRoute(
+        "KSEA N0450F230 SUMMA1.SUMMA J5 SEA V23 BTG HHOOD4.LAVAA KPDX", dir.Path("b/FLPN/R.VRT"));
+    ASSERT_EQ(transitions.result, 0) << transitions.lines;
+    EXPECT_TRUE(ReadFile(dir.Path("b/FLPN/R.VRT")) == written);
+
+    const std::string exported = ExportRoute(dir.Path("a/FLPN/R.VRT"), SampleData());
+    EXPECT_EQ(exported, "KSEA M078F230 SUMMA1 TAOMA J5 SEA V23 BTG HHOOD4 KPDX");
+    ASSERT_EQ(ConvertRoute(exported, dir.Path("b/FLPN/R.VRT")).result, 0);
+    EXPECT_TRUE(ReadFile(dir.Path("b/FLPN/R.VRT")) == written);
+
+    // Without the procedure files the route keeps its own points, and says which was not found.
+    Outcome bare = ConvertRoute(ReadFile(file.planFile), dir.Path("bare/FLPN/R.VRT"));
+    ASSERT_EQ(bare.result, 0) << bare.lines;
+    EXPECT_NE(bare.lines.find("SID SUMMA1 of KSEA not found"), std::string::npos) << bare.lines;
+    EXPECT_EQ(Idents(Load(dir.Path("bare/FLPN/R.VRT"))),
+              "SUMMA TAOMA SEA MCKEN ONALS MALAY COUGA ROARK BTG LAVAA");
 }
 
 }  // namespace
