@@ -32,7 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (size_t i = 0; i < segments.size(); i += segments.size() / 8 + 1)
             WalkAirway(segments, start.ident, start.lat, start.lon, segments[i].to.ident);
         clsWaypoint plan;
-        AppendWaypoint(plan, WaypointArgs{start.ident, "", "FIX", start.lat, start.lon}, aircraft);
+        WaypointArgs first;
+        first.ident = start.ident;
+        first.kind = "FIX";
+        first.lat = start.lat;
+        first.lon = start.lon;
+        AppendWaypoint(plan, first, aircraft);
         InsertAirway(db, name, segments.back().to.ident, 1, plan, aircraft);
     }
     return 0;
