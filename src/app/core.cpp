@@ -24,10 +24,11 @@ Core::Core(Shell& shellRef)
                                                           planExecutions, aircraft,
                                                           guidance,       nd,
                                                           settings,       exeDir,
-                                                          *cduHost_} {
-    settings.SetWarning([this](const std::string& text) {
-        shell.ShowMessageBox(MessageKind::Warning, "Volmira", text);
-    });
+                                                          *cduHost_} {}
+
+void Core::ShowSettingsWarning() {
+    if (std::optional<std::string> text = settings.TakeWarning())
+        Tell(shell, MessageKind::Warning, "Volmira", *text);
 }
 
 Core::~Core() = default;
