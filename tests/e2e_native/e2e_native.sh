@@ -171,6 +171,8 @@ soon() {
   done
   equal "$what" "$got" "$expected"
 }
+# The top of the ND differs from what it showed when the exit question opened.
+nd_redrawn() { [ "$(screen_vs "$OUT/nd-asked.png" "Volmira ND" 0 0 203 40)" != 0 ]; }
 # The count of pixels of the colour (#RRGGBB) in the rectangle W x H at (X, Y) of the window.
 pixels() {
   grab "$1" "$OUT/pixels.png" "$2" "$3" "$4" "$5"
@@ -439,6 +441,16 @@ windows_checks() {
   ini_before=$(md5sum <"$PROG/Volmira.ini")
   rclick "Volmira FMS" 88 250
   menu_click last
+  # The program goes on while its question is open: the refresh reads the stand-in (which turns
+  # here) and draws the ND anew.
+  if wait_until 30 is_shown "Quit Volmira"; then
+    grab "Volmira ND" "$OUT/nd-asked.png" 0 0 203 40
+    say "sim set hdg=250"
+    wait_until 10 nd_redrawn
+    check "the exit question open: the ND is drawn anew" nd_redrawn
+    equal "the exit question open: the refresh read the new heading" \
+      "$(query state | awk '$1 == "trueHeading" { print int($2 + 0.5) }')" 250
+  fi
   answer "Quit Volmira" Escape 50-quit-question
   check "No: the program goes on" kill -0 "$VOL_PID"
   equal "No: nothing written" "$(md5sum <"$PROG/Volmira.ini")" "$ini_before"
