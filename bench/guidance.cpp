@@ -122,7 +122,8 @@ void PureGuidanceStep(benchmark::State& state, bool track) {
     for (auto _ : state) {
         b.core.active.activeIndex = 15;
         b.core.guidance.waypointChanged = 1;
-        const GuidanceResult r = GuidanceStep(b.core.aircraft, b.core.active, b.core.guidance, sim);
+        const GuidanceResult r =
+            GuidanceStep(b.core.aircraft, b.core.active, b.core.times, b.core.guidance, sim);
         benchmark::DoNotOptimize(r.writes.List().data());
     }
 }

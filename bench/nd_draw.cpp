@@ -45,8 +45,8 @@ struct Fixture {
         FillPlan(core.modified, 0.1);
         core.page.execLamp = true;
         core.nd.mode = kNdPln;
-        core.modified.pageIndex = 100;
-        core.active.ndScale = core.modified.ndScale = scale;
+        core.page.pageIndex = 100;
+        core.nd.view.scale = scale;
         AircraftState& s = core.aircraft;
         s.latitude = 47.0;
         s.longitude = -122.4;
@@ -95,8 +95,9 @@ namespace {
 void BM_ProjectionPass(benchmark::State& state) {
     Fixture f(4);
     for (auto _ : state) {
-        MapProjectWaypoints(f.core.active, 47.0, -122.4, 185);
-        benchmark::DoNotOptimize(f.core.active.wptScreenPos.data());
+        MapProjectWaypoints(f.core.active, f.core.nd.view, 47.0, -122.4, 185,
+                            f.core.projection.active);
+        benchmark::DoNotOptimize(f.core.projection.active.screenPos.data());
     }
 }
 BENCHMARK(BM_ProjectionPass)->Unit(benchmark::kMicrosecond);

@@ -9,14 +9,16 @@
 #   scripts/flightgear.sh get PROPERTY [--port N]          a property, through the telnet interface
 #   scripts/flightgear.sh set PROPERTY VALUE [--port N]    sets one
 # Without --dir and --port, stop, get and set take the FlightGear of the latest start that
-# picked its own port and folder.
+# picked its own port and folder. A folder is the same folder in any spelling (its real path);
+# a pid file whose process runs on is never removed.
 #
 # FlightGear listens on every address of the machine whatever address --telnet names: as root
 # start sets a firewall rule (nft, else iptables) that drops connections to the port on any
 # interface but the loopback one, and stop removes it; where it cannot, start says so.
 #
 # Options of start (defaults in brackets):
-#   --port N          telnet property interface [the first free from 5401 to 5499, printed]
+#   --port N          telnet property interface, 1 to 65535 [the first free from 5401 to
+#                     5499, printed]
 #   --airport ICAO    [KSEA]      --runway RWY    [16L]
 #   --altitude FT     [3000]      --heading DEG   [160]      --speed KT   [80]
 #   --wind DIR@KT     the wind at every height (none: calm)
@@ -31,7 +33,8 @@
 #   --navcache DIR    where the navigation cache that FlightGear builds on its first start is
 #                     kept for the next ones (each FlightGear's HOME gets a copy)
 #                     [$VOLMIRA_FG_NAVCACHE, else ${XDG_CACHE_HOME:-$HOME/.cache}/volmira-flightgear]
-# The package is installed when fgfs is missing (as root; otherwise the command is named).
+# Every value is checked before anything starts (status 2 and a word when it is refused). The
+# package is installed when fgfs is missing (as root; otherwise the command is named).
 set -euo pipefail
 
 FGFS=/usr/games/fgfs
@@ -40,27 +43,62 @@ cmd=${1:-}
 port="" airport=KSEA runway=16L altitude=3000 heading=160 speed=80 wind="" aircraft=c172p
 own_xvfb=0 view=0 dir="" timeout=120 prop="" value="" speedup=1
 navcache=${VOLMIRA_FG_NAVCACHE:-${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/volmira-flightgear}
+refuse() { echo "flightgear.sh: $*" >&2; exit 2; }
 while [ $# -gt 0 ]; do
   case "$1" in
-    --port) port=$2; shift ;;
-    --airport) airport=$2; shift ;;
-    --runway) runway=$2; shift ;;
-    --altitude) altitude=$2; shift ;;
-    --heading) heading=$2; shift ;;
-    --speed) speed=$2; shift ;;
-    --wind) wind=$2; shift ;;
-    --aircraft) aircraft=$2; shift ;;
-    --speed-up) speedup=$2; shift ;;
     --xvfb) own_xvfb=1 ;;
     --view) view=1 ;;
-    --dir) dir=$2; shift ;;
-    --timeout) timeout=$2; shift ;;
-    --navcache) navcache=$2; shift ;;
-    -*) echo "flightgear.sh: unknown option $1" >&2; exit 2 ;;
+    --port | --airport | --runway | --altitude | --heading | --speed | --wind | --aircraft | \
+      --speed-up | --dir | --timeout | --navcache)
+      [ $# -ge 2 ] || refuse "$1 needs a value"
+      case "$1" in
+        --port) port=$2 ;;
+        --airport) airport=$2 ;;
+        --runway) runway=$2 ;;
+        --altitude) altitude=$2 ;;
+        --heading) heading=$2 ;;
+        --speed) speed=$2 ;;
+        --wind) wind=$2 ;;
+        --aircraft) aircraft=$2 ;;
+        --speed-up) speedup=$2 ;;
+        --dir) dir=$2 ;;
+        --timeout) timeout=$2 ;;
+        --navcache) navcache=$2 ;;
+      esac
+      shift ;;
+    -*) refuse "unknown option $1" ;;
     *) if [ -z "$prop" ]; then prop=$1; else value=$1; fi ;;
   esac
   shift
 done
+
+# Every value is checked before anything starts, and then goes to the programs as an argument
+# of its own (never into the text of a script, a telnet request or an arithmetic expression).
+number='^-?[0-9]+([.][0-9]+)?$'
+above0() { [[ $2 =~ $number ]] && awk -v v="$2" 'BEGIN { exit !(v > 0) }' || refuse "$1 '$2': not a number above 0"; }
+checkport() {  # checkport WHAT VALUE: a TCP port, 1 to 65535, written as a whole number
+  [[ $2 =~ ^[1-9][0-9]{0,4}$ ]] && [ "$2" -le 65535 ] ||
+    refuse "$1 '$2': not a port (a whole number from 1 to 65535)"
+}
+[ -z "$port" ] || checkport --port "$port"
+if [ "$cmd" = start ]; then
+  [[ $airport =~ ^[A-Za-z0-9]{1,8}$ ]] || refuse "--airport '$airport': not an airport identifier"
+  [[ $runway =~ ^[A-Za-z0-9]{1,4}$ ]] || refuse "--runway '$runway': not a runway"
+  [[ $aircraft =~ ^[A-Za-z0-9_][A-Za-z0-9_.-]*$ ]] || refuse "--aircraft '$aircraft': not an aircraft name"
+  [[ $altitude =~ $number ]] || refuse "--altitude '$altitude': not a number (feet)"
+  [[ $heading =~ $number ]] && awk -v v="$heading" 'BEGIN { exit !(v >= 0 && v <= 360) }' ||
+    refuse "--heading '$heading': not a heading from 0 to 360"
+  above0 --speed "$speed"
+  above0 --speed-up "$speedup"
+  [[ $timeout =~ ^[1-9][0-9]{0,5}$ ]] || refuse "--timeout '$timeout': not a whole number of seconds"
+  [ -z "$wind" ] || [[ $wind =~ ^[0-9]+([.][0-9]+)?@[0-9]+([.][0-9]+)?$ ]] ||
+    refuse "--wind '$wind': not DIR@KT"
+elif [ "$cmd" = get ] || [ "$cmd" = set ]; then
+  # One line of the telnet interface each: a property path, and a value without line breaks.
+  path='^[]A-Za-z0-9_./[-]+$'
+  [[ $prop =~ $path ]] || refuse "'$prop': not a property path"
+  [[ $value != *[[:cntrl:]]* ]] || refuse "the value holds a line break or another control character"
+fi
 picked=0
 if [ "$cmd" = start ] && [ -z "$port" ]; then
   # The first port from 5401 that nothing listens on (nor answers at) now.
@@ -85,34 +123,45 @@ if [ -z "$dir" ]; then
     echo "flightgear.sh: no FlightGear started here without --dir; stop --dir DIR names one" >&2; exit 2
   fi
 fi
-[ -n "$port" ] || port=$(cat "$dir/port" 2>/dev/null || echo 5401)  # get and set
+# The folder by its real path: any spelling of it (D/, D//, D/./, a link to it) is the same
+# folder, its FlightGear found by stop and its firewall rule by the same name.
+[ -z "$dir" ] || dir=$(realpath -m -- "$dir")
+if [ -z "$port" ]; then  # get and set
+  port=$(cat "$dir/port" 2>/dev/null || echo 5401)
+  checkport "$dir/port" "$port"
+fi
 if [ $picked = 1 ]; then
   echo "flightgear.sh: telnet port $port (the first free), folder $dir" >&2
 fi
 
 # One request on the telnet interface: the value of a property (empty when it does not answer).
+# The port and the property are arguments of the script that bash runs, not part of its text.
 fg_get() {
   local reply
-  reply=$(timeout 3 bash -c "exec 3<>/dev/tcp/127.0.0.1/$port || exit 1
-    printf 'data\r\nget %s\r\n' '$1' >&3
-    head -n 1 <&3" 2>/dev/null) || return 0
+  reply=$(timeout 3 bash -c 'exec 3<>"/dev/tcp/127.0.0.1/$1" || exit 1
+    printf "data\r\nget %s\r\n" "$2" >&3
+    head -n 1 <&3' _ "$port" "$1" 2>/dev/null) || return 0
   printf '%s' "${reply%$'\r'}"
 }
 
-# Requests without an answer ("set PROPERTY VALUE\r\n" lines, escapes as printf %b takes them).
+# Requests without an answer: each argument one line ("set PROPERTY VALUE"), sent as it is.
 fg_set() {
-  timeout 3 bash -c "exec 3<>/dev/tcp/127.0.0.1/$port || exit 1
-    printf 'data\r\n%b' \"\$1\" >&3; sleep 0.3" _ "$1" 2>/dev/null || true
+  timeout 3 bash -c 'exec 3<>"/dev/tcp/127.0.0.1/$1" || exit 1
+    shift; printf "data\r\n" >&3; printf "%s\r\n" "$@" >&3; sleep 0.3' _ "$port" "$@" 2>/dev/null || true
 }
 
 # Whether the process is one that start ran with this folder: fgfs and Xvfb are started with
-# VOLMIRA_FG_DIR=DIR in their environment (and fgfs with HOME=DIR/home).
+# VOLMIRA_FG_DIR=DIR in their environment (and fgfs with HOME=DIR/home), compared by their
+# real paths (a start of an older script may have named the folder in another spelling).
 ours() {
-  local pid=$1 name=$2 env
+  local pid=$1 name=$2 env v
   [ -r "/proc/$pid/environ" ] || return 1
   case "$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)" in *"$name"*) ;; *) return 1 ;; esac
   env=$(tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null) || return 1
-  grep -qxF "VOLMIRA_FG_DIR=$dir" <<<"$env" || grep -qxF "HOME=$dir/home" <<<"$env"
+  v=$(sed -n 's/^VOLMIRA_FG_DIR=//p' <<<"$env" | head -n 1)
+  [ -n "$v" ] && [ "$(realpath -m -- "$v")" = "$dir" ] && return 0
+  v=$(sed -n 's/^HOME=//p' <<<"$env" | head -n 1)
+  [ -n "$v" ] && [ "$(realpath -m -- "$v")" = "$dir/home" ]
 }
 
 # The rule that keeps the telnet port to this machine: a table of its own per folder (nft), or
@@ -124,7 +173,10 @@ fw_set() {
   if [ "$(id -u)" != 0 ]; then
     why="not root"
   elif command -v nft >/dev/null; then
+    # Made anew in one transaction: a table of that name left behind is replaced.
     if nft -f - 2>"$dir/firewall.err" <<EOF
+table inet $t
+delete table inet $t
 table inet $t {
   chain input {
     type filter hook input priority -10; policy accept;
@@ -158,34 +210,63 @@ fw_clear() {
   rm -f "$dir/firewall"
 }
 
+# Whether the process runs (one that has ended but is not yet reaped, a zombie, does not).
+running() {
+  kill -0 "$1" 2>/dev/null && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/status" 2>/dev/null
+}
+
+# Ends what the folder's pid files name, where start started it. A pid file that names a
+# process still running (one that is not ours, or that would not end) is kept, and so is the
+# firewall rule while such an fgfs runs: false then.
 stop() {
-  local f pid name
+  local f pid name left=0 rule=clear
   for f in fgfs xvfb; do
     [ -f "$dir/$f.pid" ] || continue
     pid=$(cat "$dir/$f.pid")
     name=fgfs; [ $f = xvfb ] && name=Xvfb
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+    if [[ $pid =~ ^[1-9][0-9]*$ ]] && running "$pid"; then
       if ours "$pid" "$name"; then
         kill "$pid" 2>/dev/null || true
+        for _ in $(seq 50); do running "$pid" || break; sleep 0.1; done
+        if running "$pid"; then
+          kill -9 "$pid" 2>/dev/null || true
+          for _ in $(seq 50); do running "$pid" || break; sleep 0.1; done
+        fi
+        # Ended, it is gone once reaped (an orphan by init, a little later).
         for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-        kill -9 "$pid" 2>/dev/null || true
       else
         echo "flightgear.sh: $dir/$f.pid names process $pid, which is not a $name started with this folder: left alone" >&2
+      fi
+      if running "$pid"; then
+        left=1
+        if [ $f = fgfs ]; then
+          rule=kept
+          echo "flightgear.sh: process $pid runs on: $dir/fgfs.pid and the firewall rule kept" >&2
+        else
+          echo "flightgear.sh: process $pid runs on: $dir/xvfb.pid kept" >&2
+        fi
+        continue
       fi
     fi
     rm -f "$dir/$f.pid"
   done
-  fw_clear
+  [ $rule = kept ] || fw_clear
+  [ $left = 0 ]
 }
 
 case "$cmd" in
-  stop) stop; exit 0 ;;
+  stop) stop || exit 1; exit 0 ;;
   get) fg_get "$prop"; echo; exit 0 ;;
-  set) fg_set "set $prop $value\r\n"; exit 0 ;;
+  set) fg_set "set $prop $value"; exit 0 ;;
   start) ;;
   *) awk 'NR > 1 && /^#/ { sub(/^# ?/, ""); print; next } NR > 1 { exit }' "$0"; exit 2 ;;
 esac
 
+# What the folder's pid files name is ended first; nothing starts over a process left running.
+if ! stop; then
+  echo "flightgear.sh: not started: a process that $dir names runs on (stop it, or remove its pid file if it is no FlightGear of this folder)" >&2
+  exit 1
+fi
 if [ ! -x "$FGFS" ]; then
   if [ "$(id -u)" = 0 ]; then
     DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends flightgear >&2
@@ -198,7 +279,6 @@ fi
 
 mkdir -p "$dir/home/.fgfs" "$dir/run"
 chmod 700 "$dir/run"
-stop
 # A port that another program listens on would be that program's: the sets below would go to
 # it (another FlightGear's autopilot, flaps and time factor).
 if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null || ss -Hltn "sport = :$port" 2>/dev/null | grep -q .; then
@@ -300,18 +380,17 @@ while :; do
   fi
   if [ -n "$answered" ] && [ "$(fg_get /sim/sceneryloaded)" = true ]; then
     t1=$(fg_get /sim/time/elapsed-sec); sleep 0.5; t2=$(fg_get /sim/time/elapsed-sec)
-    if [ -n "$t1" ] && [ -n "$t2" ] && awk "BEGIN{exit !($t2 > $t1)}"; then break; fi
+    if [ -n "$t1" ] && [ -n "$t2" ] && awk -v a="$t1" -v b="$t2" 'BEGIN { exit !(b + 0 > a + 0) }'; then break; fi
   fi
   sleep 0.5
 done
 # The in-air start is not trimmed (it spirals down at the default throttle): the generic
 # autopilot holds the heading and altitude of the start until Volmira takes over. Then the
 # engine has to be running (the aircraft's own start-up starts it).
-fg_set "set /autopilot/settings/true-heading-deg $heading\r
-set /autopilot/locks/heading true-heading-hold\r
-set /autopilot/settings/target-altitude-ft $altitude\r
-set /autopilot/locks/altitude altitude-hold\r
-"
+fg_set "set /autopilot/settings/true-heading-deg $heading" \
+  "set /autopilot/locks/heading true-heading-hold" \
+  "set /autopilot/settings/target-altitude-ft $altitude" \
+  "set /autopilot/locks/altitude altitude-hold"
 while [ "$(fg_get /engines/engine[0]/running)" = false ]; do
   if [ "$(date +%s)" -ge $deadline ]; then
     echo "flightgear.sh: the engine did not start; see $log" >&2; stop; exit 1
@@ -324,24 +403,21 @@ done
 # the generic autopilot's speed hold at the start speed, so that the aircraft holds its speed
 # unattended too.
 running_at=$(fg_get /sim/time/elapsed-sec)
-while now=$(fg_get /sim/time/elapsed-sec); [ -z "$now" ] || awk "BEGIN{exit !($now < ${running_at:-0} + 6)}"; do
+while now=$(fg_get /sim/time/elapsed-sec); [ -z "$now" ] || awk -v now="$now" -v at="${running_at:-0}" 'BEGIN { exit !(now + 0 < at + 6) }'; do
   if [ "$(date +%s)" -ge $deadline ]; then
     echo "flightgear.sh: the aircraft's start-up did not end; see $log" >&2; stop; exit 1
   fi
   sleep 0.5
 done
-fg_set "set /controls/flight/flaps 0\r
-set /autopilot/settings/target-speed-kt $speed\r
-set /autopilot/locks/speed speed-with-throttle\r
-"
+fg_set "set /controls/flight/flaps 0" "set /autopilot/settings/target-speed-kt $speed" \
+  "set /autopilot/locks/speed speed-with-throttle"
 sleep 1
 flaps=$(fg_get /controls/flight/flaps) lock=$(fg_get /autopilot/locks/speed)
-if { [ -n "$flaps" ] && ! awk "BEGIN{exit !($flaps == 0)}"; } || [ "$lock" != speed-with-throttle ]; then
+if { [ -n "$flaps" ] && ! awk -v f="$flaps" 'BEGIN { exit !(f + 0 == 0) }'; } || [ "$lock" != speed-with-throttle ]; then
   echo "flightgear.sh: flaps $flaps and speed hold '$lock' after they were set; see $log" >&2
   stop; exit 1
 fi
-fg_set "set /sim/speed-up $speedup\r
-"
+fg_set "set /sim/speed-up $speedup"
 unpin
 ready=$(date +%s.%N)
 

@@ -12,11 +12,13 @@
 # in the air over Seattle (scripts/flightgear.sh start, on the same display) and then volmira
 # linked to it, in the program folder build/run-flightgear/Volmira (volmira beside the sample
 # DATA, FLPN with the c172p plan KSEAKOLM.VRT, and Volmira.ini with the instruments' places
-# right of FlightGear's window). --fly: loads KSEAKOLM.VRT on the CDU, engages LNAV and VNAV on
-# the ND and lets FlightGear run --speed-up times faster (default 4 on a display, 8 without).
-# On a display it runs until you end Volmira (its menu, Exit Volmira); FlightGear is stopped
-# with it. Without a display it always flies, writes a screenshot every 10 seconds to
-# build/run-flightgear/screenshots and ends at the runway leg or after --minutes (default 12).
+# right of FlightGear's window and, at every start, the c172p's profile as the AIRCRAFT
+# settings). --fly: loads KSEAKOLM.VRT on the CDU, engages LNAV and VNAV on the ND and lets
+# FlightGear run --speed-up times faster (default 4 on a display, 8 without). It prints
+# FlightGear's messages as they come. On a display it runs until you end Volmira (its menu,
+# Exit Volmira); FlightGear is stopped with it. Without a display it always flies, writes a
+# screenshot every 10 seconds to build/run-flightgear/screenshots and ends at the runway leg or
+# after --minutes (default 12).
 #
 # Without --flightgear: builds the Windows programs in build-win, and starts fsstub.exe (FS98,
 # airborne south of Seattle) and then volmira.exe NORMAL in the program folder
@@ -38,13 +40,20 @@ while [ $# -gt 0 ]; do
   case "$1" in
     --fly) fly=1 ;;
     --flightgear) flightgear=1 ;;
-    --minutes) minutes=$2; shift ;;
-    --speed-up) speedup=$2; shift ;;
-    -h | --help) sed -n '2,29p' "$0"; exit 0 ;;
+    --minutes | --speed-up)
+      [ $# -ge 2 ] || { echo "run.sh: $1 needs a value" >&2; exit 2; }
+      if [ "$1" = --minutes ]; then minutes=$2; else speedup=$2; fi
+      shift ;;
+    -h | --help) awk 'NR > 1 && /^#/ { print; next } NR > 1 { exit }' "$0"; exit 0 ;;
     *) echo "run.sh: unknown option $1" >&2; exit 2 ;;
   esac
   shift
 done
+# Numbers only: they go into arithmetic and into volmira's commands.
+[ -z "$minutes" ] || [[ $minutes =~ ^[1-9][0-9]{0,4}$ ]] ||
+  { echo "run.sh: --minutes '$minutes': not a whole number of minutes" >&2; exit 2; }
+[ -z "$speedup" ] || { [[ $speedup =~ ^[0-9]+([.][0-9]+)?$ ]] && awk -v v="$speedup" 'BEGIN { exit !(v > 0) }'; } ||
+  { echo "run.sh: --speed-up '$speedup': not a number above 0" >&2; exit 2; }
 
 # --- What it needs ---------------------------------------------------------------------------
 
@@ -71,26 +80,8 @@ need() {
   fi
 }
 
-# program_ini SETTINGS: the sample's Volmira.ini with the settings SECTION.KEY=VALUE ... in
-# place of the sample's own (its places are made for an 800 x 600 simulator window); a key the
-# sample lacks is added at the end of its section.
-program_ini() {
-  awk -v settings="$1" '
-    BEGIN { n = split(settings, p, " "); for (i = 1; i <= n; i++) { split(p[i], kv, "="); v[kv[1]] = kv[2] } }
-    function rest(  k, dot) {
-      for (k in v) { dot = index(k, "."); if (!(k in done) && substr(k, 1, dot - 1) == section) { printf "%s=%s\r\n", substr(k, dot + 1), v[k]; done[k] = 1 } }
-    }
-    function blanks() { for (; held > 0; held--) print blank }
-    { line = $0; sub(/\r$/, "", line) }
-    line == "" { held++; blank = $0; next }
-    /^\[/ { rest(); blanks(); section = substr(line, 2, length(line) - 2) }
-    { blanks() }
-    index(line, "=") && ((section "." substr(line, 1, index(line, "=") - 1)) in v) {
-      key = substr(line, 1, index(line, "=") - 1); printf "%s=%s\r\n", key, v[section "." key]; done[section "." key] = 1; next
-    }
-    { print }
-    END { rest(); blanks() }' sample/Volmira.ini
-}
+# shellcheck source=scripts/run-common
+source scripts/run-common
 
 jobs=$(nproc 2>/dev/null || echo 2)
 jobs=$((jobs > 8 ? 8 : jobs))
@@ -121,8 +112,8 @@ if [ ! -d "$program" ]; then
   mkdir -p "$program"
   cp -r sample/DATA sample/FLPN "$program/"
   # The instruments beside the stand-in's own text. Volmira keeps them where you move them.
-  program_ini "FMS.FMSX=780 FMS.FMSY=360 FMS.CDUX=560 FMS.CDUY=620 NORMAL.X=560 NORMAL.Y=400" \
-    >"$program/Volmira.ini"
+  program_ini sample/Volmira.ini FMS.FMSX=780 FMS.FMSY=360 FMS.CDUX=560 FMS.CDUY=620 NORMAL.X=560 \
+    NORMAL.Y=400 >"$program/Volmira.ini"
 fi
 cp build-win/src/app/win32/volmira.exe "$program/volmira.exe"
 cp build-win/src/simstub/fsstub.exe "$run/fsstub.exe"

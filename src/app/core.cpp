@@ -18,13 +18,11 @@ void ProcessValues::SetExeDir(const std::string& dir) {
 }
 
 Core::Core(Shell& shellRef)
-    : shell(shellRef), cduHost_(MakeCduHost(*this)), cdu_{screen,         page,
-                                                          fmsMenu,        assets,
-                                                          active,         modified,
-                                                          planExecutions, aircraft,
-                                                          guidance,       nd,
-                                                          settings,       exeDir,
-                                                          *cduHost_} {}
+    : shell(shellRef), cduHost_(MakeCduHost(*this)), cdu_{screen,         page,        fmsMenu,
+                                                          assets,         active,      modified,
+                                                          planExecutions, aircraft,    guidance,
+                                                          times,          lastPassage, nd,
+                                                          settings,       exeDir,      *cduHost_} {}
 
 void Core::ShowSettingsWarning() {
     if (std::optional<std::string> text = settings.TakeWarning())

@@ -17,6 +17,7 @@
 #include "display/nd_state.h"
 #include "flightplan/waypoint.h"
 #include "guidance/guidance_state.h"
+#include "guidance/times.h"
 #include "navdata/aircraft_state.h"
 #include "navdata/settings.h"
 #include "simlink/sim_link.h"
@@ -40,11 +41,15 @@ struct ProcessValues {
     void SetExeDir(const std::string& dir);  // also sets SettingsPath
 };
 
-// The ND window's state (TfrmND): the link, the display, the guidance, the hot keys.
+// The ND window's state (TfrmND): the link, the display, the guidance with the times and the
+// last passage along the active plan, the hot keys.
 struct NdWindowState {
     SimLink sim;
     NdState nd;
+    NdProjections projection;  // where the plans lay on the ND when it was last drawn
     GuidanceState guidance;
+    RouteTimes times;                   // the distances and ETAs along the active plan
+    Passage lastPassage;                // the waypoint last passed along it
     double altitudeArcDistance = -1.0;  // AltitudeArcDistance, NM; -1 none
     int32_t previousAltitude = 0;       // FS6 vertical speed: altitude of the last tmrVS tick
     KeyboardState* keyboard = nullptr;  // the global key state, set by the host

@@ -28,25 +28,24 @@ void Step(Core& c, int delta) {
     if (act.wptCount > 0 && c.nd.mode == kNdMap) {
         if (act.activeIndex >= 0) {
             act.activeIndex = StepWaypointIndex(act.activeIndex, delta, act.wptCount);
-            c.guidance.waypointChanged = 1;
+            c.guidance = DirectTo(c.aircraft, c.guidance, act.activeIndex);
         }
     } else if (c.nd.mode == kNdPln && mod.wptCount > 0) {
-        mod.pageIndex = StepWaypointIndex(mod.pageIndex, delta, mod.wptCount);
+        c.page.pageIndex = StepWaypointIndex(c.page.pageIndex, delta, mod.wptCount);
         RebuildWaypointPage(c);
     }
     DrawNavDisplay(c);
 }
 
 void SetScale(Core& c, double scale) {
-    c.active.ndScale = scale;
-    c.modified.ndScale = scale;
+    c.nd.view.scale = scale;
     DrawNavDisplay(c);
 }
 
 // The result's state and what it changes in the active plan kept, its writes sent.
 void Apply(Core& c, const GuidanceResult& r) {
     c.guidance = r.state;
-    KeepInPlan(r, c.active);
+    KeepProgress(r, c.active, c.lastPassage);
     SendWrites(c.sim, r.writes.List());
 }
 
@@ -112,10 +111,10 @@ void StepBack(Core& c) {
 }
 
 void RangeUp(Core& c) {
-    SetScale(c, RangeUpScale(c.active.ndScale));
+    SetScale(c, RangeUpScale(c.nd.view.scale));
 }
 void RangeDown(Core& c) {
-    SetScale(c, RangeDownScale(c.active.ndScale));
+    SetScale(c, RangeDownScale(c.nd.view.scale));
 }
 
 void SetupNdSize(Core& c, bool mini) {
@@ -123,8 +122,8 @@ void SetupNdSize(Core& c, bool mini) {
     c.shell.SetPanelSize(PanelId::Nd, background.Width(), background.Height());
     c.shell.SetPanelSize(PanelId::Cdu, c.assets.cduMiniBack.Width(), c.assets.cduMiniBack.Height());
     SetupNdPictures(c.assets, c.nd, mini, c.settings);
-    c.active.ndCentreX = c.modified.ndCentreX = c.nd.layout.centre.x;
-    c.active.ndCentreY = c.modified.ndCentreY = c.nd.layout.centre.y;
+    c.nd.view.centreX = c.nd.layout.centre.x;
+    c.nd.view.centreY = c.nd.layout.centre.y;
 }
 
 bool NdClick(Core& c, int x, int y) {
@@ -154,12 +153,13 @@ bool NdClick(Core& c, int x, int y) {
 }
 
 double NdRangeNm(const Core& c) {
-    return RangeAtRing(c.active.ndScale);
+    return RangeAtRing(c.nd.view.scale);
 }
 
 void DrawNavDisplay(Core& c) {
-    DrawNavDisplay(NdScene{c.assets, c.nd, c.active, c.modified, c.aircraft, c.guidance,
-                           c.page.execLamp, c.altitudeArcDistance, c.simVersion});
+    DrawNavDisplay(NdScene{c.assets, c.nd, c.active, c.modified, c.projection, c.page.pageIndex,
+                           c.times, c.aircraft, c.guidance, c.page.execLamp, c.altitudeArcDistance,
+                           c.simVersion});
 }
 
 void ApplyCduColours(Core& c) {
@@ -182,13 +182,14 @@ void VnavSwitch(Core& c) {
 }
 
 void GuidanceStep(Core& c) {
-    const GuidanceResult r = GuidanceStep(c.aircraft, c.active, c.guidance, SimTargetOf(c));
+    const GuidanceResult r =
+        GuidanceStep(c.aircraft, c.active, c.times, c.guidance, SimTargetOf(c));
     Apply(c, r);
     ShowPassage(c, r.passed);
 }
 
 void UpdateTimes(Core& c) {
-    UpdateTimes(c.aircraft, c.guidance, c.active);
+    UpdateTimes(c.aircraft, c.guidance, c.active, c.times);
 }
 
 bool LocateSimulator(DetectionPlatform& platform, const std::string& simVersion, Settings& settings,

@@ -24,8 +24,8 @@ void SetOrientation(Core& core, bool trackUp);
 // page follows it). Wrap around; redraw the ND.
 void StepForward(Core& core);
 void StepBack(Core& core);
-// The range doubles (RangeUp) or halves (RangeDown), wrapping between 320 and 5 NM, in both
-// plans; redraws the ND.
+// The range doubles (RangeUp) or halves (RangeDown), wrapping between 320 and 5 NM; redraws the
+// ND.
 void RangeUp(Core& core);
 void RangeDown(Core& core);
 // Once at start-up: the size's pictures, layout and projection centre, and the display colour

@@ -14,8 +14,9 @@ bool StartUp(Core& core, bool mini, bool hideStartDialog) {
     Shell& shell = core.shell;
     Settings& settings = core.settings;
 
+    core.page.pageIndex = 0;
     ResetPlan(core.modified, ReadAircraftProfile(settings));
-    ResetPlan(core.active, ReadAircraftProfile(settings));
+    ResetActivePlan(core);
     ApplyCduColours(core);
 
     if (!FindSimulator(core)) {

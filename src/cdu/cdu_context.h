@@ -1,7 +1,9 @@
 // What the CDU pages and keys work on, handed in by the program: the FMS window's screen, page
 // state and menu, the pictures of the keys and screens, both plans, the aircraft state, the
-// guidance state (EXEC and NEW disengage it), the ND state (the lamps of its keys), the settings
-// and the program directory; and the host, for what the CDU asks of the program around it.
+// guidance state (EXEC and NEW disengage it), the times and the last passage along the active
+// plan (the progress page; EXEC and NEW start them again), the ND state (the
+// lamps of its keys), the settings and the program directory; and the host, for what the CDU asks
+// of the program around it.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +15,7 @@
 #include "display/nd_state.h"
 #include "flightplan/waypoint.h"
 #include "guidance/guidance_state.h"
+#include "guidance/times.h"
 #include "navdata/aircraft_state.h"
 #include "navdata/settings.h"
 
@@ -51,6 +54,8 @@ struct CduContext {
     uint32_t& planExecutions;  // EXECs carried out so far
     const AircraftState& aircraft;
     GuidanceState& guidance;
+    RouteTimes& times;     // the progress page's TO, NEXT and ARR-APT lines
+    Passage& lastPassage;  // its LAST line
     const NdState& nd;
     Settings& settings;
     const std::string& exeDir;  // ExeDir: the program's directory

@@ -66,6 +66,10 @@ struct CduPageState {
     int optionTransitionAltitude = 14000;  // ft
     std::string runwayAirport;             // the airport of the runway selection page
     int32_t insertPosition = 0;            // where a waypoint chosen from the selection goes
+    // The waypoint of the modified plan at the centre of the ND in PLN mode (<CTR> on the
+    // waypoint setup page): stepped by the ND's WPT arrows, 0 when the modified plan is emptied
+    // or read from a file, limited to the last waypoint when waypoints are deleted.
+    int32_t pageIndex = 0;
 };
 
 }  // namespace volmira

@@ -63,7 +63,7 @@ void ProcedureKey(CduContext& cdu, bool sid) {
     if (screen.scratchpad == "CLEAR") {
         int& legs = sid ? s.legCounts.sidLegs : s.legCounts.starLegs;
         if (legs > 0) {
-            RemoveProcedureLegs(p, kind, s.legCounts, cdu.aircraft);
+            RemoveProcedureLegs(p, kind, s.legCounts, cdu.aircraft, &s.pageIndex);
             (sid ? p.sidName : p.starName).clear();
             LimitLegPages(cdu.modified, cdu.page);
             ExecLampOn(cdu);
@@ -187,7 +187,7 @@ void RunwaySelectionLineSelect(CduContext& cdu, int key) {
     const ProcedureKind kind = departure ? ProcedureKind::Sid : ProcedureKind::Star;
     int& legs = departure ? s.legCounts.sidLegs : s.legCounts.starLegs;
     if (legs > 0) {
-        RemoveProcedureLegs(p, kind, s.legCounts, cdu.aircraft);
+        RemoveProcedureLegs(p, kind, s.legCounts, cdu.aircraft, &s.pageIndex);
         (departure ? p.sidName : p.starName).clear();
         LimitLegPages(cdu.modified, cdu.page);
     }
@@ -211,7 +211,7 @@ void ProcedureSelectionLineSelect(CduContext& cdu, int key) {
         s.selectionKind == kSelectSid ? ProcedureKind::Sid : ProcedureKind::Star;
     PagedList legPages{{}, s.listAPage, s.listAPageCount};
     const bool loaded = LoadProcedure(cdu.DataDir(), cdu.modified, kind, s.files.items[i],
-                                      s.legCounts, cdu.aircraft, legPages);
+                                      s.legCounts, cdu.aircraft, legPages, &s.pageIndex);
     s.listAPage = legPages.page;
     s.listAPageCount = legPages.pageCount;
     BackToAirportSetup(cdu.page);

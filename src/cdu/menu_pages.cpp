@@ -136,14 +136,21 @@ void FileListKey(CduContext& cdu, int key) {
         const std::string f = TrimRight(screen.rows[kScratchpadRow]);
         if (!f.empty()) {
             PagedList legPages{{}, s.listAPage, s.listAPageCount};
-            const int result =
-                s.loadListKind == kLoadOwnPlans
-                    ? LoadPlan(cdu.PlanDir(), f, cdu.modified, ReadAircraftProfile(cdu.settings),
-                               s.legCounts, cdu.aircraft, legPages)
-                    : ImportGps11Plan(cdu.PlanDir(), f, cdu.modified, s.legCounts, cdu.aircraft,
-                                      legPages);
+            int result = kLoadNotFound;
+            try {
+                result = s.loadListKind == kLoadOwnPlans
+                             ? LoadPlan(cdu.PlanDir(), f, cdu.modified,
+                                        ReadAircraftProfile(cdu.settings), s.legCounts,
+                                        cdu.aircraft, legPages)
+                             : ImportGps11Plan(cdu.PlanDir(), f, cdu.modified, s.legCounts,
+                                               cdu.aircraft, legPages);
+            } catch (const ConversionError&) {
+                s.pageIndex = 0;  // the plan was emptied, then its profile could not be read
+                throw;
+            }
+            if (LoadReplacedPlan(result)) s.pageIndex = 0;
             if (result == kLoadOk) {
-                ResetPlan(cdu.active, ReadAircraftProfile(cdu.settings));
+                ResetActivePlan(cdu);
                 ExecLampOn(cdu);
                 s.planFromGps11 = s.loadListKind == kLoadGps11;
                 Disengage(cdu.guidance, DisengageFor::EmptiedPlan);
@@ -330,8 +337,9 @@ void MenuLineSelect(CduContext& cdu, int key) {
                 ExecLampOff(cdu);
                 s.planFromGps11 = false;
                 Disengage(cdu.guidance, DisengageFor::EmptiedPlan);
+                s.pageIndex = 0;
                 ResetPlan(cdu.modified, ReadAircraftProfile(cdu.settings));
-                ResetPlan(cdu.active, ReadAircraftProfile(cdu.settings));
+                ResetActivePlan(cdu);
                 BuildMainMenuPage(cdu);
             } else if (key == kR6) {
                 BuildMainMenuPage(cdu);

@@ -12,6 +12,7 @@
 #include "flightplan/plan.h"
 #include "flightplan/route.h"
 #include "guidance/navaid_tuning.h"
+#include "guidance/times.h"
 #include "guidance/vertical_profile.h"
 #include "navdata/text.h"
 
@@ -217,6 +218,12 @@ void ExecLampOff(CduContext& cdu) {
     cdu.assets.keys.SetOn(kKeyExec, false);
 }
 
+void ResetActivePlan(CduContext& cdu) {
+    RestartTimes(cdu.times, 0);
+    cdu.lastPassage = {};
+    ResetPlan(cdu.active, ReadAircraftProfile(cdu.settings));
+}
+
 void ExecutePlan(CduContext& cdu) {
     if (!cdu.page.execLamp) return;
     clsWaypoint& mod = cdu.modified;
@@ -234,7 +241,7 @@ void ExecutePlan(CduContext& cdu) {
         if (keep > mod.wptCount - 1) keep = mod.wptCount - 1;
         if (keep < 0) keep = 0;
     }
-    ResetPlan(act, ReadAircraftProfile(cdu.settings));
+    ResetActivePlan(cdu);
     ++cdu.planExecutions;
     CopyProfileAndEnds(mod, act);
     for (int i = 0; i < mod.wptCount; ++i) {
@@ -247,6 +254,7 @@ void ExecutePlan(CduContext& cdu) {
     if (ReadObsReference(cdu.settings) == ObsReference::Station)
         SetStationDeclinations(act, cdu.DataDir());
     ComputeVerticalProfile(act, cdu.settings);
+    RestartTimes(cdu.times, act.routeDistance);
     ExecLampOff(cdu);
     act.activeIndex = keep;
     Disengage(cdu.guidance, DisengageFor::NewActivePlan);

@@ -28,6 +28,10 @@ void ExecLampOff(CduContext& cdu);
 // EXEC: with the lamp lit, checks the modified plan and copies it into the active plan, or
 // opens the page of the first missing value with its message in red.
 void ExecutePlan(CduContext& cdu);
+// The active plan emptied and given the aircraft profile of the settings (EXEC before it builds
+// the new one, NEW, a plan loaded), and with it what was worked out along it: the times
+// (RestartTimes) and the record of the last passage.
+void ResetActivePlan(CduContext& cdu);
 // The count of pages of the plan's legs (five a page), the page shown kept within it.
 void LimitLegPages(const clsWaypoint& plan, CduPageState& page);
 

@@ -33,6 +33,7 @@ std::string DistanceField(double range) {
 
 void BuildProgressPage(CduContext& cdu) {
     const clsWaypoint& p = cdu.active;
+    const RouteTimes& t = cdu.times;
     const int transition = cdu.page.transitionAltitude;
     cdu.screen.scratchpad.clear();
     auto& m = cdu.screen.miniRows;
@@ -44,23 +45,24 @@ void BuildProgressPage(CduContext& cdu) {
     m[5] = "NEXT     ALT   ETA  DIST";
     m[7] = "ARR-APT  ILS   ETA  DIST";
     if (p.wptCount > 0) {
-        m[2] = FitToWidth(p.lastIdent, 5) + Spaces(4) + FitToWidth(p.lastAltitudeText, 5) + " " +
-               FitToWidth(p.lastTimeText, 4);
+        const Passage& last = cdu.lastPassage;
+        m[2] = FitToWidth(last.ident, 5) + Spaces(4) + FitToWidth(last.altitudeText, 5) + " " +
+               FitToWidth(last.timeText, 4);
         // activeIndex lies within the route whenever it has waypoints; held there all the same.
         const int to = std::clamp(p.activeIndex, 0, p.wptCount - 1);
         if (cdu.guidance.runwayLeg)
             m[4] = FitToWidth(p.arrIdent, 5) + Spaces(4) + "    0 ";
         else
             m[4] = FitToWidth(p.wptIdent[to], 5) + Spaces(4) + AltitudeField(p, to, transition);
-        m[4] += FitToWidth(p.toEtaText, 4) + " " + DistanceField(p.toRange);
+        m[4] += FitToWidth(t.toEtaText, 4) + " " + DistanceField(t.toRange);
         if (to < p.wptCount - 1)
             m[6] = FitToWidth(p.wptIdent[to + 1], 5) + Spaces(4) +
-                   AltitudeField(p, to + 1, transition) + FitToWidth(p.nextEtaText, 4) + " " +
-                   DistanceField(p.nextRange);
+                   AltitudeField(p, to + 1, transition) + FitToWidth(t.nextEtaText, 4) + " " +
+                   DistanceField(t.nextRange);
         const std::string ils = Trim(p.arrIlsFreq);
         m[8] = FitToWidth(p.arrIdent, 4) + " " + FitToWidth(p.arrRunway, 3) + " " +
                (ils.empty() ? Spaces(7) : Left(ils, 3) + Right(ils, 2) + " ") +
-               FitToWidth(p.destEtaText, 4) + " " + DistanceText(p.routeDistance);
+               FitToWidth(t.destEtaText, 4) + " " + DistanceText(t.routeDistance);
     }
     DrawMiniCduScreen(cdu.assets, cdu.screen);
 }

@@ -97,7 +97,7 @@ void DeleteKey(CduContext& cdu, int pos) {
         if (p.wptSegment[pos] == "STA") --s.legCounts.starLegs;
         if (s.legCounts.sidLegs == 0) p.sidName.clear();
         if (s.legCounts.starLegs == 0) p.starName.clear();
-        DeleteWaypoint(p, pos, cdu.aircraft);
+        DeleteWaypoint(p, pos, cdu.aircraft, &s.pageIndex);
         LimitLegPages(cdu.modified, cdu.page);
         ExecLampOn(cdu);
     }
@@ -197,7 +197,7 @@ void BuildWaypointSetupPage(CduContext& cdu, int follow) {
     const int n = p.wptCount / kWaypointsPerPage + 1;
     s.listAPageCount = n;
     if (s.listAPage > n) s.listAPage = n;
-    if (PlanMode(cdu) && follow == 0) s.listAPage = p.pageIndex / kWaypointsPerPage + 1;
+    if (PlanMode(cdu) && follow == 0) s.listAPage = s.pageIndex / kWaypointsPerPage + 1;
     const int page = s.listAPage;
     auto& r = cdu.screen.rows;
     r[kTitleRow] = Spread("WAYPOINT SETUP", ListPosition(page, n));
@@ -207,7 +207,7 @@ void BuildWaypointSetupPage(CduContext& cdu, int follow) {
          i <= kWaypointsPerPage * page - 1 && i < p.wptCount; ++i, ++k) {
         r[LabelRow(k)] = LegLabel(p, i);
         std::string data = FitToWidth(p.wptIdent[i], 6) +
-                           (PlanMode(cdu) && i == p.pageIndex ? "   <CTR>" : Spaces(8)) +
+                           (PlanMode(cdu) && i == s.pageIndex ? "   <CTR>" : Spaces(8)) +
                            Spaces(2) + FitToWidth(p.wptFreq[i], 6);
         data += Spaces(kCduWidth - Length(data) - 9) + ConstraintText(p, i, s.transitionAltitude);
         r[DataRow(k)] = data;

@@ -61,16 +61,17 @@ bool IsProcedurePoint(const clsWaypoint& p, int i) {
     return kind == "DMV" || kind == "DMN" || kind.empty();
 }
 
-void DrawRoute(Frame& f, const clsWaypoint& p, bool dotted, int highlighted) {
+void DrawRoute(Frame& f, const clsWaypoint& p, const NdProjection& pr, bool dotted,
+               int highlighted) {
     const int n = std::min(p.wptCount, kMaxWaypoints);
     if (n >= 2) {
         std::array<Point, kMaxWaypoints> pts;
         for (int i = 0; i < n; ++i)
-            pts[i] = {p.wptScreenPos[i].x, p.wptScreenPos[i].y};
+            pts[i] = {pr.screenPos[i].x, pr.screenPos[i].y};
         DrawPolyline(f.pic, pts.data(), n, Pen{kRoute, 1, dotted});
     }
     for (int i = 0; i < n; ++i) {
-        const int x = p.wptScreenPos[i].x, y = p.wptScreenPos[i].y;
+        const int x = pr.screenPos[i].x, y = pr.screenPos[i].y;
         // Nothing of a point this far off can reach the picture (names are at most a few
         // cells long).
         if (x < -200 || y < -20 || x > f.pic.Width() + 10 || y > f.pic.Height() + 10) continue;
@@ -93,45 +94,48 @@ void DrawRunway(Frame& f, const std::array<ScreenPoint, 4>& s, const std::string
              f.l.styleRunway);
 }
 
-void DrawRunways(Frame& f, const clsWaypoint& p) {
-    if (HasDepartureRunway(p)) DrawRunway(f, p.depRunwayScreenPts, p.depRunway);
-    if (HasArrivalRunway(p)) DrawRunway(f, p.arrRunwayScreenPts, p.arrRunway);
+void DrawRunways(Frame& f, const clsWaypoint& p, const NdProjection& pr) {
+    if (HasDepartureRunway(p)) DrawRunway(f, pr.depRunway, p.depRunway);
+    if (HasArrivalRunway(p)) DrawRunway(f, pr.arrRunway, p.arrRunway);
 }
 
-void DrawProfileMarks(Frame& f, const clsWaypoint& p) {
-    MaskedBlit(f.pic, p.tcScreenX - 2, p.tcScreenY - 2, f.a.tcMask, f.a.tc);
-    MaskedBlit(f.pic, p.tdScreenX - 2, p.tdScreenY - 2, f.a.tdMask, f.a.td);
+void DrawProfileMarks(Frame& f, const NdProjection& pr) {
+    MaskedBlit(f.pic, pr.tcMark.x - 2, pr.tcMark.y - 2, f.a.tcMask, f.a.tc);
+    MaskedBlit(f.pic, pr.tdMark.x - 2, pr.tdMark.y - 2, f.a.tdMask, f.a.td);
 }
 
 // Both plans in one manner: the pending modification (dotted) under the active route.
 void DrawPlans(Frame& f, bool plan, double refLat, double refLon, int upAngle) {
     const NdScene& c = f.core;
-    auto runways = [&](clsWaypoint& p) {
+    const NdView& view = c.nd.view;
+    auto runways = [&](const clsWaypoint& p, NdProjection& pr) {
         if (plan)
-            PlanProjectRunways(p, refLat, refLon);
+            PlanProjectRunways(p, view, refLat, refLon, pr);
         else
-            MapProjectRunways(p, refLat, refLon, upAngle);
-        DrawRunways(f, p);
+            MapProjectRunways(p, view, refLat, refLon, upAngle, pr);
+        DrawRunways(f, p, pr);
     };
-    auto waypoints = [&](clsWaypoint& p) {
+    auto waypoints = [&](const clsWaypoint& p, NdProjection& pr) {
         if (plan)
-            PlanProjectWaypoints(p, refLat, refLon);
+            PlanProjectWaypoints(p, view, refLat, refLon, pr);
         else
-            MapProjectWaypoints(p, refLat, refLon, upAngle);
+            MapProjectWaypoints(p, view, refLat, refLon, upAngle, pr);
     };
     if (c.execLamp) {
-        runways(c.modified);
+        NdProjection& pr = c.projection.modified;
+        runways(c.modified, pr);
         if (c.modified.wptCount > 0) {
-            waypoints(c.modified);
-            DrawRoute(f, c.modified, true, c.active.wptCount == 0 ? 0 : -1);
+            waypoints(c.modified, pr);
+            DrawRoute(f, c.modified, pr, true, c.active.wptCount == 0 ? 0 : -1);
         }
     }
     if (c.active.wptCount > 0) {
-        runways(c.active);
-        waypoints(c.active);
-        DrawRoute(f, c.active, false, c.active.activeIndex);
-        PlaceProfileMarks(c.active);
-        DrawProfileMarks(f, c.active);
+        NdProjection& pr = c.projection.active;
+        runways(c.active, pr);
+        waypoints(c.active, pr);
+        DrawRoute(f, c.active, pr, false, c.active.activeIndex);
+        PlaceProfileMarks(c.active, pr);
+        DrawProfileMarks(f, pr);
     }
 }
 
@@ -171,7 +175,7 @@ void DrawMapMarks(Frame& f, bool trackUp) {
                      f.cx + Trunc(r * sa + 2 * ca), f.cy + Trunc(2 * sa - r * ca), pen);
         }
     }
-    if (const char* label = RangeLabel(f.core.active.ndScale)) {
+    if (const char* label = RangeLabel(f.core.nd.view.scale)) {
         int x = l.rangeLabel.x, y = l.rangeLabel.y;
         if (!trackUp) {
             const double dx = x - f.cx, dy = y - f.cy;
@@ -186,7 +190,7 @@ void DrawAltitudeArc(Frame& f) {
     const NdScene& c = f.core;
     if (!(c.altitudeArcDistance > 0 && c.aircraft.apAltitude > 0 && c.aircraft.apAltitudeHold))
         return;
-    const int y = Trunc(f.cy + kAltitudeArcRadiusPx - c.altitudeArcDistance * c.active.ndScale);
+    const int y = Trunc(f.cy + kAltitudeArcRadiusPx - c.altitudeArcDistance * c.nd.view.scale);
     DrawArc(f.pic, f.cx, y, kAltitudeArcRadiusPx, f.l.altitudeArcFrom * kPi / 180,
             f.l.altitudeArcTo * kPi / 180, Pen{kAltitudeArc});
 }
@@ -260,8 +264,9 @@ void DrawWaypointBlock(Frame& f) {
     const NdLayout& l = f.l;
     const bool runwayLeg = c.guidance.runwayLeg != 0;
     const std::string& name = runwayLeg ? p.arrIdent : p.wptIdent[p.activeIndex];
-    const double range = runwayLeg ? p.routeDistance : p.activeRange;
-    const std::string& eta = runwayLeg ? p.destEtaText : p.toEtaText;
+    const RouteTimes& t = c.times;
+    const double range = runwayLeg ? t.routeDistance : t.activeRange;
+    const std::string& eta = runwayLeg ? t.destEtaText : t.toEtaText;
     GTextOut(f.a.font, f.pic, l.wptName.x, l.wptName.y, name, l.styleWptName);
     GTextOut(f.a.font, f.pic, l.wptDistance.x, l.wptDistance.y,
              Right("     " + Format("%5.1f", range), 7), l.styleValues);
@@ -314,9 +319,10 @@ void DrawNavDisplay(const NdScene& c) {
     } else {
         const clsWaypoint& mod = c.modified;
         double refLat = s.latitude, refLon = s.longitude;
-        if (mod.wptCount > 0 && mod.pageIndex >= 0 && mod.pageIndex < kMaxWaypoints) {
-            refLat = mod.wptLat[mod.pageIndex];
-            refLon = mod.wptLon[mod.pageIndex];
+        const int k = c.plnCentre;
+        if (mod.wptCount > 0 && k >= 0 && k < kMaxWaypoints) {
+            refLat = mod.wptLat[k];
+            refLon = mod.wptLon[k];
         }
         DrawPlans(f, true, refLat, refLon, 0);
         Blit(pic, l.northMark.x, l.northMark.y, sized.north);

@@ -7,18 +7,23 @@
 #include "display/nd_state.h"
 #include "flightplan/waypoint.h"
 #include "guidance/guidance_state.h"
+#include "guidance/times.h"
 #include "navdata/aircraft_state.h"
 
 namespace volmira {
 
-// What the ND picture is drawn from. Both plans are projected (their screen positions change,
-// and their distances and bearings from the projection's reference point: the aircraft in MAP
-// mode, the PLN centre in PLN mode).
+// What the ND picture is drawn from, and where the plans then lie on it: each plan drawn is
+// projected into its NdProjection (screen points, and distances and bearings from the
+// projection's reference point: the aircraft in MAP mode, the PLN centre in PLN mode); a plan
+// not drawn keeps its last projection.
 struct NdScene {
     DisplayAssets& assets;  // assets.nd is drawn
     const NdState& nd;
-    clsWaypoint& active;
-    clsWaypoint& modified;  // drawn (dotted) while the EXEC lamp is lit
+    const clsWaypoint& active;
+    const clsWaypoint& modified;  // drawn (dotted) while the EXEC lamp is lit
+    NdProjections& projection;    // written
+    int plnCentre;                // PLN mode: the waypoint of the modified plan at the centre
+    const RouteTimes& times;      // the active waypoint's distance and ETA (or the arrival's)
     const AircraftState& aircraft;
     const GuidanceState& guidance;  // the LNAV and VNAV annunciators, the runway leg
     bool execLamp;

@@ -51,30 +51,33 @@ ScreenPoint Shift(ScreenPoint p, double distanceNm, double dirDeg, double scale,
 }
 
 void ProjectRunway(std::array<ScreenPoint, 4>& pts, double lat, double lon, int headingDeg,
-                   int lengthFt, double refLat, double refLon, const clsWaypoint& plan, int upAngle,
+                   int lengthFt, double refLat, double refLon, const NdView& view, int upAngle,
                    int shiftUp) {
     const Rotation r(upAngle);
     const double d = GreatCircleDistance(refLat, refLon, lat, lon);
     const double b = GreatCircleCourse(refLat, refLon, lat, lon);
     double rx, ry;
-    Rotated(d * plan.ndScale, b, r, rx, ry);
-    const ScreenPoint t{plan.ndCentreX - ToPixel(rx), plan.ndCentreY + ToPixel(ry)};
-    const ScreenPoint e = Shift(t, lengthFt * kNmPerFoot, headingDeg, plan.ndScale, r);
+    Rotated(d * view.scale, b, r, rx, ry);
+    const ScreenPoint t{view.centreX - ToPixel(rx), view.centreY + ToPixel(ry)};
+    const ScreenPoint e = Shift(t, lengthFt * kNmPerFoot, headingDeg, view.scale, r);
     pts[2] = e;
     pts[1] = t;
-    pts[3] = Shift(e, 10.0, headingDeg, plan.ndScale, r);
-    pts[0] = Shift(t, 10.0, headingDeg + 180, plan.ndScale, r);
+    pts[3] = Shift(e, 10.0, headingDeg, view.scale, r);
+    pts[0] = Shift(t, 10.0, headingDeg + 180, view.scale, r);
     for (ScreenPoint& p : pts)
         p.y -= shiftUp;
 }
 
-void ProjectRunways(clsWaypoint& p, double refLat, double refLon, int upAngle, int shiftUp) {
+void ProjectRunways(const clsWaypoint& p, const NdView& view, double refLat, double refLon,
+                    int upAngle, int shiftUp, NdProjection& out) {
+    out.depRunway = {};
+    out.arrRunway = {};
     if (HasDepartureRunway(p))
-        ProjectRunway(p.depRunwayScreenPts, p.depLat, p.depLon, p.depRunwayHeading,
-                      p.depRunwayLength, refLat, refLon, p, upAngle, shiftUp);
+        ProjectRunway(out.depRunway, p.depLat, p.depLon, p.depRunwayHeading, p.depRunwayLength,
+                      refLat, refLon, view, upAngle, shiftUp);
     if (HasArrivalRunway(p))
-        ProjectRunway(p.arrRunwayScreenPts, p.arrLat, p.arrLon, p.arrRunwayHeading,
-                      p.arrRunwayLength, refLat, refLon, p, upAngle, shiftUp);
+        ProjectRunway(out.arrRunway, p.arrLat, p.arrLon, p.arrRunwayHeading, p.arrRunwayLength,
+                      refLat, refLon, view, upAngle, shiftUp);
 }
 
 }  // namespace
@@ -90,22 +93,24 @@ ScreenPoint Displace(ScreenPoint p, double distanceNm, double dirDeg, double sca
     return Shift(p, distanceNm, dirDeg, scale, Rotation(upAngle));
 }
 
-void MapProjectWaypoints(clsWaypoint& p, double refLat, double refLon, int upAngle) {
+void MapProjectWaypoints(const clsWaypoint& p, const NdView& view, double refLat, double refLon,
+                         int upAngle, NdProjection& out) {
     const Rotation r(upAngle);
     const FromReference ref(refLat, refLon);
     const int n = std::min(p.wptCount, kMaxWaypoints);
     for (int i = 0; i < n; ++i) {
         const GreatCircleLeg leg = ref.To(p.wptLat[i], p.wptLon[i]);
         const double d = leg.distanceNm, b = leg.course;
-        p.wptRange[i] = d;
-        p.wptBearing[i] = b;
+        out.range[i] = d;
+        out.bearing[i] = b;
         double rx, ry;
-        Rotated(d * p.ndScale, b, r, rx, ry);
-        p.wptScreenPos[i] = {p.ndCentreX - ToPixel(rx), p.ndCentreY + ToPixel(ry)};
+        Rotated(d * view.scale, b, r, rx, ry);
+        out.screenPos[i] = {view.centreX - ToPixel(rx), view.centreY + ToPixel(ry)};
     }
 }
 
-void PlanProjectWaypoints(clsWaypoint& p, double refLat, double refLon) {
+void PlanProjectWaypoints(const clsWaypoint& p, const NdView& view, double refLat, double refLon,
+                          NdProjection& out) {
     const FromReference ref(refLat, refLon);
     const int n = std::min(p.wptCount, kMaxWaypoints);
     for (int i = 0; i < n; ++i) {
@@ -113,20 +118,22 @@ void PlanProjectWaypoints(clsWaypoint& p, double refLat, double refLon) {
         const double d = leg.distanceNm;
         // The screen point is worked out from the stored, truncated bearing.
         const double b = std::trunc(leg.course);
-        p.wptRange[i] = d;
-        p.wptBearing[i] = b;
-        const double pixels = d * p.ndScale, rad = b * kDegToRad;
-        p.wptScreenPos[i] = {p.ndCentreX + ToPixel(pixels * std::sin(rad)),
-                             p.ndCentreY - ToPixel(pixels * std::cos(rad)) - kPlanShift};
+        out.range[i] = d;
+        out.bearing[i] = b;
+        const double pixels = d * view.scale, rad = b * kDegToRad;
+        out.screenPos[i] = {view.centreX + ToPixel(pixels * std::sin(rad)),
+                            view.centreY - ToPixel(pixels * std::cos(rad)) - kPlanShift};
     }
 }
 
-void MapProjectRunways(clsWaypoint& p, double refLat, double refLon, int upAngle) {
-    ProjectRunways(p, refLat, refLon, upAngle, 0);
+void MapProjectRunways(const clsWaypoint& p, const NdView& view, double refLat, double refLon,
+                       int upAngle, NdProjection& out) {
+    ProjectRunways(p, view, refLat, refLon, upAngle, 0, out);
 }
 
-void PlanProjectRunways(clsWaypoint& p, double refLat, double refLon) {
-    ProjectRunways(p, refLat, refLon, 0, kPlanShift);
+void PlanProjectRunways(const clsWaypoint& p, const NdView& view, double refLat, double refLon,
+                        NdProjection& out) {
+    ProjectRunways(p, view, refLat, refLon, 0, kPlanShift, out);
 }
 
 namespace {
@@ -139,19 +146,19 @@ struct LegEnds {
 
 // Leg from "point k" to "point k + 1", where point -1 is the departure threshold, points 0 to
 // n - 1 the waypoints and point n the arrival threshold.
-LegEnds Leg(const clsWaypoint& p, int from) {
+LegEnds Leg(const clsWaypoint& p, const NdProjection& pr, int from) {
     const int n = std::min(p.wptCount, kMaxWaypoints);
     LegEnds leg;
     if (from < -1 || from > n - 1 || n == 0) return leg;
     auto point = [&](int k, ScreenPoint& s, double& lat, double& lon) {
         if (k < 0) {
-            s = p.depRunwayScreenPts[1];
+            s = pr.depRunway[1];
             lat = p.depLat, lon = p.depLon;
         } else if (k >= n) {
-            s = p.arrRunwayScreenPts[1];
+            s = pr.arrRunway[1];
             lat = p.arrLat, lon = p.arrLon;
         } else {
-            s = p.wptScreenPos[k];
+            s = pr.screenPos[k];
             lat = p.wptLat[k], lon = p.wptLon[k];
         }
     };
@@ -171,26 +178,26 @@ double Ratio(double distanceNm, double legNm) {
 
 }  // namespace
 
-void PlaceProfileMarks(clsWaypoint& p) {
+void PlaceProfileMarks(const clsWaypoint& p, NdProjection& pr) {
     const int n = std::min(p.wptCount, kMaxWaypoints);
     // T/C: leg L starts at point L (any negative L: the departure threshold).
     const int l = p.tcLegIndex < 0 ? -1 : p.tcLegIndex;
-    LegEnds tc = l <= n - 1 ? Leg(p, l) : LegEnds{};
+    LegEnds tc = l <= n - 1 ? Leg(p, pr, l) : LegEnds{};
     if (tc.exists) {
         const double r = Ratio(p.tcDistance, tc.lengthNm);
-        p.tcScreenX = ToPixel(tc.a.x + (tc.b.x - tc.a.x) * r);
-        p.tcScreenY = ToPixel(tc.a.y + (tc.b.y - tc.a.y) * r);
+        pr.tcMark = {ToPixel(tc.a.x + (tc.b.x - tc.a.x) * r),
+                     ToPixel(tc.a.y + (tc.b.y - tc.a.y) * r)};
     } else {
-        p.tcScreenX = p.tcScreenY = kOffPicture;
+        pr.tcMark = {kOffPicture, kOffPicture};
     }
     // T/D: leg D ends at point D, measured back from that end.
-    LegEnds td = p.tdLegIndex >= 0 && p.tdLegIndex <= n ? Leg(p, p.tdLegIndex - 1) : LegEnds{};
+    LegEnds td = p.tdLegIndex >= 0 && p.tdLegIndex <= n ? Leg(p, pr, p.tdLegIndex - 1) : LegEnds{};
     if (td.exists) {
         const double r = Ratio(p.tdDistance, td.lengthNm);
-        p.tdScreenX = ToPixel(td.b.x + (td.a.x - td.b.x) * r);
-        p.tdScreenY = ToPixel(td.b.y + (td.a.y - td.b.y) * r);
+        pr.tdMark = {ToPixel(td.b.x + (td.a.x - td.b.x) * r),
+                     ToPixel(td.b.y + (td.a.y - td.b.y) * r)};
     } else {
-        p.tdScreenX = p.tdScreenY = kOffPicture;
+        pr.tdMark = {kOffPicture, kOffPicture};
     }
 }
 

@@ -1,8 +1,10 @@
-// The navigation display's own state, owned by the ND window. The range scale lives in both
-// plans as their ndScale; the PLN step is the modified plan's pageIndex.
+// The navigation display's own state, owned by the ND window: the size, mode, range and
+// orientation, and the projection's scale and centre. The PLN centre is the CDU page state's
+// pageIndex; where the plans lie on the picture is the ND window's NdProjections.
 #pragma once
 
 #include "display/nd_layout.h"
+#include "display/nd_projection.h"
 #include "display/picture.h"
 
 namespace volmira {
@@ -17,6 +19,7 @@ struct NdState {
     int orientation = kHeadingUp;
     Colour displayColour = Rgb(0, 40, 84);
     NdLayout layout = NormalLayout();  // of the size
+    NdView view;  // the range (the RNG arrows, the range label) and the projection's centre
 };
 
 }  // namespace volmira

@@ -15,9 +15,6 @@ void ForEachNamedWaypointArray(Plan& p, F&& f) {
     f("wptKind", p.wptKind);
     f("wptLat", p.wptLat);
     f("wptLon", p.wptLon);
-    f("wptScreenPos", p.wptScreenPos);
-    f("wptBearing", p.wptBearing);
-    f("wptRange", p.wptRange);
     f("wptSpeed", p.wptSpeed);
     f("wptAltitude", p.wptAltitude);
     f("wptFreq", p.wptFreq);

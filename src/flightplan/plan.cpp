@@ -10,28 +10,15 @@ namespace {
 void ClearRouteState(clsWaypoint& p) {
     p.sidName.clear();
     p.starName.clear();
-    p.depRunwayScreenPts = {};
-    p.arrRunwayScreenPts = {};
     for (int i = 0; i < kMaxWaypoints; ++i)
         ClearElement(p, i);
     p.wptCount = 0;
     p.activeIndex = -1;
-    p.pageIndex = 0;
-    p.lastIdent.clear();
-    p.lastAltitudeText.clear();
-    p.lastTimeText.clear();
-    p.toRange = 0;
-    p.toEtaText.clear();
-    p.nextRange = 0;
-    p.nextEtaText.clear();
     p.routeDistance = 0;
-    p.destEtaText.clear();
     p.tcDistance = 0;
     p.tcLegIndex = -1;
-    p.tcScreenX = p.tcScreenY = 0;
     p.tdDistance = 0;
     p.tdLegIndex = -1;
-    p.tdScreenX = p.tdScreenY = 0;
 }
 
 }  // namespace

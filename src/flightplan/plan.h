@@ -11,11 +11,10 @@ namespace volmira {
 
 // Empties every text and zeroes every number of the plan (speeds and altitudes of the waypoints
 // -1, activeIndex -1, tcLegIndex and tdLegIndex -1), then loads the aircraft profile.
-// activeRange and the display members (ndScale, ndCentreX, ndCentreY) are left alone.
 // Throws ConversionError when a speed of the profile is not a number.
 void ResetPlan(clsWaypoint& plan, const AircraftProfile& profile);
 
-// As ResetPlan for sidName, starName, the runway display points, the waypoints and the route
+// As ResetPlan for sidName, starName, the waypoints and the route
 // state; keeps the aircraft profile and the other departure and arrival members; reads nothing.
 void ClearRoute(clsWaypoint& plan);
 

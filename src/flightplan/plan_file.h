@@ -19,6 +19,11 @@ inline constexpr int kLoadOk = 0;
 inline constexpr int kLoadNotFound = 1;  // no name, not a plain name, or no such file
 inline constexpr int kLoadCannotOpen = 2;
 inline constexpr int kLoadBadLine = 1000;
+// The file was found and opened, so that the plan was emptied before it was read: loaded, or
+// read up to a bad line.
+inline bool LoadReplacedPlan(int result) {
+    return result == kLoadOk || result >= kLoadBadLine;
+}
 
 // The lines of the plan's file, without their line ends: AIR, DEP, ARR, then the waypoints.
 std::vector<std::string> PlanFileLines(const clsWaypoint& plan);

@@ -32,13 +32,13 @@ bool ListProcedures(const std::string& dataDir, const clsWaypoint& plan, Procedu
 }
 
 void RemoveProcedureLegs(clsWaypoint& plan, ProcedureKind kind, ProcedureLegCounts& counts,
-                         const AircraftState& aircraft) {
+                         const AircraftState& aircraft, int32_t* keptIndex) {
     int& count = LegCount(counts, kind);
     const std::string segment = kind == ProcedureKind::Sid ? "SID" : "STA";
     for (int round = 0; round < count; ++round) {
         for (int i = 0; i < plan.wptCount; ++i)
             if (plan.wptSegment[i] == segment) {
-                DeleteWaypoint(plan, i, aircraft);
+                DeleteWaypoint(plan, i, aircraft, keptIndex);
                 break;
             }
     }
@@ -47,12 +47,12 @@ void RemoveProcedureLegs(clsWaypoint& plan, ProcedureKind kind, ProcedureLegCoun
 
 bool LoadProcedure(const std::string& dataDir, clsWaypoint& plan, ProcedureKind kind,
                    const std::string& fileName, ProcedureLegCounts& counts,
-                   const AircraftState& aircraft, PagedList& waypointPages) {
+                   const AircraftState& aircraft, PagedList& waypointPages, int32_t* keptIndex) {
     std::vector<std::string> lines;
     if (!ReadProcedureLegLines(dataDir, ProcedureAirport(plan, kind), kind, fileName, lines))
         return false;
 
-    RemoveProcedureLegs(plan, kind, counts, aircraft);
+    RemoveProcedureLegs(plan, kind, counts, aircraft, keptIndex);
     int& count = LegCount(counts, kind);
     for (const std::string& line : lines) {
         WaypointArgs w = ProcedureLegFromLine(line, kind);

@@ -22,9 +22,6 @@ void Fill(clsWaypoint& p, int i, const WaypointArgs& w) {
     p.wptFreq[i] = w.freq;
     p.wptSegment[i] = w.segment;
     p.wptSourceKind[i] = w.kind;
-    p.wptScreenPos[i] = {};
-    p.wptBearing[i] = 0;
-    p.wptRange[i] = 0;
     p.legMagCourse[i] = 0;
     p.legDistance[i] = 0;
     p.legTrueCourse[i] = 0;
@@ -78,7 +75,8 @@ bool InsertWaypoint(clsWaypoint& p, const std::string& ident, const std::string&
                           position, aircraft);
 }
 
-bool DeleteWaypoint(clsWaypoint& p, int32_t index, const AircraftState& aircraft) {
+bool DeleteWaypoint(clsWaypoint& p, int32_t index, const AircraftState& aircraft,
+                    int32_t* keptIndex) {
     if (index < 0 || index >= kMaxWaypoints || index >= p.wptCount) return false;
     const int count = p.wptCount;
     ForEachWaypointArray(p, [&](auto& a) {
@@ -87,7 +85,7 @@ bool DeleteWaypoint(clsWaypoint& p, int32_t index, const AircraftState& aircraft
     ClearElement(p, count - 1);
     --p.wptCount;
     if (p.wptCount <= p.activeIndex) p.activeIndex = p.wptCount - 1;
-    if (p.wptCount <= p.pageIndex) p.pageIndex = p.wptCount - 1;
+    if (keptIndex && p.wptCount <= *keptIndex) *keptIndex = p.wptCount - 1;
     RecomputeLegs(p, aircraft);
     return true;
 }

@@ -20,16 +20,18 @@ bool AppendWaypoint(clsWaypoint& plan, const std::string& ident, const std::stri
                     const std::string& freq, const std::string& segment,
                     const AircraftState& aircraft);
 // Refused when the plan is full or position is outside 0 ... wptCount (wptCount appends).
-// activeIndex and pageIndex are not adjusted.
+// activeIndex is not adjusted.
 bool InsertWaypoint(clsWaypoint& plan, const WaypointArgs& w, int32_t position,
                     const AircraftState& aircraft);
 bool InsertWaypoint(clsWaypoint& plan, const std::string& ident, const std::string& name,
                     const std::string& kind, double lat, double lon, double speed, int32_t altitude,
                     const std::string& freq, const std::string& segment, int32_t position,
                     const AircraftState& aircraft);
-// Refused for an index outside 0 ... wptCount - 1. activeIndex and pageIndex are limited to the
-// new last waypoint (-1 when none is left).
-bool DeleteWaypoint(clsWaypoint& plan, int32_t index, const AircraftState& aircraft);
+// Refused for an index outside 0 ... wptCount - 1. activeIndex, and keptIndex when given (an
+// index into the plan that another part keeps: the PLN centre of the CDU's page state), are
+// limited to the new last waypoint (-1 when none is left).
+bool DeleteWaypoint(clsWaypoint& plan, int32_t index, const AircraftState& aircraft,
+                    int32_t* keptIndex = nullptr);
 // Exchange with the waypoint before (refused for index 0) or after (refused for the last one).
 bool MoveWaypointUp(clsWaypoint& plan, int32_t index, const AircraftState& aircraft);
 bool MoveWaypointDown(clsWaypoint& plan, int32_t index, const AircraftState& aircraft);

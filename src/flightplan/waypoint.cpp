@@ -9,9 +9,6 @@ namespace volmira {
 // Start-up resets again with the profile of the real file.
 clsWaypoint::clsWaypoint() {
     ResetPlan(*this, AircraftProfile{});
-    ndScale = 4.0;
-    ndCentreX = 119;
-    ndCentreY = 185;
 }
 
 clsWaypoint::~clsWaypoint() = default;

@@ -1,6 +1,8 @@
 // The flight plan: aircraft profile, departure and arrival, up to 512 waypoints with the legs
-// that end at them, and the route values that display, guidance and times derive from it.
-// Two instances live for the whole run: the active plan and the modified plan.
+// that end at them, the active waypoint and the vertical profile EXEC computes. What the other
+// layers work out from it at each refresh is theirs: the ND's projection (display), the times
+// and the last passage (guidance), the PLN centre (the CDU's page state). Two instances live for
+// the whole run: the active plan and the modified plan.
 #pragma once
 
 #include <array>
@@ -11,17 +13,12 @@ namespace volmira {
 
 inline constexpr int kMaxWaypoints = 512;
 
-struct ScreenPoint {
-    int32_t x = 0;  // pixels, to the right
-    int32_t y = 0;  // pixels, downwards
-};
-
 template <typename T>
 using WaypointArray = std::array<T, kMaxWaypoints>;
 
 class clsWaypoint {
   public:
-    clsWaypoint();  // texts empty, ResetPlan, ndScale 4.0, centre (119, 185)
+    clsWaypoint();  // texts empty, ResetPlan
     virtual ~clsWaypoint();
 
     // Aircraft profile (the AIRCRAFT values).
@@ -58,19 +55,12 @@ class clsWaypoint {
     int16_t arrIlsCourse = 0;
     std::string starName;
 
-    // Runway display points: 10 NM before the threshold, threshold, far end, 10 NM beyond.
-    std::array<ScreenPoint, 4> depRunwayScreenPts{};
-    std::array<ScreenPoint, 4> arrRunwayScreenPts{};
-
     // Waypoints: element i is waypoint i and the leg that ends at it.
     WaypointArray<std::string> wptIdent;
     WaypointArray<std::string> wptName;
     WaypointArray<std::string> wptKind;
     WaypointArray<double> wptLat{};
     WaypointArray<double> wptLon{};
-    WaypointArray<ScreenPoint> wptScreenPos{};
-    WaypointArray<double> wptBearing{};   // true course from the projection reference, degrees
-    WaypointArray<double> wptRange{};     // distance from the projection reference, NM
     WaypointArray<double> wptSpeed{};     // kt or Mach; -1 none
     WaypointArray<double> wptAltitude{};  // whole feet; -1 none
     WaypointArray<std::string> wptFreq;
@@ -90,21 +80,12 @@ class clsWaypoint {
     // Route state and derived values.
     int32_t wptCount = 0;
     int32_t activeIndex = -1;
-    double activeRange = 0;
-    int32_t pageIndex = 0;
-    std::string lastIdent, lastAltitudeText, lastTimeText;
-    double toRange = 0;
-    std::string toEtaText;
-    double nextRange = 0;
-    std::string nextEtaText;
-    double routeDistance = 0;
-    std::string destEtaText;
+    double routeDistance = 0;  // NM, the length of the legs: departure to the last waypoint
+    // The top of climb and top of descent of the vertical profile (guidance/vertical_profile.h).
     double tcDistance = 0;
-    int32_t tcLegIndex = -1, tcScreenX = 0, tcScreenY = 0;
+    int32_t tcLegIndex = -1;
     double tdDistance = 0;
-    int32_t tdLegIndex = -1, tdScreenX = 0, tdScreenY = 0;
-    double ndScale = 4.0;  // pixels per NM
-    int32_t ndCentreX = 119, ndCentreY = 185;
+    int32_t tdLegIndex = -1;
 };
 
 }  // namespace volmira

@@ -72,14 +72,20 @@ GuidanceResult NewResult(const GuidanceState& g, const SimTarget& sim, int activ
     return GuidanceResult{g, SimWrites(sim), activeIndex, std::nullopt, false};
 }
 
-// Route mode engaged: the LNAV mode of the settings, and where the leg to the active waypoint
-// begins for the mode that holds it.
-void EngageRoute(const AircraftState& s, const clsWaypoint& a, GuidanceState& g, bool trackMode) {
-    g.track = trackMode ? 1 : 0;
-    g.trackOriginIndex = a.activeIndex;
+// For the mode that holds the leg, the leg to waypoint `index` begins at the aircraft, on its
+// track.
+void LegFromAircraft(const AircraftState& s, GuidanceState& g, int index) {
+    g.trackOriginIndex = index;
     g.trackOriginLat = s.latitude;
     g.trackOriginLon = s.longitude;
     g.trackOriginCourse = s.trueTrack;
+}
+
+// Route mode engaged: the LNAV mode of the settings, and the leg to the active waypoint from
+// the aircraft.
+void EngageRoute(const AircraftState& s, const clsWaypoint& a, GuidanceState& g, bool trackMode) {
+    g.track = trackMode ? 1 : 0;
+    LegFromAircraft(s, g, a.activeIndex);
 }
 
 // Where the leg to waypoint k of the active plan begins: where route mode was engaged, the
@@ -134,6 +140,7 @@ TrackInputs TrackInputsOf(const AircraftState& s, const clsWaypoint& a, const Gu
 struct Step {
     const AircraftState& s;
     const clsWaypoint& a;
+    const RouteTimes& t;
     const int n;
     GuidanceResult r;
     int i;
@@ -193,9 +200,9 @@ FromAircraft WaypointFromAircraft(const AircraftState& s, const clsWaypoint& p, 
             GreatCircleCourse(s.latitude, s.longitude, p.wptLat[i], p.wptLon[i])};
 }
 
-void KeepInPlan(const GuidanceResult& r, clsWaypoint& a) {
+void KeepProgress(const GuidanceResult& r, clsWaypoint& a, Passage& last) {
     a.activeIndex = r.activeIndex;
-    if (r.passage) KeepPassage(a, *r.passage);
+    if (r.passage) last = *r.passage;
 }
 
 LnavDeviation CrossTrackOf(const AircraftState& s, const clsWaypoint& a, const GuidanceState& g) {
@@ -206,11 +213,23 @@ LnavDeviation CrossTrackOf(const AircraftState& s, const clsWaypoint& a, const G
         const TrackDecision d = TrackStep(TrackInputsOf(s, a, g, i));
         return {true, d.crossTrackNm, d.desiredTrue};
     }
-    const GeoPoint from = i >= 1 ? WaypointAt(a, i - 1) : GeoPoint{a.depLat, a.depLon};
+    const GeoPoint from = i == g.directIndex ? GeoPoint{g.directLat, g.directLon}
+                          : i >= 1           ? WaypointAt(a, i - 1)
+                                             : GeoPoint{a.depLat, a.depLon};
     if (DistanceNm(from, WaypointAt(a, i)) < kNoLegNm) return x;
     const GreatCircleAbeam abeam =
         AbeamOfGreatCircle(from, WaypointAt(a, i), {s.latitude, s.longitude});
     return {true, abeam.crossTrackNm, abeam.courseDeg};
+}
+
+GuidanceState DirectTo(const AircraftState& s, const GuidanceState& guidance, int index) {
+    GuidanceState g = guidance;
+    g.waypointChanged = 1;
+    g.directIndex = index;
+    g.directLat = s.latitude;
+    g.directLon = s.longitude;
+    LegFromAircraft(s, g, index);
+    return g;
 }
 
 GuidanceResult LnavSwitch(const AircraftState& s, const clsWaypoint& a,
@@ -264,21 +283,24 @@ void VnavCommandAt(const AircraftState& s, const clsWaypoint& a, int i, double r
         out.Write(m.autothrottleArm, kSwitchOn);
     }
 
+    // At the T/D waypoint, until 1 NM before the T/D point, the profile is still at cruise:
+    // the targets are cruise altitude and speed, so that VNAV engaged there below cruise climbs
+    // back to it and never descends towards the waypoint's altitude before the T/D.
+    const bool beforeTd = i == a.tdLegIndex && rangeNm - a.tdDistance > kDescentStartNm;
+    const bool cruise = mode == VnavTarget::Cruise || beforeTd;
     // Never a target below 0 ft, whatever the plan holds.
-    const int64_t t = std::max<int64_t>(
-        0, mode == VnavTarget::Cruise ? a.cruiseAltitude : Truncate(a.wptAltitude[i]));
+    const int64_t t = std::max<int64_t>(0, cruise ? a.cruiseAltitude : Truncate(a.wptAltitude[i]));
     const double targetFt = static_cast<double>(t);
     bool held = false;
     if (mode == VnavTarget::ActiveWaypoint || mode == VnavTarget::Cruise) {
-        // At the T/D waypoint the descent waits at cruise altitude until the T/D point.
-        held = i == a.tdLegIndex &&
-               std::llabs(Truncate(a.cruiseAltitude - s.altitude)) < kAltitudeBandFt &&
-               rangeNm - a.tdDistance > kDescentStartNm;
+        // Within 100 ft of cruise there the descent waits for the T/D point (the event of the
+        // guidance step), and nothing else is written.
+        held = beforeTd && std::llabs(Truncate(a.cruiseAltitude - s.altitude)) < kAltitudeBandFt;
         if (!held) out.Write(m.apAltitudeValue, EncodeAltitude(targetFt));
     }
     if (fs6 || held) return;
 
-    double v = mode == VnavTarget::Cruise ? a.cruiseSpeed : a.wptSpeed[i];
+    double v = cruise ? a.cruiseSpeed : a.wptSpeed[i];
     if (a.restrictionAltitude > 0 && a.restrictionSpeed > 0) {
         // The comparison is made in indicated knots; v itself stays as it is unless limited.
         const double ias = IsMach(v) ? MachToIas(v, a.restrictionAltitude,
@@ -301,7 +323,7 @@ void Command(Step& st, VnavTarget target) {
 }
 
 void Tune(Step& st) {
-    TuneNavaids(st.s, st.a, st.i, st.g(), st.out());
+    TuneNavaids(st.s, st.a, st.i, st.t.routeDistance, st.g(), st.out());
 }
 
 // A changed waypoint ends the runway leg; guidance starting again at the first waypoint
@@ -355,11 +377,10 @@ void VnavEvents(Step& st) {
     }
 }
 
-// The arrival ILS, once within 20 NM of the destination.
+// The arrival ILS with LNAV engaged, once it is due.
 void ArrivalIls(Step& st) {
-    if (st.g().lnav != LnavMode::Off && st.a.routeDistance < kIlsRangeNm && !st.g().ilsTuned &&
-        !st.a.arrIlsFreq.empty())
-        Tune(st);
+    if (st.g().lnav != LnavMode::Off && ArrivalIlsDue(st.a, st.t.routeDistance, st.g()))
+        TuneArrivalIls(st.s, st.a, st.g(), st.out());
 }
 
 // The heading of LNAV and the sequencing of the active waypoint: direct to it, along the
@@ -431,7 +452,7 @@ void HeadingWrite(Step& st) {
         return;
     // Holding the leg, a fly-by turn is flown through the last 2 NM as well.
     if (g.lnav == LnavMode::Route && st.a.wptSegment[st.i] == "WPT" &&
-        st.a.activeRange < kNoSteeringNm && !g.waypointChanged && !st.inTurn)
+        st.t.activeRange < kNoSteeringNm && !g.waypointChanged && !st.inTurn)
         return;
     st.out().Write(st.out().Map().apHeadingValue, EncodeHeading(st.heading));
     g.waypointChanged = 0;
@@ -471,10 +492,10 @@ void VnavCommand(const AircraftState& s, const clsWaypoint& a, const GuidanceSta
                   out);
 }
 
-GuidanceResult GuidanceStep(const AircraftState& s, const clsWaypoint& a,
+GuidanceResult GuidanceStep(const AircraftState& s, const clsWaypoint& a, const RouteTimes& t,
                             const GuidanceState& guidance, const SimTarget& sim) {
     const int i = a.activeIndex;
-    Step st{s, a, a.wptCount, NewResult(guidance, sim, i), i, {}};
+    Step st{s, a, t, a.wptCount, NewResult(guidance, sim, i), i, {}};
     if (HasActiveWaypoint(a)) st.to = WaypointFromAircraft(s, a, i);
     WaypointChangeSeen(st);
     EndOfRoute(st);

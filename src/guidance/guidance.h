@@ -42,20 +42,20 @@ struct GuidanceResult {
     GuidanceState state;   // the new guidance state
     SimWrites writes;      // for the simulator, in one exchange, in this order
     int activeIndex = -1;  // the active plan's activeIndex after it
-    // The active plan's new record of the waypoint last passed, when it changes: a waypoint
-    // passed, or the record emptied when guidance starts again at the first waypoint.
+    // The new record of the waypoint last passed, when it changes: a waypoint passed, or the
+    // record emptied when guidance starts again at the first waypoint.
     std::optional<Passage> passage;
     bool passed = false;  // a waypoint was passed (the progress page changes)
 };
-// The result's active index and passage record kept in the active plan.
-void KeepInPlan(const GuidanceResult& result, clsWaypoint& active);
+// The result's active index kept in the active plan, its passage in the record of the last one.
+void KeepProgress(const GuidanceResult& result, clsWaypoint& active, Passage& lastPassage);
 
 // The active plan has an active waypoint to fly to.
 bool HasActiveWaypoint(const clsWaypoint& plan);
 
 // Distance [NM] and true bearing [degrees, with the degree every course carries] of waypoint i
-// of the plan from the aircraft: what the ND's map projection leaves in wptRange and
-// wptBearing, worked out for guidance on its own.
+// of the plan from the aircraft: what the ND's map projection works out for its own drawing,
+// worked out for guidance on its own.
 struct FromAircraft {
     double rangeNm = 0, bearingDeg = 0;
 };
@@ -78,7 +78,8 @@ bool LnavTrackMode(const Settings& settings);
 
 // The aircraft against what LNAV flies: in route mode holding the leg, the planned path (legs
 // and turns); otherwise the leg from the waypoint before the active one (or the departure) to
-// it. None without an active waypoint, on the runway leg, or on a leg of no length.
+// it (from where a DIRECT TO to it was made). None without an active waypoint, on the runway
+// leg, or on a leg of no length.
 struct LnavDeviation {
     bool shown = false;
     double crossTrackNm = 0;    // positive right of the path
@@ -86,6 +87,11 @@ struct LnavDeviation {
 };
 LnavDeviation CrossTrackOf(const AircraftState& aircraft, const clsWaypoint& active,
                            const GuidanceState& guidance);
+
+// A DIRECT TO waypoint `index` of the active plan (the WPT arrows of the ND in MAP mode): the
+// state in which it is the changed active waypoint, flown from where the aircraft is now. The
+// cross-track is measured from that new leg, and route mode holding the leg holds it.
+GuidanceState DirectTo(const AircraftState& aircraft, const GuidanceState& guidance, int index);
 
 // The LNAV area or hot key: off -> direct -> route -> direct -> off. Engaging route mode takes
 // trackMode (LnavTrackMode of the settings, read by the caller) and starts the leg held in
@@ -95,13 +101,18 @@ GuidanceResult LnavSwitch(const AircraftState& aircraft, const clsWaypoint& acti
 // The VNAV area or hot key: on only with LNAV engaged and an active waypoint.
 GuidanceResult VnavSwitch(const AircraftState& aircraft, const clsWaypoint& active,
                           const GuidanceState& guidance, const SimTarget& sim);
-// Once per refresh tick: the end of the route, the VNAV events, the LNAV heading with the
-// sequencing of the active waypoint, what a changed waypoint brings (the VNAV targets, the
-// passage, the tuning), and the heading write. The plan is not changed: the new active index
-// and passage come back in the result.
+// Once per refresh tick: the end of the route, the VNAV events, the arrival ILS, the LNAV
+// heading with the sequencing of the active waypoint, what a changed waypoint brings (the VNAV
+// targets, the passage, the tuning), and the heading write. It reads of the times (worked out
+// by UpdateTimes from the same aircraft state) the route to go (the arrival ILS) and the range
+// of the active waypoint (no heading written in the last 2 NM). The plan is not changed: the
+// new active index and passage come back in the result.
 GuidanceResult GuidanceStep(const AircraftState& aircraft, const clsWaypoint& active,
-                            const GuidanceState& guidance, const SimTarget& sim);
-// The VNAV targets; nothing without an active waypoint or with VNAV off.
+                            const RouteTimes& times, const GuidanceState& guidance,
+                            const SimTarget& sim);
+// The VNAV targets; nothing without an active waypoint or with VNAV off. At the T/D waypoint
+// until 1 NM before the T/D point they are cruise altitude and speed, and within 100 ft of
+// cruise nothing but the switches is written (the descent waits for the T/D).
 void VnavCommand(const AircraftState& aircraft, const clsWaypoint& active,
                  const GuidanceState& guidance, VnavTarget target, SimWrites& out);
 

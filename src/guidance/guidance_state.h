@@ -28,6 +28,11 @@ struct GuidanceState {
     int trackOriginIndex = -1;
     double trackOriginLat = 0, trackOriginLon = 0;
     double trackOriginCourse = 0;
+    // A DIRECT TO (the WPT arrows in MAP mode): the leg to waypoint directIndex starts where
+    // the aircraft was when it was made, in every LNAV mode, until the next one or a new
+    // active plan.
+    int directIndex = -1;
+    double directLat = 0, directLon = 0;
 };
 
 // Why the CDU disengages guidance: EXEC made a new active plan (LNAV and VNAV off, the runway
@@ -42,6 +47,7 @@ inline void Disengage(GuidanceState& g, DisengageFor why) {
     } else {
         g.ilsTuned = 0;
     }
+    g.directIndex = -1;  // its waypoint belongs to the plan that was active
 }
 
 }  // namespace volmira

@@ -29,25 +29,36 @@ ObsReference ReadObsReference(const Settings& settings) {
                : ObsReference::Aircraft;
 }
 
-void TuneNavaids(const AircraftState& s, const clsWaypoint& a, GuidanceState& g, SimWrites& out) {
-    TuneNavaids(s, a, a.activeIndex, g, out);
+bool ArrivalIlsDue(const clsWaypoint& a, double routeDistanceNm, const GuidanceState& g) {
+    return routeDistanceNm < kIlsRangeNm && !g.ilsTuned && !Trim(a.arrIlsFreq).empty();
 }
 
-void TuneNavaids(const AircraftState& s, const clsWaypoint& a, int i, GuidanceState& g,
-                 SimWrites& out) {
+void TuneArrivalIls(const AircraftState& s, const clsWaypoint& a, GuidanceState& g,
+                    SimWrites& out) {
     const SimDataMap& m = out.Map();
     const bool fs6 = out.Version() == SimVersionId::FS6;
+    if (!fs6) {
+        out.Write(m.navSelect, kNavSelectNav1);
+        out.Write(m.nav1Obs, ObsCourse(MagneticUnwrapped(s, a.arrIlsCourse)));
+    }
+    WriteFrequency(out, m.nav1Freq, a.arrIlsFreq);
+    if (!fs6) out.Write(m.radioSelect, kRadioSelectVor);
+    g.ilsTuned = 1;
+}
 
-    if (a.routeDistance < kIlsRangeNm && !g.ilsTuned && !Trim(a.arrIlsFreq).empty()) {
-        if (!fs6) {
-            out.Write(m.navSelect, kNavSelectNav1);
-            out.Write(m.nav1Obs, ObsCourse(MagneticUnwrapped(s, a.arrIlsCourse)));
-        }
-        WriteFrequency(out, m.nav1Freq, a.arrIlsFreq);
-        if (!fs6) out.Write(m.radioSelect, kRadioSelectVor);
-        g.ilsTuned = 1;
+void TuneNavaids(const AircraftState& s, const clsWaypoint& a, double routeDistanceNm,
+                 GuidanceState& g, SimWrites& out) {
+    TuneNavaids(s, a, a.activeIndex, routeDistanceNm, g, out);
+}
+
+void TuneNavaids(const AircraftState& s, const clsWaypoint& a, int i, double routeDistanceNm,
+                 GuidanceState& g, SimWrites& out) {
+    if (ArrivalIlsDue(a, routeDistanceNm, g)) {
+        TuneArrivalIls(s, a, g, out);
         return;
     }
+    const SimDataMap& m = out.Map();
+    const bool fs6 = out.Version() == SimVersionId::FS6;
 
     if (i < 0 || i >= a.wptCount) return;
     const std::string& kind = a.wptSourceKind[i];

@@ -20,12 +20,22 @@ enum class ObsReference {
 // EXEC: with STATION the executed plan takes its VORs' declinations (SetStationDeclinations).
 ObsReference ReadObsReference(const Settings& settings);
 
-// The writes of the tuning; ilsTuned of the guidance state is set once the ILS is tuned. The
-// course of a VOR whose declination the plan holds is made magnetic by that declination.
-void TuneNavaids(const AircraftState& aircraft, const clsWaypoint& active, GuidanceState& guidance,
-                 SimWrites& out);
+// The arrival ILS is due: the plan has its frequency, it is not tuned yet, and the route to go
+// (routeDistanceNm, of the times) is under 20 NM. The one rule of "tuned once": ilsTuned stays
+// set until guidance forgets it (LNAV switched off, NEW, a plan loaded).
+bool ArrivalIlsDue(const clsWaypoint& active, double routeDistanceNm,
+                   const GuidanceState& guidance);
+// The arrival ILS into NAV 1, the runway's course on its OBS; ilsTuned set.
+void TuneArrivalIls(const AircraftState& aircraft, const clsWaypoint& active,
+                    GuidanceState& guidance, SimWrites& out);
+
+// The writes of the tuning: the arrival ILS when it is due, else the navaid of the active
+// waypoint. The course of a VOR whose declination the plan holds is made magnetic by that
+// declination.
+void TuneNavaids(const AircraftState& aircraft, const clsWaypoint& active, double routeDistanceNm,
+                 GuidanceState& guidance, SimWrites& out);
 // The same for the waypoint activeIndex of the plan as the active one.
 void TuneNavaids(const AircraftState& aircraft, const clsWaypoint& active, int activeIndex,
-                 GuidanceState& guidance, SimWrites& out);
+                 double routeDistanceNm, GuidanceState& guidance, SimWrites& out);
 
 }  // namespace volmira

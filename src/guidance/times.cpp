@@ -1,5 +1,7 @@
 #include "guidance/times.h"
 
+#include <utility>
+
 #include "guidance/guidance.h"
 #include "navdata/format.h"
 #include "navdata/geo.h"
@@ -24,7 +26,8 @@ std::string EtaText(const AircraftState& s, double distanceNm) {
     return Format("%02d%02d", hours, minutes);
 }
 
-void UpdateTimes(const AircraftState& s, const GuidanceState& g, clsWaypoint& a) {
+void UpdateTimes(const AircraftState& s, const GuidanceState& g, const clsWaypoint& a,
+                 RouteTimes& t) {
     if (!HasActiveWaypoint(a)) return;
     const int i = a.activeIndex;
     const int n = a.wptCount;
@@ -33,28 +36,35 @@ void UpdateTimes(const AircraftState& s, const GuidanceState& g, clsWaypoint& a)
     const double toLat = runwayLeg ? a.arrLat : a.wptLat[i];
     const double toLon = runwayLeg ? a.arrLon : a.wptLon[i];
     const double d0 = GreatCircleDistance(s.latitude, s.longitude, toLat, toLon);
-    a.toRange = d0;
-    a.activeRange = d0;
-    a.toEtaText = EtaText(s, d0);
+    t.toRange = d0;
+    t.activeRange = d0;
+    t.toEtaText = EtaText(s, d0);
 
     if (i == n - 1) {
-        a.nextRange = -1;
-        a.nextEtaText.clear();
+        t.nextRange = -1;
+        t.nextEtaText.clear();
     } else {
-        a.nextRange = a.legDistance[i + 1] + d0;
-        a.nextEtaText = EtaText(s, a.nextRange);
+        t.nextRange = a.legDistance[i + 1] + d0;
+        t.nextEtaText = EtaText(s, t.nextRange);
     }
 
     if (runwayLeg) {
-        a.routeDistance = d0;
+        t.routeDistance = d0;
     } else {
         double togoNm = d0;
         for (int k = i + 1; k < n; ++k)
             togoNm += a.legDistance[k];
         togoNm += GreatCircleDistance(a.wptLat[n - 1], a.wptLon[n - 1], a.arrLat, a.arrLon);
-        a.routeDistance = togoNm;
+        t.routeDistance = togoNm;
     }
-    a.destEtaText = EtaText(s, a.routeDistance);
+    t.destEtaText = EtaText(s, t.routeDistance);
+}
+
+void RestartTimes(RouteTimes& t, double routeLengthNm) {
+    RouteTimes fresh;
+    fresh.activeRange = t.activeRange;
+    fresh.routeDistance = routeLengthNm;
+    t = std::move(fresh);
 }
 
 std::optional<Passage> PassageAt(const AircraftState& s, const GuidanceState& g,
@@ -65,15 +75,10 @@ std::optional<Passage> PassageAt(const AircraftState& s, const GuidanceState& g,
                    Right("     " + Format("%5d", Truncate(s.altitude)), 5)};
 }
 
-void KeepPassage(clsWaypoint& a, const Passage& p) {
-    a.lastIdent = p.ident;
-    a.lastTimeText = p.timeText;
-    a.lastAltitudeText = p.altitudeText;
-}
-
-bool RecordPassage(const AircraftState& s, const GuidanceState& g, clsWaypoint& a) {
-    const std::optional<Passage> p = PassageAt(s, g, a, a.activeIndex);
-    if (p) KeepPassage(a, *p);
+bool RecordPassage(const AircraftState& s, const GuidanceState& g, const clsWaypoint& a,
+                   Passage& last) {
+    std::optional<Passage> p = PassageAt(s, g, a, a.activeIndex);
+    if (p) last = std::move(*p);
     return p.has_value();
 }
 

@@ -1,5 +1,7 @@
 // Distances and estimated times of arrival along the active plan, every refresh tick before
-// the ND is drawn, and the record of the waypoint last passed.
+// the ND is drawn and guidance steps, and the record of the waypoint last passed. Both are
+// guidance's values beside the plan: the tick keeps them, the ND, the progress page and the
+// guidance step read them.
 #pragma once
 
 #include <optional>
@@ -15,11 +17,31 @@ namespace volmira {
 // if 1 kt when it is 0), wrapping at midnight.
 std::string EtaText(const AircraftState& aircraft, double distanceNm);
 
-// toRange, activeRange, nextRange, routeDistance and their ETAs of the active plan; nothing
-// without an active waypoint.
-void UpdateTimes(const AircraftState& aircraft, const GuidanceState& guidance, clsWaypoint& active);
-// The record of the waypoint last passed, as the active plan keeps it (lastIdent,
-// lastTimeText, lastAltitudeText); all empty when the record is emptied.
+// What the times hold along the active plan [NM; ETAs "HHMM" of the simulator clock].
+struct RouteTimes {
+    double toRange = 0;  // to the active waypoint (to the arrival airport on the runway leg)
+    std::string toEtaText;
+    // The same distance, for the ND's waypoint block and the heading write; unlike the others it
+    // keeps its value when the active plan is replaced, until the next refresh.
+    double activeRange = 0;
+    double nextRange = 0;  // on to the waypoint after the active one; -1 none
+    std::string nextEtaText;
+    double routeDistance = 0;  // to go to the arrival airport
+    std::string destEtaText;
+};
+
+// The times of the active plan from the aircraft's position; nothing without an active
+// waypoint (the times keep their values).
+void UpdateTimes(const AircraftState& aircraft, const GuidanceState& guidance,
+                 const clsWaypoint& active, RouteTimes& times);
+// The times of an active plan nothing of which has been flown (EXEC, NEW, a plan loaded): every
+// range and ETA empty but activeRange, and the route to go routeLengthNm (the length of the
+// new plan's legs; 0 for an empty plan).
+void RestartTimes(RouteTimes& times, double routeLengthNm);
+// The record of the waypoint last passed along the active plan (the LAST line of the progress
+// page): its ident, the simulator clock "HHMM" and the altitude in 5 characters when it was
+// passed; all empty when the record is emptied (guidance starting again at the first waypoint,
+// the active plan replaced).
 struct Passage {
     std::string ident, timeText, altitudeText;
 };
@@ -28,10 +50,9 @@ struct Passage {
 // active.
 std::optional<Passage> PassageAt(const AircraftState& aircraft, const GuidanceState& guidance,
                                  const clsWaypoint& active, int activeIndex);
-void KeepPassage(clsWaypoint& active, const Passage& passage);
-// PassageAt the plan's active waypoint, kept in the plan. False, with nothing recorded, while
-// the first waypoint is the active one.
+// PassageAt the plan's active waypoint, kept in lastPassage. False, with nothing recorded,
+// while the first waypoint is the active one.
 bool RecordPassage(const AircraftState& aircraft, const GuidanceState& guidance,
-                   clsWaypoint& active);
+                   const clsWaypoint& active, Passage& lastPassage);
 
 }  // namespace volmira

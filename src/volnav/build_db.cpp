@@ -1,11 +1,13 @@
 #include "volnav/build_db.h"
 
+#include <cerrno>
 #include <filesystem>
 
 #include "navdata/files.h"
 #include "navdata/format.h"
 #include "navdata/station_declinations.h"
 #include "volnav/database_builder.h"
+#include "volnav/file_problems.h"
 #include "volnav/line_reader.h"
 #include "volnav/ourairports.h"
 #include "volnav/xplane_apt.h"
@@ -86,8 +88,9 @@ void SummariseCutShort(const Console& c, const std::string& file, const SourceDa
 bool WriteLines(const Console& c, const std::string& dir, const std::string& name,
                 const std::vector<std::string>& lines) {
     std::string path = JoinPath(dir, name);
+    errno = 0;
     if (!WriteTextFileReplacing(path, lines)) {
-        c.line("volnav: cannot write " + path);
+        c.line("volnav: cannot write " + path + ": " + WriteProblem(path, errno));
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "volnav/convert_plan.h"
 
+#include <cerrno>
 #include <filesystem>
 
 #include "flightplan/plan.h"
@@ -9,29 +10,12 @@
 #include "navdata/settings.h"
 #include "navdata/text.h"
 #include "volnav/fields.h"
+#include "volnav/file_problems.h"
 #include "volnav/plan_builder.h"
 
 namespace volmira::volnav {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-constexpr uintmax_t kMaxPlanBytes = 16u << 20;  // far more than any plan
-
-bool ReadAll(const std::string& path, std::string& bytes) {
-    std::error_code ec;
-    uintmax_t size = fs::file_size(fs::path(path), ec);
-    if (ec || size > kMaxPlanBytes) return false;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    bytes.resize(static_cast<size_t>(size));
-    size_t n = bytes.empty() ? 0 : std::fread(&bytes[0], 1, bytes.size(), f);
-    std::fclose(f);
-    return n == bytes.size();
-}
-
-}  // namespace
 
 int ConvertPlan(const ConvertPlanOptions& o, const Console& c) {
     // The plan's name is the file name without .VRT, as Volmira's SAVE page makes it.
@@ -49,9 +33,9 @@ int ConvertPlan(const ConvertPlanOptions& o, const Console& c) {
         return 1;
     }
 
-    std::string bytes;
-    if (!ReadAll(o.planFile, bytes)) {
-        c.line("volnav: cannot read " + o.planFile);
+    std::string bytes, problem;
+    if (!ReadPlanBytes(o.planFile, bytes, problem)) {
+        c.line("volnav: cannot read " + o.planFile + ": " + problem);
         return 2;
     }
     auto refuse = [&](const PlanFormatError& e) {
@@ -71,7 +55,6 @@ int ConvertPlan(const ConvertPlanOptions& o, const Console& c) {
 
     PlanDatabase db;
     if (!o.dataDir.empty()) {
-        std::string problem;
         if (!db.Open(o.dataDir, imported, problem)) {
             c.line("volnav: " + problem);
             return 2;
@@ -91,7 +74,9 @@ int ConvertPlan(const ConvertPlanOptions& o, const Console& c) {
         return 2;
     }
     try {
-        BuildPlan(imported, o.dataDir.empty() ? nullptr : &db, name, plan, notes, warnings);
+        // The procedures the plan names come from the program folder, as on its DEP/ARR page.
+        BuildPlan(imported, o.dataDir.empty() ? nullptr : &db, name, plan, notes, warnings,
+                  DataDirectory(programDir.string()));
     } catch (const PlanFormatError& e) {
         return refuse(e);
     }
@@ -111,8 +96,9 @@ int ConvertPlan(const ConvertPlanOptions& o, const Console& c) {
     }
     std::error_code ec;
     if (!out.parent_path().empty()) fs::create_directories(out.parent_path(), ec);
+    errno = 0;
     if (!WritePlanFile(plan, o.outFile)) {
-        c.line("volnav: cannot write " + o.outFile);
+        c.line("volnav: cannot write " + o.outFile + ": " + WriteProblem(o.outFile, errno));
         return 3;
     }
     c.line(Format("%s: %s %s to %s %s, %s (%s)", o.outFile, TrimRight(plan.depIdent),
@@ -122,6 +108,8 @@ int ConvertPlan(const ConvertPlanOptions& o, const Console& c) {
         c.line("  " + n);
     for (const std::string& n : notes)
         c.line("  " + n);
+    for (const std::string& w : imported.warnings)
+        c.line("volnav: warning: " + w);
     for (const std::string& w : warnings)
         c.line("volnav: warning: " + w);
     return 0;

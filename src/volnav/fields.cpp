@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "navdata/format.h"
 #include "navdata/text.h"
 
 namespace volmira::volnav {
@@ -29,8 +30,37 @@ std::string_view RestFrom(std::string_view line, const std::vector<std::string_v
     return rest;
 }
 
+namespace {
+
+// Whether a text that ToDecimal refuses is a well-formed number whose value is too small for a
+// double (1e-999): a mantissa, then an exponent far below the smallest double's.
+bool Underflows(const std::string& s) {
+    size_t e = s.find_first_of("eE");
+    if (e == std::string::npos) return false;
+    std::string exponent = Trim(s.substr(e + 1));
+    if (exponent.size() < 2 || exponent[0] != '-' || !IsDigits(exponent.substr(1))) return false;
+    double mantissa = 0;
+    try {
+        mantissa = ToDecimal(s.substr(0, e));
+    } catch (const ConversionError&) {
+        return false;
+    }
+    if (mantissa == 0 || !std::isfinite(mantissa)) return mantissa == 0;
+    // More than six digits: beyond any double, whatever the mantissa.
+    double magnitude = exponent.size() > 7 ? 1e7 : ToDecimal(exponent.substr(1));
+    return std::log10(std::fabs(mantissa)) - magnitude < -300;
+}
+
+}  // namespace
+
 double Decimal(std::string_view field) {
-    return ToDecimal(std::string(field));
+    std::string text(field);
+    try {
+        return ToDecimal(text);
+    } catch (const ConversionError&) {
+        if (Underflows(text)) return 0.0;
+        throw;
+    }
 }
 int32_t Integer(std::string_view field) {
     return ToInteger(std::string(field));
@@ -87,35 +117,41 @@ constexpr Pair kTwoLetters[] = {{0x0132, "IJ"}, {0x0133, "ij"}, {0x01C4, "DZ"}, 
                                 {0x01E3, "ae"}, {0x01F1, "DZ"}, {0x01F2, "Dz"}, {0x01F3, "dz"},
                                 {0x01FC, "AE"}, {0x01FD, "ae"}, {0x1E9E, "SS"}};
 
-// A code point in Windows-1252: itself, else the nearest Latin letters, else "?". Combining
-// marks (text written decomposed) give nothing.
-void AppendCodePoint(std::string& out, char32_t cp) {
+// A code point in Windows-1252: itself, else the nearest Latin letters; false, with nothing
+// appended, when there is none. Combining marks (text written decomposed) give nothing.
+bool AppendCodePoint(std::string& out, char32_t cp) {
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
         out += static_cast<char>(cp);
-        return;
+        return true;
     }
     for (int i = 0; i < 32; ++i)
         if (kCp1252High[i] == cp) {
             out += static_cast<char>(0x80 + i);
-            return;
+            return true;
         }
     for (const Pair& p : kTwoLetters)
         if (p.cp == cp) {
             out += p.text;
-            return;
+            return true;
         }
-    if (cp >= 0x0300 && cp <= 0x036F) return;
+    if (cp >= 0x0300 && cp <= 0x036F) return true;
     if (cp == 0x0259) cp = 'e';  // the schwa of Azerbaijani names
     if (cp == 0x02BB || cp == 0x02BC) cp = '\'';
-    if (cp >= 0x0100 && cp < 0x0100 + sizeof kLatinExtended - 1) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+        return true;
+    }
+    if (cp >= 0x0100 && cp < 0x0100 + sizeof kLatinExtended - 1 &&
+        kLatinExtended[cp - 0x0100] != '?') {
         out += kLatinExtended[cp - 0x0100];
-        return;
+        return true;
     }
-    if (cp >= 0x1E00 && cp < 0x1E00 + sizeof kLatinAdditional - 1) {
+    if (cp >= 0x1E00 && cp < 0x1E00 + sizeof kLatinAdditional - 1 &&
+        kLatinAdditional[cp - 0x1E00] != '?') {
         out += kLatinAdditional[cp - 0x1E00];
-        return;
+        return true;
     }
-    out += cp < 0x80 ? static_cast<char>(cp) : '?';
+    return false;
 }
 
 // The length of a well-formed UTF-8 sequence at p, with its code point; 0 when there is none.
@@ -140,9 +176,10 @@ size_t Utf8Sequence(std::string_view s, size_t p, char32_t& cp) {
     return n;
 }
 
-}  // namespace
-
-std::string ToAnsi(std::string_view text) {
+// The text in Windows-1252 (see ToAnsi); a code point without an equivalent, and a byte that is
+// not UTF-8, go to `outside` (which may append something to `out` in their place).
+template <typename Outside>
+std::string InCodePage(std::string_view text, Outside outside) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
@@ -155,14 +192,92 @@ std::string ToAnsi(std::string_view text) {
         char32_t cp = 0;
         size_t n = Utf8Sequence(text, i, cp);
         if (n == 0) {
-            out += static_cast<char>(c);
+            outside(out, c, false);
             ++i;
         } else {
-            AppendCodePoint(out, cp);
+            if (!AppendCodePoint(out, cp)) outside(out, cp, true);
             i += n;
         }
     }
     return Trim(out);
+}
+
+}  // namespace
+
+std::string ToAnsi(std::string_view text) {
+    return InCodePage(text, [](std::string& out, char32_t c, bool codePoint) {
+        out += codePoint ? '?' : static_cast<char>(c);  // older files are Latin-1
+    });
+}
+
+std::string PlanText(std::string_view utf8, std::string& shown) {
+    bool outside = false;
+    std::string out = InCodePage(utf8, [&](std::string&, char32_t, bool) { outside = true; });
+    shown.clear();
+    if (!outside) return out;
+    // The text again, with what was left out named.
+    for (size_t i = 0; i < utf8.size();) {
+        char32_t cp = 0;
+        size_t n = static_cast<unsigned char>(utf8[i]) < 0x80 ? 0 : Utf8Sequence(utf8, i, cp);
+        std::string one;
+        if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+            shown += utf8[i];
+            ++i;
+        } else if (n == 0) {
+            shown += Format("<0x%02X>", static_cast<unsigned char>(utf8[i]));
+            ++i;
+        } else {
+            shown += AppendCodePoint(one, cp) ? std::string(utf8.substr(i, n))
+                                              : Format("<U+%04X>", static_cast<int64_t>(cp));
+            i += n;
+        }
+    }
+    shown = Trim(shown);
+    return out;
+}
+
+bool IsUtf8(std::string_view bytes) {
+    for (size_t i = 0; i < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        char32_t cp = 0;
+        size_t n = Utf8Sequence(bytes, i, cp);
+        if (n == 0) return false;
+        i += n;
+    }
+    return true;
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+std::string Cp1252ToUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    for (char ch : text) {
+        unsigned char c = static_cast<unsigned char>(ch);
+        char32_t cp = c;
+        if (c >= 0x80 && c < 0xA0 && kCp1252High[c - 0x80] != 0) cp = kCp1252High[c - 0x80];
+        AppendUtf8(out, cp);
+    }
+    return out;
 }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {

@@ -106,9 +106,9 @@ ImportedPlan ReadFs9Plan(LineReader& lines) {
                     departureRunway = PlanRunway(value);  // a parking place gives none
                 }
             } else if (key == "DEPARTURE_NAME") {
-                departureName = ToAnsi(value);
+                departureName = value;
             } else if (key == "DESTINATION_NAME") {
-                arrivalName = ToAnsi(value);
+                arrivalName = value;
             } else if (key == "CRUISING_ALTITUDE") {
                 plan.cruiseAltitudeFt = value.empty() ? 0 : WholeNumber(value);
             } else if (key.rfind("WAYPOINT.", 0) == 0) {

@@ -47,18 +47,22 @@ std::string WaypointRunway(const XmlElement& w) {
     return PlanRunway(number + " " + side);
 }
 
-// The procedures MSFS names (DepartureFP, ArrivalFP, ApproachTypeFP), each said once.
-void NoteProcedures(const XmlElement& e, ImportedPlan& plan) {
-    const char* keys[][2] = {
-        {"DepartureFP", "SID"}, {"ArrivalFP", "STAR"}, {"ApproachTypeFP", "approach"}};
-    for (auto& [key, what] : keys) {
-        std::string name = e.ChildText(key);
-        if (name.empty()) continue;
-        std::string note = std::string(what) + " " + ToAnsi(name) +
-                           " not converted (procedures are chosen on the CDU)";
-        if (std::find(plan.notes.begin(), plan.notes.end(), note) == plan.notes.end())
-            plan.notes.push_back(note);
+// The procedures MSFS names: the SID (DepartureFP) and STAR (ArrivalFP), the first of each
+// that the file names; an approach (ApproachTypeFP) is noted once. A waypoint that names one
+// is a point of it.
+void ReadProcedures(const XmlElement& e, ImportedPlan& plan, PlanPoint* point = nullptr) {
+    for (auto [key, name] : {std::pair{"DepartureFP", &plan.sid}, {"ArrivalFP", &plan.star}}) {
+        std::string given = e.ChildText(key);
+        if (given.empty()) continue;
+        if (name->empty()) *name = given;
+        if (point) point->procedure = given;
     }
+    std::string approach = e.ChildText("ApproachTypeFP");
+    if (approach.empty()) return;
+    std::string note = "approach " + ToAnsi(approach) +
+                       " not converted (the CDU has SIDs and STARs, no approaches)";
+    if (std::find(plan.notes.begin(), plan.notes.end(), note) == plan.notes.end())
+        plan.notes.push_back(note);
 }
 
 }  // namespace
@@ -78,8 +82,8 @@ ImportedPlan ReadFsxPlan(const XmlElement& root) {
     plan.arrival.ident = fp->ChildText("DestinationID");
     if (const XmlElement* e = fp->Child("DepartureID")) plan.departure.line = e->line;
     if (const XmlElement* e = fp->Child("DestinationID")) plan.arrival.line = e->line;
-    plan.departure.name = ToAnsi(fp->ChildText("DepartureName"));
-    plan.arrival.name = ToAnsi(fp->ChildText("DestinationName"));
+    plan.departure.name = fp->ChildText("DepartureName");
+    plan.arrival.name = fp->ChildText("DestinationName");
     if (const XmlElement* p = fp->Child("DepartureLLA")) plan.departure.position = Position(*p);
     if (const XmlElement* p = fp->Child("DestinationLLA")) plan.arrival.position = Position(*p);
     plan.departure.runway = PlanRunway(fp->ChildText("DeparturePosition"));
@@ -91,7 +95,7 @@ ImportedPlan ReadFsxPlan(const XmlElement& root) {
         if (const XmlElement* d = fp->Child(details); d && arrivalRunway.empty())
             arrivalRunway = WaypointRunway(*d);
     for (const char* details : {"DepartureDetails", "ArrivalDetails", "ApproachDetails"})
-        if (const XmlElement* d = fp->Child(details)) NoteProcedures(*d, plan);
+        if (const XmlElement* d = fp->Child(details)) ReadProcedures(*d, plan);
     if (const XmlElement* alt = fp->Child("CruisingAlt")) {
         try {
             std::string t = Trim(alt->text);
@@ -121,7 +125,7 @@ ImportedPlan ReadFsxPlan(const XmlElement& root) {
             p.positioned = false;
         if (points.empty()) firstRunway = WaypointRunway(w);
         lastRunway = WaypointRunway(w);
-        NoteProcedures(w, plan);
+        ReadProcedures(w, plan, &p);
         points.push_back(p);
     }
     SetRouteAndAirports(plan, std::move(points));

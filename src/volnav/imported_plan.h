@@ -1,5 +1,7 @@
 // A flight plan as the planners' files give it: the two airports, the runways when the file
-// names them, and the points of the route between them, in order.
+// names them, and the points of the route between them, in order. The readers give its texts
+// (identifiers, names, procedures) in UTF-8 as the file has them; ReadPlan brings them into the
+// Windows character set of the plan files (PlanText), naming what it leaves out.
 #pragma once
 
 #include <cstdint>
@@ -37,12 +39,13 @@ struct PlanAirport {
 };
 
 struct ImportedPlan {
-    std::string format;  // "FS9 PLN", "FSX PLN", "X-Plane FMS 3", "X-Plane FMS 1100"
+    std::string format;  // "FS9 PLN", "FSX PLN", "X-Plane FMS 3", "SimBrief OFP" ...
     PlanAirport departure, arrival;
-    int32_t cruiseAltitudeFt = 0;    // 0 when the file gives none
-    std::vector<PlanPoint> route;    // without the departure and arrival airports
-    std::string sid, star;           // the procedures the file names; empty: none
-    std::vector<std::string> notes;  // what the file holds that is not taken over
+    int32_t cruiseAltitudeFt = 0;       // 0 when the file gives none
+    std::vector<PlanPoint> route;       // without the departure and arrival airports
+    std::string sid, star;              // the procedures the file names; empty: none
+    std::vector<std::string> notes;     // what the file holds that is not taken over
+    std::vector<std::string> warnings;  // what the user must look at (an entry given twice)
 };
 
 // A line of a plan file that cannot be read (line 0: the file as a whole, for something it
@@ -69,6 +72,9 @@ ImportedPlan ReadFsxPlan(const XmlElement& root);
 ImportedPlan ReadFlightGearRoute(const XmlElement& root);
 ImportedPlan ReadLittleNavmapPlan(const XmlElement& root);
 ImportedPlan ReadGarminFpl(const XmlElement& root);
+// A SimBrief OFP: the element that holds origin, destination, general and navlog (the root
+// <OFP>, or another root such as <VMSAcars> with the same children).
+ImportedPlan ReadSimBriefOfp(const XmlElement& ofp);
 
 // The number of an element's text (or of an attribute's value, `attribute` not empty), with
 // the element's line in the error; `what` names it there.
@@ -86,6 +92,9 @@ void SetRouteAndAirports(ImportedPlan& plan, std::vector<PlanPoint> points);
 
 // Looks at the start of the file (XML: at its root element) and calls the reader of its
 // format; throws PlanFormatError when it is none of them ("not a flight plan volnav knows").
+// Its texts come back in the Windows character set: a character outside it and a byte that is
+// not UTF-8 are left out of an identifier or name and named in a note (an identifier left empty
+// becomes WPT and the point's number); an airport identifier with one is refused.
 ImportedPlan ReadPlan(const std::string& fileBytes);
 
 // A latitude or longitude as the PLN files write it: a hemisphere letter, then degrees with

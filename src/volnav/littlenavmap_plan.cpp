@@ -50,10 +50,16 @@ ImportedPlan ReadLittleNavmapPlan(const XmlElement& root) {
         }
         for (const XmlElement& p : procedures->children) {
             std::string name = p.ChildText("Name");
-            if (!name.empty())
+            if (name.empty()) continue;
+            if (p.name == "SID" && plan.sid.empty())
+                plan.sid = name;
+            else if (p.name == "STAR" && plan.star.empty())
+                plan.star = name;
+            else
                 plan.notes.push_back(
-                    Format("%s %s not converted (procedures are chosen on the CDU)", p.name,
-                           ToAnsi(name)));
+                    Format("%s %s not converted (the CDU has SIDs and STARs, "
+                           "no approaches)",
+                           p.name, ToAnsi(name)));
         }
     }
     std::vector<PlanPoint> points;
@@ -62,14 +68,14 @@ ImportedPlan ReadLittleNavmapPlan(const XmlElement& root) {
         if (w.name != "Waypoint") continue;
         PlanPoint p;
         p.line = w.line;
-        p.ident = ToAnsi(w.ChildText("Ident"));
+        p.ident = w.ChildText("Ident");
         if (p.ident.empty()) throw PlanFormatError(w.line, "waypoint without Ident");
         p.type = TypeOfName(Upper(w.ChildText("Type")));
         const XmlElement* pos = w.Child("Pos");
         if (!pos) throw PlanFormatError(w.line, "waypoint " + p.ident + " without Pos");
         p.position = XmlPosition(*pos, pos, pos, "Lat", "Lon");
         points.push_back(p);
-        names.push_back(ToAnsi(w.ChildText("Name")));
+        names.push_back(w.ChildText("Name"));
     }
     if (!points.empty() && points.front().type == PointType::Airport)
         plan.departure.name = names.front();

@@ -31,7 +31,7 @@ const char kUsage[] =
     "      DIR: a folder with OurAirports' airports.csv, runways.csv and navaids.csv\n"
     "  volnav convert-plan FILE --out FLPN/NAME.VRT [--db DATA]\n"
     "      FILE: an FS9, FSX or MSFS .PLN, an X-Plane .fms, a FlightGear route (.xml, .fgfp),\n"
-    "      a Little Navmap .lnmpln or a Garmin .fpl flight plan\n"
+    "      a Little Navmap .lnmpln, a Garmin .fpl or a SimBrief OFP (.xml) flight plan\n"
     "  volnav export-plan FLPN/NAME.VRT --flightgear OUT.xml\n"
     "      writes the plan as a FlightGear route manager file\n";
 

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "flightplan/database_entries.h"
+#include "flightplan/procedure_legs.h"
 #include "flightplan/route.h"
 #include "navdata/aircraft_state.h"
 #include "navdata/columns.h"
@@ -14,6 +15,8 @@
 #include "navdata/geo.h"
 #include "navdata/lists.h"
 #include "navdata/text.h"
+#include "volnav/fields.h"
+#include "volnav/plan_procedures.h"
 
 namespace volmira::volnav {
 
@@ -101,8 +104,10 @@ struct End {
     const char* what;  // "departure" or "arrival"
 };
 
+// An airport whose position neither the file nor the database gives is never written at 0/0:
+// `missing` then says so.
 void SetEnd(const PlanAirport& a, const PlanDatabase* db, clsWaypoint& plan, const End& end,
-            std::vector<std::string>& notes) {
+            std::vector<std::string>& notes, std::string& missing) {
     if (Length(a.ident) > apt::kIdent.width)
         notes.push_back(
             Format("%s airport %s cut to %d characters", end.what, a.ident, apt::kIdent.width));
@@ -153,10 +158,11 @@ void SetEnd(const PlanAirport& a, const PlanDatabase* db, clsWaypoint& plan, con
             return;
         }
     }
-    // A place the file does not give is never written as 0/0.
-    if (!a.position)
-        throw PlanFormatError(a.line, Format("%s airport %s has no position", end.what, a.ident) +
-                                          (db ? " and is not in the database" : kNeedsDb));
+    if (!a.position) {
+        missing = Format("%s airport %s has no position", end.what, a.ident) +
+                  (db ? " and is not in the database" : kNeedsDb);
+        return;
+    }
     if (db) notes.push_back(Format("%s airport %s is not in the database", end.what, a.ident));
     end.lat = a.position->lat;
     end.lon = a.position->lon;
@@ -263,8 +269,6 @@ std::vector<std::string> ShortIdents(const std::vector<std::string>& idents) {
     return out;
 }
 
-namespace {}  // namespace
-
 bool PlanDatabase::Open(const std::string& dataDir, const ImportedPlan& plan,
                         std::string& problem) {
     NavDatabase db(dataDir);
@@ -293,9 +297,57 @@ const std::vector<std::string>& PlanDatabase::Entries(const std::string& ident) 
     return it == entries_.end() ? kNone : it->second;
 }
 
+namespace {
+
+// A SID or STAR that the plan names, and what became of it.
+struct Procedure {
+    ProcedureKind kind;
+    const char* what;     // "SID", "STAR"
+    const char* segment;  // "SID", "STA"
+    std::string name;     // as the plan names it; empty: none
+    bool found = false;
+    NamedProcedure file;
+    bool marked = false;  // the plan marks points of it (they stay as its legs when not found)
+};
+
+// Whether the point is one of the plan's own points of a procedure found in the program folder:
+// marked as the procedure's, or, at the start of the route (SID) or its end (STAR), one of its
+// fixes (a file that names the procedure and lists its points without marking them).
+std::vector<bool> ReplacedPoints(const std::vector<PlanPoint>& route, const Procedure& sid,
+                                 const Procedure& star) {
+    std::vector<bool> replaced(route.size(), false);
+    for (const Procedure* p : {&sid, &star}) {
+        if (!p->found) continue;
+        std::set<std::string> legs;
+        for (const WaypointArgs& w : p->file.legs)
+            legs.insert(w.ident);
+        for (size_t i = 0; i < route.size(); ++i)
+            if (route[i].procedure == p->name) replaced[i] = true;
+        bool atStart = p->kind == ProcedureKind::Sid;
+        for (size_t k = 0; k < route.size(); ++k) {
+            size_t i = atStart ? k : route.size() - 1 - k;
+            if (replaced[i] && route[i].procedure == p->name) continue;
+            if (!route[i].procedure.empty() || !legs.count(route[i].ident)) break;
+            replaced[i] = true;
+        }
+    }
+    return replaced;
+}
+
+}  // namespace
+
+std::string Listed(const std::vector<std::string>& items) {
+    std::string out;
+    for (size_t i = 0; i < items.size() && i < kListedAtMost; ++i)
+        out += (i ? ", " : "") + items[i];
+    if (items.size() > kListedAtMost)
+        out += Format(" and %d more", static_cast<int64_t>(items.size() - kListedAtMost));
+    return out;
+}
+
 void BuildPlan(const ImportedPlan& imported, const PlanDatabase* db, const std::string& name,
                clsWaypoint& plan, std::vector<std::string>& notes,
-               std::vector<std::string>& warnings) {
+               std::vector<std::string>& warnings, const std::string& procedureDataDir) {
     plan.navData = name;
     if (imported.cruiseAltitudeFt != 0) {
         if (imported.cruiseAltitudeFt >= 1 && imported.cruiseAltitudeFt <= kHighestCruiseFt)
@@ -308,31 +360,78 @@ void BuildPlan(const ImportedPlan& imported, const PlanDatabase* db, const std::
                                  ? Format("the profile's %d ft is kept", plan.cruiseAltitude)
                                  : std::string("not taken (the profile gives none)")));
     }
+    // What has no position: all of it named at once, so that one round of mending is enough.
+    std::vector<std::string> missing;
+    int64_t missingLine = 0;
+    auto addMissing = [&](int64_t line, const std::string& what) {
+        if (missing.empty()) missingLine = line;
+        missing.push_back(what);
+    };
+    std::string endMissing;
     SetEnd(imported.departure, db, plan,
            {plan.depIdent, plan.depName, plan.depRunway, plan.depLat, plan.depLon,
             SetDepartureFromEntry, "departure"},
-           notes);
+           notes, endMissing);
+    if (!endMissing.empty()) addMissing(imported.departure.line, endMissing);
+    endMissing.clear();
     SetEnd(imported.arrival, db, plan,
            {plan.arrIdent, plan.arrName, plan.arrRunway, plan.arrLat, plan.arrLon,
             SetArrivalFromEntry, "arrival"},
-           notes);
+           notes, endMissing);
+    if (!endMissing.empty()) addMissing(imported.arrival.line, endMissing);
 
-    int fromDb = 0, userPoints = 0;
+    // The CDU's plan holds 512 waypoints: the rest of a longer file is not looked at.
+    std::vector<PlanPoint> points(
+        imported.route.begin(),
+        imported.route.begin() +
+            static_cast<std::ptrdiff_t>(std::min<size_t>(imported.route.size(), kMaxWaypoints)));
+    if (imported.route.size() > points.size())
+        warnings.push_back(
+            Format("the plan has %d waypoints: only the first %d are kept (a "
+                   "plan holds %d)",
+                   static_cast<int64_t>(imported.route.size()), kMaxWaypoints, kMaxWaypoints));
+
+    // The procedures by name, from the program folder's files.
+    Procedure sid{ProcedureKind::Sid, "SID", "SID", imported.sid, false, {}, false};
+    Procedure star{ProcedureKind::Star, "STAR", "STA", imported.star, false, {}, false};
+    for (Procedure* p : {&sid, &star}) {
+        if (p->name.empty()) continue;
+        const std::string airport =
+            TrimRight(p->kind == ProcedureKind::Sid ? plan.depIdent : plan.arrIdent);
+        std::string problem = "no program folder to look in";
+        p->found =
+            !procedureDataDir.empty() &&
+            FindNamedProcedure(procedureDataDir, airport, p->kind, p->name, p->file, problem);
+        for (const PlanPoint& pt : points)
+            p->marked = p->marked || pt.procedure == p->name;
+        if (!p->found)
+            notes.push_back(Format("%s %s of %s not found: %s; the plan's own points are kept%s",
+                                   p->what, p->name, airport, problem,
+                                   p->marked ? Format(" as its %s legs", p->segment) : ""));
+    }
+    const std::vector<bool> replaced = ReplacedPoints(points, sid, star);
+
+    int fromDb = 0, userPoints = 0, looked = 0;
+    std::vector<std::string> moved, notInDb, droppedAltitudes;
     std::vector<WaypointArgs> route;
     LatLon previous{plan.depLat, plan.depLon};
-    for (const PlanPoint& p : imported.route) {
+    for (size_t i = 0; i < points.size(); ++i) {
+        const PlanPoint& p = points[i];
+        if (replaced[i]) continue;
+        ++looked;
         WaypointArgs w;
         if (!p.positioned) {
             // Named only: of its identifier the one nearest to the point before it.
-            if (!db)
-                throw PlanFormatError(p.line,
-                                      "waypoint " + p.ident + " has no position" + kNeedsDb);
-            if (!FromDatabase(*db, p, previous, std::numeric_limits<double>::infinity(), w))
-                throw PlanFormatError(
-                    p.line, "waypoint " + p.ident + " has no position and is not in the database");
+            if (!db ||
+                !FromDatabase(*db, p, previous, std::numeric_limits<double>::infinity(), w)) {
+                addMissing(p.line, Format("%s (line %d)", p.ident, p.line));
+                continue;
+            }
             ++fromDb;
         } else if (db && FromDatabase(*db, p, p.position, kSameWaypointNm, w)) {
             ++fromDb;
+            double d = GreatCircleDistance(p.position.lat, p.position.lon, w.lat, w.lon);
+            if (d > kMovedNm) moved.push_back(Format("%s %.2f NM", p.ident, d));
         } else {
             w.ident = p.ident;
             w.kind = KindOfType(p.type);
@@ -341,11 +440,45 @@ void BuildPlan(const ImportedPlan& imported, const PlanDatabase* db, const std::
             if (p.type == PointType::User)
                 ++userPoints;  // a place of the planner's own: not looked for further
             else if (db)
-                notes.push_back(
-                    Format("waypoint %s (line %d) is not in the database", p.ident, p.line));
+                notInDb.push_back(Format("%s (line %d)", p.ident, p.line));
         }
+        if (p.altitudeFt) {
+            if (*p.altitudeFt >= 0 && *p.altitudeFt <= kHighestConstraintFt)
+                w.altitude = *p.altitudeFt;
+            else
+                droppedAltitudes.push_back(Format("%s %d ft", p.ident, *p.altitudeFt));
+        }
+        if (!p.procedure.empty() && p.procedure == sid.name)
+            w.segment = "SID";
+        else if (!p.procedure.empty() && p.procedure == star.name)
+            w.segment = "STA";
         previous = {w.lat, w.lon};
         route.push_back(w);
+    }
+    if (!missing.empty()) {
+        // The airports' sentences, then the waypoints' in one.
+        std::string message;
+        size_t airports = 0;
+        while (airports < missing.size() &&
+               missing[airports].find(" airport ") != std::string::npos)
+            message += (airports ? "; " : "") + missing[airports], ++airports;
+        std::vector<std::string> waypoints(missing.begin() + static_cast<std::ptrdiff_t>(airports),
+                                           missing.end());
+        if (!waypoints.empty()) {
+            std::string sentence =
+                waypoints.size() == 1
+                    ? "waypoint " + waypoints[0].substr(0, waypoints[0].find(" (line")) +
+                          " has no position" + (db ? " and is not in the database" : "")
+                    : Format("%d waypoints have no position%s: %s",
+                             static_cast<int64_t>(waypoints.size()),
+                             db ? " and are not in the database" : "", Listed(waypoints));
+            if (!db)
+                sentence += waypoints.size() == 1
+                                ? kNeedsDb
+                                : ": give --db DATA to take them from the database";
+            message += (message.empty() ? "" : "; ") + sentence;
+        }
+        throw PlanFormatError(missingLine, message);
     }
 
     // Identifiers that do not fit the five characters of the CDU, shortened so that they stay
@@ -354,30 +487,43 @@ void BuildPlan(const ImportedPlan& imported, const PlanDatabase* db, const std::
     for (const WaypointArgs& w : route)
         idents.push_back(w.ident);
     std::vector<std::string> shortIdents = ShortIdents(idents);
-    std::string shortened;
+    std::vector<std::string> shortened;
     std::set<std::string> told;
-    int shortenedCount = 0;
     for (size_t i = 0; i < route.size(); ++i) {
         WaypointArgs& w = route[i];
         if (shortIdents[i] == w.ident) continue;
-        if (told.insert(w.ident).second) {
-            shortened += Format("%s%s as %s", shortenedCount ? ", " : "", w.ident, shortIdents[i]);
-            ++shortenedCount;
-        }
+        if (told.insert(w.ident).second) shortened.push_back(w.ident + " as " + shortIdents[i]);
         if (w.name.empty()) w.name = w.ident;
         w.ident = shortIdents[i];
     }
 
+    const AircraftState level;  // legs are recomputed with the aircraft's variation on EXEC
+    for (const WaypointArgs& w : route)
+        AppendWaypoint(plan, w, level);  // within the 512 that points holds at most
+    for (Procedure* p : {&sid, &star}) {
+        std::string& planName = p->kind == ProcedureKind::Sid ? plan.sidName : plan.starName;
+        if (p->found) {
+            ProcedureLegCounts counts;
+            PagedList pages;
+            LoadProcedure(procedureDataDir, plan, p->kind, p->file.fileName, counts, level, pages);
+            notes.push_back(Format("%s %s: its %s from %s, as the DEP/ARR page gives them", p->what,
+                                   p->name, Count(static_cast<int64_t>(p->file.legs.size()), "leg"),
+                                   p->file.path));
+        } else if (p->marked) {
+            planName = Left(p->name, vrt::airport::kProcedure.width);
+        }
+    }
+
     // A plan of its airports alone: the arrival is its one waypoint, a direct flight that EXEC
     // takes (the CDU executes no plan without a waypoint).
-    if (route.empty()) {
+    if (plan.wptCount == 0) {
         WaypointArgs w;
         w.ident = plan.arrIdent;
         w.name = plan.arrName;
         w.kind = "FIX";
         w.lat = plan.arrLat;
         w.lon = plan.arrLon;
-        route.push_back(w);
+        AppendWaypoint(plan, w, level);
         warnings.push_back(
             Format("the plan has only its airports, no route between them: the arrival %s is "
                    "written as its one waypoint (a direct flight); enter the route on the CDU's "
@@ -385,20 +531,29 @@ void BuildPlan(const ImportedPlan& imported, const PlanDatabase* db, const std::
                    plan.arrIdent));
     }
 
-    const AircraftState level;  // legs are recomputed with the aircraft's variation on EXEC
-    for (const WaypointArgs& w : route)
-        if (!AppendWaypoint(plan, w, level)) {
-            notes.push_back(Format("only the first %d waypoints are kept", kMaxWaypoints));
-            break;
-        }
-    if (db && !imported.route.empty())
-        notes.push_back(Format("%d of %s from the database", fromDb,
-                               Count(static_cast<int64_t>(imported.route.size()), "waypoint")));
+    if (db && looked > 0)
+        notes.push_back(Format("%d of %s from the database", fromDb, Count(looked, "waypoint")));
+    if (!moved.empty())
+        notes.push_back(Count(static_cast<int64_t>(moved.size()), "waypoint") +
+                        Format(" moved to the database's position, more than %.1f NM from the "
+                               "plan's: ",
+                               kMovedNm) +
+                        Listed(moved));
+    if (!notInDb.empty())
+        notes.push_back(
+            Count(static_cast<int64_t>(notInDb.size()), "waypoint") +
+            " not in the database, kept where the plan places them: " + Listed(notInDb));
     if (db && userPoints > 0)
         notes.push_back(Count(userPoints, "user point") + " kept where the plan places them");
-    if (shortenedCount > 0)
-        notes.push_back(Count(shortenedCount, "identifier") +
-                        Format(" shortened to %d characters: ", nav::kIdent.width) + shortened);
+    if (!droppedAltitudes.empty())
+        notes.push_back(Format("altitude constraints beyond what the CDU takes (0 to %d ft), not "
+                               "taken: ",
+                               kHighestConstraintFt) +
+                        Listed(droppedAltitudes));
+    if (!shortened.empty())
+        notes.push_back(Count(static_cast<int64_t>(shortened.size()), "identifier") +
+                        Format(" shortened to %d characters: ", nav::kIdent.width) +
+                        Listed(shortened));
 }
 
 }  // namespace volmira::volnav

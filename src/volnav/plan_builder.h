@@ -20,8 +20,16 @@ inline constexpr double kSameUserPointNm = 1.0;
 // A runway the database numbers otherwise (11 where it has 10) is taken when the headings of
 // the two designators are this close.
 inline constexpr int kRenumberedRunwayDegrees = 20;
-// The highest cruise altitude the CDU's AIRCRAFT page takes.
+// The highest cruise altitude the CDU's AIRCRAFT page takes, and the highest altitude
+// constraint its WPT page takes.
 inline constexpr int kHighestCruiseFt = 99900;
+inline constexpr int kHighestConstraintFt = 99900;
+// A plan's point that the database has elsewhere by more than this is named in the summary with
+// the distance (a planner's rounding stays below it).
+inline constexpr double kMovedNm = 0.1;
+// Lists in the summary name this many and count the rest, so that a plan of 100,000 points
+// gives a summary that can be read.
+inline constexpr size_t kListedAtMost = 20;
 
 // The records of DATA that a plan names, read once: the runway lines of its two airports and
 // the navaid and fix entries ("NAV" or "FIX" followed by the line, as the CDU's selection list
@@ -40,6 +48,9 @@ class PlanDatabase {
 // "1 waypoint", "2 waypoints".
 std::string Count(int64_t n, const std::string& thing);
 
+// "A, B, C": the items joined, at most kListedAtMost of them, then "and 99980 more".
+std::string Listed(const std::vector<std::string>& items);
+
 // Of the airport's apt.txt runway lines, the designator of the one that the database numbers
 // otherwise than the plan: the same side, its number's heading within
 // kRenumberedRunwayDegrees of the named one's and nearer than any other ("10R" for "11R" where
@@ -53,13 +64,18 @@ std::string RenumberedRunway(const std::vector<std::string>& runways, const std:
 std::vector<std::string> ShortIdents(const std::vector<std::string>& idents);
 
 // Fills the plan (already reset, with the profile of the settings): the name, the cruise
-// altitude when the file gives one the CDU takes, departure, arrival and the route. `db` may be
-// null. What could not be taken over as the file has it is said in `notes`; `warnings` says
-// what the user must do (a plan of its airports alone gets the arrival as its one waypoint). A
-// point whose position neither the file nor the database gives throws PlanFormatError with its
-// line.
+// altitude when the file gives one the CDU takes, departure, arrival and the route with the
+// altitude constraints the file states. `db` may be null. A SID or STAR that the plan names and
+// the procedure files of `procedureDataDir` (the program folder's DATA; empty: none) hold puts
+// its legs and its name into the plan as the DEP/ARR page would, in place of the plan's own
+// points of it; otherwise the plan's points stay (as SID and STA legs with the name where the
+// file marks them). What could not be taken over as the file has it, and the points that the
+// database has elsewhere, are said in `notes`; `warnings` says what the user must look at (a
+// plan of its airports alone gets the arrival as its one waypoint; a plan of more than 512
+// points keeps the first 512). Points whose position neither the file nor the database gives
+// throw PlanFormatError with the line of the first and every one of them named.
 void BuildPlan(const ImportedPlan& imported, const PlanDatabase* db, const std::string& name,
                clsWaypoint& plan, std::vector<std::string>& notes,
-               std::vector<std::string>& warnings);
+               std::vector<std::string>& warnings, const std::string& procedureDataDir = {});
 
 }  // namespace volmira::volnav

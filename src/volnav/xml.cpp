@@ -1,6 +1,7 @@
 #include "volnav/xml.h"
 
 #include "navdata/text.h"
+#include "volnav/fields.h"
 #include "volnav/imported_plan.h"
 
 namespace volmira::volnav {
@@ -23,24 +24,6 @@ std::string XmlElement::Attribute(const std::string& attributeName) const {
 }
 
 namespace {
-
-void AppendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 class Parser {
   public:
@@ -85,10 +68,33 @@ class Parser {
             else if (At("<!--"))
                 SkipPast("-->", "a comment");
             else if (At("<!DOCTYPE"))
-                SkipPast(">", "the document type");
+                SkipDocumentType();
             else
                 return;
         }
+    }
+    // The document type is passed over, its declarations with it (an internal subset in "[ ]"
+    // may hold ">" in its declarations and quoted texts): entities are never declared or read.
+    void SkipDocumentType() {
+        char quote = 0;
+        bool inSubset = false;
+        for (Advance(9); i_ < s_.size(); Advance()) {
+            char c = s_[i_];
+            if (quote) {
+                if (c == quote) quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '[') {
+                inSubset = true;
+            } else if (c == ']') {
+                inSubset = false;
+            } else if (c == '>' && !inSubset) {
+                Advance();
+                documentType_ = true;
+                return;
+            }
+        }
+        Fail("the document type (DOCTYPE) not closed");
     }
     static bool NameChar(char c) {
         return !(c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '/' || c == '>' ||
@@ -140,7 +146,10 @@ class Parser {
                 }
                 AppendUtf8(out, cp);
             } else {
-                Fail("an unknown reference &" + ref + ";");
+                Fail("an unknown reference &" + ref + ";" +
+                     (documentType_ ? " (the document type, DOCTYPE, where it would be declared, "
+                                      "is not read)"
+                                    : ""));
             }
         }
     }
@@ -205,6 +214,7 @@ class Parser {
     const std::string& s_;
     size_t i_ = 0;
     int64_t line_ = 1;
+    bool documentType_ = false;
 };
 
 }  // namespace
@@ -213,17 +223,17 @@ XmlElement ParseXml(const std::string& utf8) {
     return Parser(utf8).Document();
 }
 
-std::string ToUtf8(const std::string& b) {
-    if (b.size() >= 3 && b.compare(0, 3, "\xEF\xBB\xBF") == 0) return b.substr(3);
-    bool le = b.size() >= 2 && b[0] == '\xFF' && b[1] == '\xFE';
-    bool be = b.size() >= 2 && b[0] == '\xFE' && b[1] == '\xFF';
-    if (!le && !be) return b;
+namespace {
+
+// UTF-16 from byte `from` on, little- or big-endian, as UTF-8; an unpaired surrogate becomes
+// U+FFFD.
+std::string FromUtf16(const std::string& b, size_t from, bool le) {
     std::string out;
     auto unit = [&](size_t i) -> uint32_t {
         uint32_t a = static_cast<unsigned char>(b[i]), c = static_cast<unsigned char>(b[i + 1]);
         return le ? a | (c << 8) : (a << 8) | c;
     };
-    for (size_t i = 2; i + 1 < b.size(); i += 2) {
+    for (size_t i = from; i + 1 < b.size(); i += 2) {
         uint32_t u = unit(i);
         if (u >= 0xD800 && u < 0xDC00 && i + 3 < b.size()) {
             uint32_t low = unit(i + 2);
@@ -236,6 +246,52 @@ std::string ToUtf8(const std::string& b) {
         AppendUtf8(out, u >= 0xD800 && u < 0xE000 ? 0xFFFD : u);
     }
     return out;
+}
+
+// The encoding that an XML declaration at the start of the text names, upper case; empty when
+// there is no declaration or it names none.
+std::string DeclaredEncoding(const std::string& t) {
+    size_t start = t.find_first_not_of(" \t\r\n");
+    if (start == std::string::npos || t.compare(start, 5, "<?xml") != 0) return {};
+    size_t end = t.find("?>", start);
+    if (end == std::string::npos) return {};
+    std::string declaration = t.substr(start, end - start);
+    size_t at = declaration.find("encoding");
+    if (at == std::string::npos) return {};
+    size_t quote = declaration.find_first_of("\"'", at);
+    if (quote == std::string::npos) return {};
+    size_t close = declaration.find(declaration[quote], quote + 1);
+    if (close == std::string::npos) return {};
+    return Upper(Trim(declaration.substr(quote + 1, close - quote - 1)));
+}
+
+}  // namespace
+
+std::string ToUtf8(const std::string& b) {
+    if (b.size() >= 3 && b.compare(0, 3, "\xEF\xBB\xBF") == 0) return b.substr(3);
+    if (b.size() >= 2 && b[0] == '\xFF' && b[1] == '\xFE') return FromUtf16(b, 2, true);
+    if (b.size() >= 2 && b[0] == '\xFE' && b[1] == '\xFF') return FromUtf16(b, 2, false);
+    // Without a byte order mark the first characters tell: "<?" is 3C 00 3F 00 in UTF-16LE,
+    // 00 3C 00 3F in UTF-16BE, and has three zero bytes to a character in UTF-32.
+    if (b.size() >= 4) {
+        const bool z0 = b[0] == 0, z1 = b[1] == 0, z2 = b[2] == 0, z3 = b[3] == 0;
+        if ((z0 && z1 && z2 && !z3) || (!z0 && z1 && z2 && z3))
+            throw PlanFormatError(1,
+                                  "the file is in UTF-32: volnav reads UTF-8, UTF-16, "
+                                  "ISO-8859-1 and windows-1252");
+        if (!z0 && z1 && !z2 && z3) return FromUtf16(b, 0, true);
+        if (z0 && !z1 && z2 && !z3) return FromUtf16(b, 0, false);
+    }
+    const std::string encoding = DeclaredEncoding(b);
+    if (encoding.empty() || encoding == "UTF-8" || encoding == "UTF8" || encoding == "US-ASCII" ||
+        encoding == "ASCII" || encoding.rfind("UTF-16", 0) == 0)
+        return b;  // UTF-16 declared in an 8-bit file: the declaration is wrong, UTF-8 it is
+    if (encoding == "ISO-8859-1" || encoding == "ISO8859-1" || encoding == "LATIN1" ||
+        encoding == "LATIN-1" || encoding == "WINDOWS-1252" || encoding == "CP1252")
+        return Cp1252ToUtf8(b);
+    throw PlanFormatError(1, "the file is in the encoding " + encoding +
+                                 " (its XML declaration says so): volnav reads UTF-8, UTF-16, "
+                                 "ISO-8859-1 and windows-1252");
 }
 
 }  // namespace volmira::volnav

@@ -25,7 +25,10 @@ struct XmlElement {
 // The root element of a UTF-8 document. Throws PlanFormatError with the line of the fault.
 XmlElement ParseXml(const std::string& utf8);
 
-// UTF-16 text (with its byte order mark) as UTF-8; other text comes back without a UTF-8 mark.
+// The bytes of a plan file as UTF-8: UTF-16 (with its byte order mark, or without, told by the
+// zero bytes of its first characters), ISO-8859-1 and windows-1252 where an XML declaration names
+// them (converted), UTF-8 without its mark. Throws PlanFormatError for an encoding volnav does
+// not read (UTF-32, or another that the declaration names), with that encoding.
 std::string ToUtf8(const std::string& bytes);
 
 }  // namespace volmira::volnav

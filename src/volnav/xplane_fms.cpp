@@ -98,6 +98,10 @@ ImportedPlan ReadXPlaneFms(LineReader& lines) {
             int64_t n = lines.LineNumber();
             if (inList) {
                 points.push_back(Waypoint(f, 4, n));
+                // A point whose "via" is the SID or STAR is one of its points.
+                std::string_view via = f[2];
+                if (!plan.sid.empty() && via == plan.sid) points.back().procedure = plan.sid;
+                if (!plan.star.empty() && via == plan.star) points.back().procedure = plan.star;
                 continue;
             }
             std::string key(f[0]);
@@ -110,9 +114,13 @@ ImportedPlan ReadXPlaneFms(LineReader& lines) {
                 plan.departure.runway = PlanRunway(value);
             else if (key == "DESRWY")
                 plan.arrival.runway = PlanRunway(value);
-            else if (key == "SID" || key == "STAR" || key == "APP")
-                plan.notes.push_back(key + " " + value +
-                                     " not converted (procedures are chosen on the CDU)");
+            else if (key == "SID")
+                plan.sid = value;
+            else if (key == "STAR")
+                plan.star = value;
+            else if (key == "APP")
+                plan.notes.push_back("APP " + value +
+                                     " not converted (the CDU has SIDs and STARs, no approaches)");
             else if (key == "NUMENR") {
                 countLine = n;
                 try {

@@ -53,15 +53,14 @@ TEST(GoldenCdu, ProgressPageOnTheMiniScreen) {
     ExecutePlan(t.core);
     clsWaypoint& a = t.core.active;
     a.activeIndex = 3;
-    a.lastIdent = "SUMMA";
-    a.lastAltitudeText = "FL190";
-    a.lastTimeText = "1412";
-    a.toEtaText = "1415";
-    a.toRange = 12.4;
-    a.nextEtaText = "1421";
-    a.nextRange = 42.6;
-    a.destEtaText = "1438";
-    a.routeDistance = 98.7;
+    t.core.lastPassage = {"SUMMA", "1412", "FL190"};
+    RouteTimes& times = t.core.times;
+    times.toEtaText = "1415";
+    times.toRange = 12.4;
+    times.nextEtaText = "1421";
+    times.nextRange = 42.6;
+    times.destEtaText = "1438";
+    times.routeDistance = 98.7;
     SelectPage(t.core, kPageProg);
     ExpectGolden("cdu-page-prog", t.core.assets.miniCdu);
 }

@@ -2,6 +2,8 @@
 // without type, the UNABLE MODEL refusal, and the waypoint page that follows the ND.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "cdu/aircraft_page.h"
 #include "cdu/deparr_pages.h"
 #include "cdu/menu_pages.h"
@@ -16,6 +18,14 @@
 using namespace volmira;
 
 namespace {
+
+// The plan file of that name loaded from the MENU page's LOAD list of VRT plans.
+void LoadFromTheMenu(test::CduCore& t, const char* name) {
+    BuildMainMenuPage(t.core);
+    LineSelect(t.core, 1);  // LOAD
+    LineSelect(t.core, 0);  // the VRT plans
+    t.Enter(name, 5);       // the name typed, then ACCEPT
+}
 
 TEST(ExecutePlan, KeepsTheActiveIndexOfAPlanOfTheSameName) {
     test::CduCore t;
@@ -95,6 +105,44 @@ TEST(MenuNew, AcceptForgetsTheTunedIls) {
     EXPECT_EQ(t.core.guidance.lnav, LnavMode::Route);
 }
 
+// A new active plan (EXEC, NEW, a plan loaded) starts the times and the record of the last
+// passage again: nothing of it is flown yet, the route to go is the length of its legs (0 for
+// an emptied plan), and the range of the active waypoint stays until the next refresh.
+TEST(ExecutePlan, ANewActivePlanStartsItsTimesAndPassageAgain) {
+    const struct {
+        const char* name;
+        std::function<void(test::CduCore&)> change;
+        bool replaced;
+    } rows[] = {
+        {"EXEC", [](test::CduCore& t) { ExecutePlan(t.core); }, true},
+        {"NEW",
+         [](test::CduCore& t) {
+             t.core.page.menuSubPage = kMenuNew;
+             MenuLineSelect(t.core, kL6);
+         },
+         true},
+        {"a plan loaded", [](test::CduCore& t) { LoadFromTheMenu(t, "KSEAKPDX.VRT"); }, true},
+        {"a file not there", [](test::CduCore& t) { LoadFromTheMenu(t, "NOSUCH.VRT"); }, false},
+    };
+    const RouteTimes flown{5, "1200", 5, 9, "1203", 11, "1204"};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::CduCore t;
+        LoadSample(t);
+        t.core.times = flown;
+        t.core.lastPassage = {"SUMMA", "1158", "FL190"};
+        row.change(t);
+        const RouteTimes& times = t.core.times;
+        EXPECT_EQ(times.activeRange, 5);
+        EXPECT_EQ(times.routeDistance, row.replaced ? t.core.active.routeDistance : 11);
+        EXPECT_EQ(times.toRange, row.replaced ? 0 : 5);
+        EXPECT_EQ(times.toEtaText, row.replaced ? "" : "1200");
+        EXPECT_EQ(times.nextRange, row.replaced ? 0 : 9);
+        EXPECT_EQ(times.destEtaText, row.replaced ? "" : "1204");
+        EXPECT_EQ(t.core.lastPassage.ident, row.replaced ? "" : "SUMMA");
+    }
+}
+
 TEST(ExecutePlan, NothingWithTheLampOff) {
     test::CduCore t;
     LoadSample(t);
@@ -135,7 +183,7 @@ TEST(SelectPage, WaypointPageFollowsThePlnCentre) {
     test::CduCore t;
     LoadSample(t);
     SetNdMode(t.core, kNdPln);
-    t.core.modified.pageIndex = 7;
+    t.core.page.pageIndex = 7;
     SelectPage(t.core, kPageWpt);
     EXPECT_EQ(t.Row(0), "WAYPOINT SETUP                2/2");
     EXPECT_EQ(t.Row(4), "HHOOD                   250/ 9000");
@@ -144,10 +192,48 @@ TEST(SelectPage, WaypointPageFollowsThePlnCentre) {
     PrevPage(t.core);
     EXPECT_EQ(t.Row(0), "WAYPOINT SETUP                1/2");
     StepForward(t.core);  // the centre wraps to the first waypoint: the page follows it
-    EXPECT_EQ(t.core.modified.pageIndex, 0);
+    EXPECT_EQ(t.core.page.pageIndex, 0);
     EXPECT_EQ(t.Row(2), "FOURT    <CTR>          250/ 5000");
     NextPage(t.core);
     EXPECT_EQ(t.Row(0), "WAYPOINT SETUP                2/2");
+}
+
+// The PLN centre is kept in the page state beside the modified plan: deleting waypoints limits
+// it to the last one left, a plan read from a file or NEW brings it back to the first, a file
+// that is not there leaves it.
+TEST(SelectPage, ThePlnCentreFollowsTheModifiedPlan) {
+    const struct {
+        const char* name;
+        std::function<void(test::CduCore&)> change;
+        int32_t centre;
+    } rows[] = {
+        {"the last but one deleted",
+         [](test::CduCore& t) {
+             SelectPage(t.core, kPageWpt);
+             NextPage(t.core);
+             for (int i = 0; i < 2; ++i) {
+                 EnterKey(t.core, "DEL");
+                 LineSelect(t.core, 1);  // waypoint 6, then the new waypoint 6
+             }
+         },
+         5},
+        {"a file not there", [](test::CduCore& t) { LoadFromTheMenu(t, "NOSUCH.VRT"); }, 7},
+        {"a plan loaded", [](test::CduCore& t) { LoadFromTheMenu(t, "KSEAKPDX.VRT"); }, 0},
+        {"NEW",
+         [](test::CduCore& t) {
+             t.core.page.menuSubPage = kMenuNew;
+             MenuLineSelect(t.core, kL6);
+         },
+         0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::CduCore t;
+        LoadSample(t);
+        t.core.page.pageIndex = 7;
+        row.change(t);
+        EXPECT_EQ(t.core.page.pageIndex, row.centre);
+    }
 }
 
 TEST(OptionPage, UserDefinedHotKeysStay) {

@@ -5,6 +5,8 @@
 #include "display/nd_controls.h"
 #include "display/nd_draw.h"
 #include "fixture.h"
+#include "guidance/guidance.h"
+#include "navdata/geo.h"
 
 using namespace volmira;
 using namespace volmira::test;
@@ -23,22 +25,21 @@ void FivePoints(clsWaypoint& p) {
 
 }  // namespace
 
-TEST(NdControls, RangeWrapsBothWaysInBothPlans) {
+TEST(NdControls, RangeWrapsBothWays) {
     TestCore t("range");
     Core& c = t.core;
     EXPECT_EQ(NdRangeNm(c), 20);
     const double up[] = {2, 1, 0.5, 0.25, 16, 8, 4};
     for (double s : up) {
         RangeUp(c);
-        EXPECT_EQ(c.active.ndScale, s);
-        EXPECT_EQ(c.modified.ndScale, s);
+        EXPECT_EQ(c.nd.view.scale, s);
     }
-    c.active.ndScale = 0.25;
+    c.nd.view.scale = 0.25;
     RangeUp(c);
     EXPECT_EQ(NdRangeNm(c), 5);
     RangeDown(c);
     EXPECT_EQ(NdRangeNm(c), 320);
-    EXPECT_EQ(c.modified.ndScale, 0.25);
+    EXPECT_EQ(c.nd.view.scale, 0.25);
     RangeDown(c);
     EXPECT_EQ(NdRangeNm(c), 160);
 }
@@ -66,7 +67,27 @@ TEST(NdControls, MapSteppingWrapsAndMarksTheWaypointChanged) {
     FivePoints(c.modified);
     c.active.wptCount = 0;
     StepForward(c);
-    EXPECT_EQ(c.modified.pageIndex, 0);
+    EXPECT_EQ(c.page.pageIndex, 0);
+}
+
+// The WPT arrow in MAP mode is a DIRECT TO: from TCM to OLM, 8 NM east of the leg D160 - TCM,
+// the cross-track of the ND is measured from where the aircraft was, not from TCM - OLM.
+TEST(NdControls, TheWptArrowFliesTheNewWaypointFromTheAircraft) {
+    TestCore t("step-direct");
+    Core& c = t.core;
+    FivePoints(c.active);
+    c.active.activeIndex = 2;
+    c.aircraft.latitude = 47.2;
+    c.aircraft.longitude = -122.2;
+    c.guidance.lnav = LnavMode::Direct;
+    ASSERT_TRUE(NdClick(c, 40, 207));  // the right arrow beside WPT
+    EXPECT_EQ(c.active.activeIndex, 3);
+    const LnavDeviation x = CrossTrackOf(c.aircraft, c.active, c.guidance);
+    ASSERT_TRUE(x.shown);
+    EXPECT_NEAR(x.crossTrackNm, 0, 0.01);
+    EXPECT_NEAR(
+        x.desiredTrueDeg,
+        TrueCourse(GeoPoint{47.2, -122.2}, GeoPoint{c.active.wptLat[3], c.active.wptLon[3]}), 0.1);
 }
 
 TEST(NdControls, PlanSteppingMovesTheCentreThroughTheModifiedPlan) {
@@ -79,16 +100,16 @@ TEST(NdControls, PlanSteppingMovesTheCentreThroughTheModifiedPlan) {
     SetNdMode(c, kNdPln);
     StepForward(c);
     StepForward(c);
-    EXPECT_EQ(c.modified.pageIndex, 2);
+    EXPECT_EQ(c.page.pageIndex, 2);
     StepForward(c);
-    EXPECT_EQ(c.modified.pageIndex, 0);
+    EXPECT_EQ(c.page.pageIndex, 0);
     StepBack(c);
-    EXPECT_EQ(c.modified.pageIndex, 2);
+    EXPECT_EQ(c.page.pageIndex, 2);
     EXPECT_EQ(c.active.activeIndex, 2);  // the active waypoint stays
     EXPECT_EQ(c.guidance.waypointChanged, 0);
     c.modified.wptCount = 0;
     StepForward(c);
-    EXPECT_EQ(c.modified.pageIndex, 2);
+    EXPECT_EQ(c.page.pageIndex, 2);
 }
 
 TEST(NdControls, ModeOrientationAndArcsShowOnMenuAndKeys) {
@@ -127,7 +148,7 @@ TEST(NdControls, ModeOrientationAndArcsShowOnMenuAndKeys) {
 TEST(NdControls, ModeChangeWaitsForTheNextRefresh) {
     TestCore t("mode-later");
     Core& c = t.core;
-    MakeSeaToPdx(c.active);
+    MakeActiveSeaToPdx(c);
     SetCruise(c.aircraft);
     DrawNavDisplay(c);
     const Picture map = c.assets.nd;
@@ -185,8 +206,8 @@ TEST(NdControls, SizeSetUp) {
     TestCore normal("size-normal");
     EXPECT_EQ(normal.shell.Panel(PanelId::Nd).width, 203);
     EXPECT_EQ(normal.shell.Panel(PanelId::Nd).height, 211);
-    EXPECT_EQ(normal.core.active.ndCentreX, 102);
-    EXPECT_EQ(normal.core.modified.ndCentreY, 181);
+    EXPECT_EQ(normal.core.nd.view.centreX, 102);
+    EXPECT_EQ(normal.core.nd.view.centreY, 181);
     const DisplayAssets fresh;  // DISPLAY missing: everything as delivered
     EXPECT_EQ(normal.core.assets.ndNormal.background, fresh.ndNormal.background);
     EXPECT_EQ(normal.core.assets.cduBack, fresh.cduBack);
@@ -196,8 +217,8 @@ TEST(NdControls, SizeSetUp) {
     EXPECT_TRUE(mini.core.nd.mini);
     EXPECT_EQ(mini.shell.Panel(PanelId::Nd).width, 149);
     EXPECT_EQ(mini.shell.Panel(PanelId::Nd).height, 155);
-    EXPECT_EQ(mini.core.active.ndCentreX, 74);
-    EXPECT_EQ(mini.core.active.ndCentreY, 135);
+    EXPECT_EQ(mini.core.nd.view.centreX, 74);
+    EXPECT_EQ(mini.core.nd.view.centreY, 135);
     EXPECT_EQ(mini.core.nd.layout.roseRadius, 120);
     EXPECT_EQ(mini.core.assets.ndMini.head, fresh.ndMini.head);
 

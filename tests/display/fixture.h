@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <random>
 #include <string>
 
 #include "app/core.h"
@@ -64,14 +65,19 @@ inline void MakeSeaToPdx(clsWaypoint& p) {
     for (const Place& w : kSeaToPdx)
         AddWaypoint(p, w);
     p.activeIndex = 2;
-    p.activeRange = 12.4;
-    p.toEtaText = "1432";
-    p.routeDistance = 128.7;
-    p.destEtaText = "1518";
     p.tcLegIndex = 2;  // on TCM - OLM
     p.tcDistance = 12.0;
     p.tdLegIndex = 4;  // on OLM - BTG, 30 NM before BTG
     p.tdDistance = 30.0;
+}
+
+// The route as the active plan, with the times of a refresh along it.
+inline void MakeActiveSeaToPdx(Core& c) {
+    MakeSeaToPdx(c.active);
+    c.times.activeRange = 12.4;
+    c.times.toEtaText = "1432";
+    c.times.routeDistance = 128.7;
+    c.times.destEtaText = "1518";
 }
 
 // Climbing out south of Seattle, heading 172 with 8 degrees of drift to the left.
@@ -98,7 +104,9 @@ struct TestCore {
 
     explicit TestCore(const std::string& name, bool mini = false,
                       const std::string& displayColour = "") {
-        dir = std::filesystem::temp_directory_path() / ("volmira-display-" + name);
+        // The random part keeps two test runs at once on one machine out of each other's way.
+        dir = std::filesystem::temp_directory_path() /
+              ("volmira-display-" + name + "-" + std::to_string(std::random_device{}()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         core.SetExeDir(dir.string());

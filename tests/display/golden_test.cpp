@@ -14,9 +14,9 @@ namespace {
 
 // En route south of Seattle on the active plan, LNAV on the route and VNAV on, 40 NM.
 void EnRoute(Core& c) {
-    MakeSeaToPdx(c.active);
+    MakeActiveSeaToPdx(c);
     SetCruise(c.aircraft);
-    c.active.ndScale = c.modified.ndScale = 2;
+    c.nd.view.scale = 2;
     c.guidance.lnav = LnavMode::Route;
     c.guidance.vnav = VnavMode::On;
 }
@@ -72,12 +72,12 @@ TEST(GoldenNd, PendingModificationDottedUnderTheActiveRoute) {
 TEST(GoldenNd, PlanModeWithAndWithoutModifiedPlan) {
     TestCore t("pln");
     EnRoute(t.core);
-    t.core.active.ndScale = t.core.modified.ndScale = 1;  // 80 NM
+    t.core.nd.view.scale = 1;  // 80 NM
     SetNdMode(t.core, kNdPln);
     DrawNavDisplay(t.core);  // empty modified plan: north up around the aircraft
     ExpectGolden("nd-pln-no-modified", t.core.assets.nd);
     MakeSeaToPdx(t.core.modified);
-    t.core.modified.pageIndex = 3;  // centred on OLM
+    t.core.page.pageIndex = 3;  // centred on OLM
     t.core.page.execLamp = true;
     DrawNavDisplay(t.core);
     ExpectGolden("nd-pln-modified", t.core.assets.nd);
@@ -86,10 +86,10 @@ TEST(GoldenNd, PlanModeWithAndWithoutModifiedPlan) {
 TEST(GoldenNd, RunwayLegAtPortlandWithAltitudeArc) {
     TestCore t("rwy-leg");
     Core& c = t.core;
-    MakeSeaToPdx(c.active);
+    MakeActiveSeaToPdx(c);
     c.active.activeIndex = 5;
-    c.active.routeDistance = 6.3;
-    c.active.destEtaText = "1521";
+    c.times.routeDistance = 6.3;
+    c.times.destEtaText = "1521";
     c.guidance.runwayLeg = 1;
     c.aircraft.latitude = 45.66;
     c.aircraft.longitude = -122.75;
@@ -102,7 +102,7 @@ TEST(GoldenNd, RunwayLegAtPortlandWithAltitudeArc) {
     c.aircraft.apAltitudeHold = true;
     c.aircraft.apAltitude = 2000;
     c.altitudeArcDistance = 3;
-    c.active.ndScale = c.modified.ndScale = 8;  // 10 NM
+    c.nd.view.scale = 8;  // 10 NM
     SetOrientation(c, false);
     ExpectGolden("nd-runway-leg-altitude-arc", c.assets.nd);
 }
@@ -110,7 +110,7 @@ TEST(GoldenNd, RunwayLegAtPortlandWithAltitudeArc) {
 TEST(GoldenNd, OnTheGroundAtSeattle) {
     TestCore t("ground");
     Core& c = t.core;
-    MakeSeaToPdx(c.active);
+    MakeActiveSeaToPdx(c);
     c.active.activeIndex = 0;
     c.aircraft.latitude = 47.4650;
     c.aircraft.longitude = -122.3078;
@@ -121,7 +121,7 @@ TEST(GoldenNd, OnTheGroundAtSeattle) {
     c.aircraft.onGround = true;
     c.aircraft.windSpeed = 12;
     c.aircraft.windDirection = 200;
-    c.active.ndScale = c.modified.ndScale = 16;  // 5 NM
+    c.nd.view.scale = 16;  // 5 NM
     SetOrientation(c, false);
     ExpectGolden("nd-ground-departure", c.assets.nd);
 }

@@ -20,7 +20,7 @@ struct Nd : ::testing::Test {
     TestCore t{"nd-draw"};
     Core& c = t.core;
     void SetUp() override {
-        MakeSeaToPdx(c.active);
+        MakeActiveSeaToPdx(c);
         SetCruise(c.aircraft);
     }
     Picture Draw() {
@@ -67,11 +67,11 @@ TEST_F(Nd, HeadingZeroDrawsAsThreeSixty) {
 
 TEST_F(Nd, RangeLabelOnlyForTheListedScales) {
     c.nd.orientation = kTrackUp;  // the label stands at its layout place
-    c.active.ndScale = 0.25;
+    c.nd.view.scale = 0.25;
     EXPECT_TRUE(Shows(Draw(), 85, 91, "320", kMediumDarkGray));
-    c.active.ndScale = 16;
+    c.nd.view.scale = 16;
     EXPECT_TRUE(Shows(Draw(), 85, 91, "  5", kMediumDarkGray));
-    c.active.ndScale = 3;  // not one of the ranges
+    c.nd.view.scale = 3;  // not one of the ranges
     const Picture p = Draw();
     for (const char* label : {"  5", " 10", " 20", " 40", " 80", "160", "320"})
         EXPECT_FALSE(Shows(p, 85, 91, label, kMediumDarkGray)) << label;
@@ -109,9 +109,9 @@ TEST_F(Nd, WaypointBlockAndHighlight) {
     EXPECT_TRUE(Shows(p, 164, 0, "TCM", kMediumGreen));
     EXPECT_TRUE(Shows(p, 154, 19, "   12.4", kMediumGray));
     EXPECT_TRUE(Shows(p, 164, 10, "14:32", kMediumGray));
-    const ScreenPoint tcm = c.active.wptScreenPos[2];
+    const ScreenPoint tcm = c.projection.active.screenPos[2];
     EXPECT_EQ(p.Pixel(tcm.x, tcm.y), Rgb(255, 255, 0));
-    const ScreenPoint d160 = c.active.wptScreenPos[1];  // a DME point: one pixel, no name
+    const ScreenPoint d160 = c.projection.active.screenPos[1];  // a DME point: one pixel, no name
     EXPECT_EQ(p.Pixel(d160.x, d160.y), Rgb(195, 195, 195));
     c.active.activeIndex = 1;
     p = Draw();
@@ -130,7 +130,7 @@ TEST_F(Nd, ModifiedPlanAloneHighlightsItsFirstWaypoint) {
     c.aircraft.latitude = 47.50;  // north of SEA, flying south towards it
     c.page.execLamp = true;
     const Picture p = Draw();
-    const ScreenPoint sea = c.modified.wptScreenPos[0];
+    const ScreenPoint sea = c.projection.modified.screenPos[0];
     EXPECT_EQ(p.Pixel(sea.x, sea.y), Rgb(255, 255, 0));
     c.page.execLamp = false;  // nothing pending: the modified plan is not drawn
     const Picture q = Draw();
@@ -141,19 +141,19 @@ TEST_F(Nd, ModifiedPlanAloneHighlightsItsFirstWaypoint) {
 // needs from the aircraft itself.
 TEST_F(Nd, PlanModeProjectsAboutItsCentreOnly) {
     MakeSeaToPdx(c.modified);
-    c.modified.pageIndex = 4;
+    c.page.pageIndex = 4;
     c.page.execLamp = true;
     c.nd.mode = kNdPln;
     Draw();
     // BTG, the centre, is 0 NM from itself; OLM lies 74.55 NM north of it, 351 degrees with the
     // degree every course carries, truncated.
-    EXPECT_EQ(c.active.wptRange[4], 0);
-    EXPECT_NEAR(c.active.wptRange[3], 74.55, 0.01);
-    EXPECT_EQ(c.active.wptBearing[3], 351);
+    EXPECT_EQ(c.projection.active.range[4], 0);
+    EXPECT_NEAR(c.projection.active.range[3], 74.55, 0.01);
+    EXPECT_EQ(c.projection.active.bearing[3], 351);
     // The modified plan's projection about BTG, 30 pixels above the centre.
-    EXPECT_EQ(c.modified.wptScreenPos[4].x, 102);
-    EXPECT_EQ(c.modified.wptScreenPos[4].y, 151);
-    EXPECT_EQ(c.modified.wptBearing[3], static_cast<int>(c.modified.wptBearing[3]));
+    EXPECT_EQ(c.projection.modified.screenPos[4].x, 102);
+    EXPECT_EQ(c.projection.modified.screenPos[4].y, 151);
+    EXPECT_EQ(c.projection.modified.bearing[3], static_cast<int>(c.projection.modified.bearing[3]));
 }
 
 // The cross-track from the leg D160 - TCM under the waypoint data, in MAP mode, from 0.1 NM:
@@ -172,12 +172,12 @@ TEST_F(Nd, TheCrossTrackFromATenthOfAMileInMapMode) {
 }
 
 TEST_F(Nd, ProfileMarkOutsideTheRouteIsNotDrawn) {
-    c.active.ndScale = 2;
+    c.nd.view.scale = 2;
     c.active.tdLegIndex = 99;
     c.active.tcLegIndex = 99;
     const Picture p = Draw();
-    EXPECT_EQ(c.active.tdScreenX, 10000);
-    EXPECT_EQ(c.active.tcScreenY, 10000);
+    EXPECT_EQ(c.projection.active.tdMark.x, 10000);
+    EXPECT_EQ(c.projection.active.tcMark.y, 10000);
     c.active.tdLegIndex = 4;
     EXPECT_NE(Draw(), p);
 }

@@ -19,11 +19,9 @@ void ExpectPoint(ScreenPoint got, Expected want, const std::string& what) {
     EXPECT_EQ(got.y, want.y) << what;
 }
 
-clsWaypoint NormalPlan() {
-    clsWaypoint p;
-    p.ndCentreX = 102;
-    p.ndCentreY = 181;
-    return p;
+// The normal size's projection centre.
+NdView NormalView(double scale = 4.0) {
+    return NdView{scale, 102, 181};
 }
 
 }  // namespace
@@ -47,77 +45,77 @@ TEST(Projection, MapMannerFormula) {
 }
 
 TEST(Projection, WaypointsFromTheAircraftInBothManners) {
-    clsWaypoint p = NormalPlan();
+    clsWaypoint p;
     for (const Place& w : kSeaToPdx)
         AddWaypoint(p, w);  // SEA, D160, TCM, OLM ...
-    MapProjectWaypoints(p, 47.30, -122.38, 188);
-    EXPECT_DOUBLE_EQ(p.wptRange[2],
-                     GreatCircleDistance(47.30, -122.38, 47.14766667, -122.47502778));
-    EXPECT_DOUBLE_EQ(p.wptBearing[2],
-                     GreatCircleCourse(47.30, -122.38, 47.14766667, -122.47502778));
-    EXPECT_NEAR(p.wptRange[2], 9.926406, 1e-5);
-    EXPECT_NEAR(p.wptBearing[2], 203.995079, 1e-5);
-    ExpectPoint(p.wptScreenPos[0], {95, 214}, "SEA map");
-    ExpectPoint(p.wptScreenPos[2], {112, 143}, "TCM map");
-    ExpectPoint(p.wptScreenPos[3], {177, 93}, "OLM map");
-    PlanProjectWaypoints(p, 47.30, -122.38);
-    EXPECT_EQ(p.wptBearing[2], 203.0);  // truncated
-    EXPECT_EQ(p.wptBearing[3], 228.0);
-    ExpectPoint(p.wptScreenPos[0], {113, 119}, "SEA plan");
-    ExpectPoint(p.wptScreenPos[2], {87, 187}, "TCM plan");
-    ExpectPoint(p.wptScreenPos[3], {16, 228}, "OLM plan");
+    NdProjection pr;
+    MapProjectWaypoints(p, NormalView(), 47.30, -122.38, 188, pr);
+    EXPECT_DOUBLE_EQ(pr.range[2], GreatCircleDistance(47.30, -122.38, 47.14766667, -122.47502778));
+    EXPECT_DOUBLE_EQ(pr.bearing[2], GreatCircleCourse(47.30, -122.38, 47.14766667, -122.47502778));
+    EXPECT_NEAR(pr.range[2], 9.926406, 1e-5);
+    EXPECT_NEAR(pr.bearing[2], 203.995079, 1e-5);
+    ExpectPoint(pr.screenPos[0], {95, 214}, "SEA map");
+    ExpectPoint(pr.screenPos[2], {112, 143}, "TCM map");
+    ExpectPoint(pr.screenPos[3], {177, 93}, "OLM map");
+    PlanProjectWaypoints(p, NormalView(), 47.30, -122.38, pr);
+    EXPECT_EQ(pr.bearing[2], 203.0);  // truncated
+    EXPECT_EQ(pr.bearing[3], 228.0);
+    ExpectPoint(pr.screenPos[0], {113, 119}, "SEA plan");
+    ExpectPoint(pr.screenPos[2], {87, 187}, "TCM plan");
+    ExpectPoint(pr.screenPos[3], {16, 228}, "OLM plan");
 }
 
 TEST(Projection, RunwayPointsAtBothEnds) {
-    clsWaypoint p = NormalPlan();
-    p.ndScale = 16;
+    clsWaypoint p;
     p.depLat = 47.0;
     p.depLon = -122.0;
     p.depRunwayHeading = 90;
     p.depRunwayLength = 6086;  // one mile
     p.depRunway = "09";
-    MapProjectRunways(p, 47.0, -122.0, 0);
+    NdProjection pr;
+    MapProjectRunways(p, NormalView(16), 47.0, -122.0, 0, pr);
     const Expected dep[4] = {{-57, 181}, {102, 181}, {118, 181}, {277, 181}};
     for (int i = 0; i < 4; ++i)
-        ExpectPoint(p.depRunwayScreenPts[i], dep[i], "dep " + std::to_string(i));
-    // The arrival runway is at 0, 0: not projected, its points stay.
-    p.arrRunwayScreenPts[1] = {5, 6};
+        ExpectPoint(pr.depRunway[i], dep[i], "dep " + std::to_string(i));
+    // The arrival runway is at 0, 0: none, not projected, its points at 0, 0 (not those of an
+    // earlier projection).
+    pr.arrRunway[1] = {5, 6};
     p.arrRunwayLength = 9000;
-    MapProjectRunways(p, 47.0, -122.0, 0);
-    ExpectPoint(p.arrRunwayScreenPts[1], {5, 6}, "arr untouched");
+    MapProjectRunways(p, NormalView(16), 47.0, -122.0, 0, pr);
+    ExpectPoint(pr.arrRunway[1], {0, 0}, "arr none");
 
-    p.ndScale = 8;
     p.arrLat = 47.0;
     p.arrLon = -122.0;
     p.arrRunwayHeading = 180;
     p.arrRunwayLength = 11901;
-    MapProjectRunways(p, 47.0, -122.0, 170);
+    MapProjectRunways(p, NormalView(8), 47.0, -122.0, 170, pr);
     const Expected arr[4] = {{89, 259}, {102, 181}, {104, 166}, {117, 88}};
     for (int i = 0; i < 4; ++i)
-        ExpectPoint(p.arrRunwayScreenPts[i], arr[i], "arr " + std::to_string(i));
+        ExpectPoint(pr.arrRunway[i], arr[i], "arr " + std::to_string(i));
     // Plan manner: no rotation, every point 30 pixels higher.
-    PlanProjectRunways(p, 47.0, -122.0);
-    ExpectPoint(p.arrRunwayScreenPts[1], {102, 151}, "plan threshold");
-    EXPECT_EQ(p.arrRunwayScreenPts[2].x, 102);
-    EXPECT_EQ(p.arrRunwayScreenPts[3].y - p.arrRunwayScreenPts[2].y, 79);  // 10 NM at 8 px/NM
-    EXPECT_EQ(p.depRunwayScreenPts[3].y, 151);
+    PlanProjectRunways(p, NormalView(8), 47.0, -122.0, pr);
+    ExpectPoint(pr.arrRunway[1], {102, 151}, "plan threshold");
+    EXPECT_EQ(pr.arrRunway[2].x, 102);
+    EXPECT_EQ(pr.arrRunway[3].y - pr.arrRunway[2].y, 79);  // 10 NM at 8 px/NM
+    EXPECT_EQ(pr.depRunway[3].y, 151);
 }
 
 TEST(ProfileMarks, AlongTheLegs) {
-    clsWaypoint p = NormalPlan();
+    clsWaypoint p;
+    NdProjection pr;
     // Points 20 NM apart along the equator, 82 pixels apart on the screen (so that a quarter or
     // a half of a leg falls in the middle of a pixel).
     p.depLat = 0.0;
     p.depLon = 0.0001;  // departure threshold at 0, 0 would mean "none": keep it real
-    p.depRunwayScreenPts[1] = {0, 100};
+    pr.depRunway[1] = {0, 100};
     const double mile = 1.0 / 60.0;
     for (int i = 0; i < 3; ++i) {
         AddWaypoint(p, {"P", 0.0, 0.0001 + 20 * (i + 1) * mile});
-        p.wptScreenPos[i] = {82 * (i + 1), 100};
+        pr.screenPos[i] = {82 * (i + 1), 100};
     }
     p.arrLat = 0.0;
     p.arrLon = 0.0001 + 80 * mile;
-    p.arrRunwayScreenPts[1] = {328, 100};
+    pr.arrRunway[1] = {328, 100};
     const double leg = GreatCircleDistance(0, 0.0001, 0, 0.0001 + 20 * mile);
     ASSERT_NEAR(leg, 20.0, 0.01);
     struct Case {
@@ -139,16 +137,16 @@ TEST(ProfileMarks, AlongTheLegs) {
         p.tcDistance = c.tcNm / 20.0 * leg;
         p.tdLegIndex = c.tdLeg;
         p.tdDistance = c.tdNm / 20.0 * leg;
-        PlaceProfileMarks(p);
+        PlaceProfileMarks(p, pr);
         const std::string what = "tc " + std::to_string(c.tcLeg) + " td " + std::to_string(c.tdLeg);
-        ExpectPoint({p.tcScreenX, p.tcScreenY}, c.tc, what);
-        ExpectPoint({p.tdScreenX, p.tdScreenY}, c.td, what);
+        ExpectPoint(pr.tcMark, c.tc, what);
+        ExpectPoint(pr.tdMark, c.td, what);
     }
     // A leg of no length puts the mark on its end.
     p.wptLat[1] = p.wptLat[0];
     p.wptLon[1] = p.wptLon[0];
     p.tcLegIndex = 0;
     p.tcDistance = 3;
-    PlaceProfileMarks(p);
-    ExpectPoint({p.tcScreenX, p.tcScreenY}, {164, 100}, "zero leg");
+    PlaceProfileMarks(p, pr);
+    ExpectPoint(pr.tcMark, {164, 100}, "zero leg");
 }

@@ -43,37 +43,24 @@ void Dirty(clsWaypoint& p) {
     p.arrIdent = p.arrName = p.arrRunway = p.arrIlsFreq = p.starName = "x";
     p.arrLat = p.arrLon = 9;
     p.arrRunwayHeading = p.arrRunwayLength = p.arrIlsCourse = 9;
-    p.depRunwayScreenPts[2] = {9, 9};
-    p.arrRunwayScreenPts[3] = {9, 9};
     AircraftState a;
     for (int i = 0; i < 3; ++i)
         AppendWaypoint(p, WaypointArgs{"W", "N", "VOR", 1.0 + i, 2, 250, 9000, "113.90", "SID"}, a);
-    p.wptScreenPos[1] = {9, 9};
-    p.wptBearing[1] = p.wptRange[1] = 9;
     p.wptPredicted[1] = 1;
-    p.activeIndex = p.pageIndex = 2;
-    p.activeRange = 9;
-    p.lastIdent = p.lastAltitudeText = p.lastTimeText = p.toEtaText = p.nextEtaText = "x";
-    p.destEtaText = "x";
-    p.toRange = p.nextRange = p.routeDistance = p.tcDistance = p.tdDistance = 9;
-    p.tcLegIndex = p.tdLegIndex = p.tcScreenX = p.tcScreenY = p.tdScreenX = p.tdScreenY = 9;
-    p.ndScale = 9;
-    p.ndCentreX = p.ndCentreY = 9;
+    p.activeIndex = 2;
+    p.routeDistance = p.tcDistance = p.tdDistance = 9;
+    p.tcLegIndex = p.tdLegIndex = 9;
 }
 
 void ExpectRouteCleared(const clsWaypoint& p) {
     EXPECT_EQ(p.sidName, "");
     EXPECT_EQ(p.starName, "");
-    EXPECT_EQ(p.depRunwayScreenPts[2].x, 0);
-    EXPECT_EQ(p.arrRunwayScreenPts[3].y, 0);
     EXPECT_EQ(p.wptCount, 0);
     for (int i : {0, 1, kMaxWaypoints - 1}) {
         EXPECT_EQ(p.wptIdent[i], "");
         EXPECT_EQ(p.wptSegment[i], "");
         EXPECT_EQ(p.wptSourceKind[i], "");
         EXPECT_EQ(p.wptLat[i], 0);
-        EXPECT_EQ(p.wptScreenPos[i].x, 0);
-        EXPECT_EQ(p.wptBearing[i], 0);
         EXPECT_EQ(p.legDistance[i], 0);
         EXPECT_EQ(p.legMagCourse[i], 0);
         EXPECT_EQ(p.wptSpeed[i], -1);
@@ -81,21 +68,12 @@ void ExpectRouteCleared(const clsWaypoint& p) {
         EXPECT_EQ(p.wptPredicted[i], 0);
     }
     EXPECT_EQ(p.activeIndex, -1);
-    EXPECT_EQ(p.pageIndex, 0);
-    EXPECT_EQ(p.lastIdent, "");
-    EXPECT_EQ(p.destEtaText, "");
-    EXPECT_EQ(p.nextRange, 0);
     EXPECT_EQ(p.routeDistance, 0);
     EXPECT_EQ(p.tcLegIndex, -1);
     EXPECT_EQ(p.tdLegIndex, -1);
-    EXPECT_EQ(p.tcScreenX, 0);
-    // Left alone: the guidance copy of the range and the display members.
-    EXPECT_EQ(p.activeRange, 9);
-    EXPECT_EQ(p.ndScale, 9);
-    EXPECT_EQ(p.ndCentreX, 9);
 }
 
-TEST(Plan, ConstructionIsAResetWithTheDisplayAtItsStart) {
+TEST(Plan, ConstructionIsAReset) {
     clsWaypoint p;
     EXPECT_EQ(p.model, "");
     EXPECT_EQ(p.climbSpeed, 0);
@@ -103,9 +81,6 @@ TEST(Plan, ConstructionIsAResetWithTheDisplayAtItsStart) {
     EXPECT_EQ(p.activeIndex, -1);
     EXPECT_EQ(p.wptSpeed[511], -1);
     EXPECT_EQ(p.wptAltitude[0], -1);
-    EXPECT_EQ(p.ndScale, 4.0);
-    EXPECT_EQ(p.ndCentreX, 119);
-    EXPECT_EQ(p.ndCentreY, 185);
     EXPECT_EQ(CheckPlan(p), "1UNABLE MODEL");
 }
 

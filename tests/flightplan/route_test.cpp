@@ -27,8 +27,8 @@ struct Route {
 
 TEST(Route, AppendFillsTheElementFromItsArguments) {
     Route r;
-    r.plan.wptScreenPos[0] = {5, 5};
     r.plan.wptPredicted[0] = 1;
+    r.plan.wptStationDeclination[0] = 5;
     ASSERT_TRUE(AppendWaypoint(r.plan, "SEA", "SEATTLE", "DMV", 47.4, -122.3, 0.78, 12000, "116.80",
                                "SID", r.aircraft));
     EXPECT_EQ(r.plan.wptCount, 1);
@@ -39,8 +39,8 @@ TEST(Route, AppendFillsTheElementFromItsArguments) {
     EXPECT_EQ(r.plan.wptAltitude[0], 12000);
     EXPECT_EQ(r.plan.wptFreq[0], "116.80");
     EXPECT_EQ(r.plan.wptSegment[0], "SID");
-    EXPECT_EQ(r.plan.wptScreenPos[0].x, 0);
     EXPECT_EQ(r.plan.wptPredicted[0], 0);
+    EXPECT_EQ(r.plan.wptStationDeclination[0], 0);
 }
 
 TEST(Route, AFullPlanRefusesAppendAndInsert) {
@@ -62,19 +62,17 @@ TEST(Route, InsertAtZeroMovesEverythingUpAndTheFirstLegStartsAtTheDeparture) {
     r.Add("A", 47.5, -122.0);
     r.Add("B", 48.0, -122.0);
     r.Add("C", 48.5, -122.0);
-    r.plan.wptScreenPos[0] = {10, 20};  // a computed member moves with its waypoint
-    r.plan.wptBearing[0] = 33;
+    r.plan.wptPredicted[0] = 1;  // the computed members move with their waypoint
+    r.plan.wptStationDeclination[0] = 33;
     r.plan.activeIndex = 1;
-    r.plan.pageIndex = 2;
     ASSERT_TRUE(InsertWaypoint(r.plan, WaypointArgs{"N", "", "FIX", 46.0, -122.0}, 0, r.aircraft));
     EXPECT_EQ(r.Idents(), "N A B C");
-    EXPECT_EQ(r.plan.wptScreenPos[1].x, 10);
-    EXPECT_EQ(r.plan.wptBearing[1], 33);
+    EXPECT_EQ(r.plan.wptPredicted[1], 1);
+    EXPECT_EQ(r.plan.wptStationDeclination[1], 33);
     EXPECT_NEAR(r.plan.legDistance[0], 60, 0.01);  // departure 47 N to 46 N
     EXPECT_EQ(r.plan.legMagCourse[0], 181);
-    EXPECT_NEAR(r.plan.legDistance[1], 90, 0.01);  // 46 N to 47.5 N
-    EXPECT_EQ(r.plan.activeIndex, 1);              // not adjusted
-    EXPECT_EQ(r.plan.pageIndex, 2);
+    EXPECT_NEAR(r.plan.legDistance[1], 90, 0.01);                           // 46 N to 47.5 N
+    EXPECT_EQ(r.plan.activeIndex, 1);                                       // not adjusted
     ASSERT_TRUE(InsertWaypoint(r.plan, WaypointArgs{"E"}, 4, r.aircraft));  // at the end
     EXPECT_EQ(r.Idents(), "N A B C E");
     EXPECT_FALSE(InsertWaypoint(r.plan, WaypointArgs{"X"}, 6, r.aircraft));
@@ -82,17 +80,17 @@ TEST(Route, InsertAtZeroMovesEverythingUpAndTheFirstLegStartsAtTheDeparture) {
     EXPECT_EQ(r.Idents(), "N A B C E");
 }
 
-TEST(Route, DeleteLimitsTheActiveAndPageIndexToTheNewLastWaypoint) {
+TEST(Route, DeleteLimitsTheActiveAndTheKeptIndexToTheNewLastWaypoint) {
     Route r;
     r.Add("A", 1, 0);
     r.Add("B", 2, 0);
     r.Add("C", 3, 0);
     r.plan.activeIndex = 2;
-    r.plan.pageIndex = 1;
-    ASSERT_TRUE(DeleteWaypoint(r.plan, 0, r.aircraft));  // before the active one
+    int32_t kept = 1;
+    ASSERT_TRUE(DeleteWaypoint(r.plan, 0, r.aircraft, &kept));  // before the active one
     EXPECT_EQ(r.Idents(), "B C");
     EXPECT_EQ(r.plan.activeIndex, 1);  // limited to the last
-    EXPECT_EQ(r.plan.pageIndex, 1);
+    EXPECT_EQ(kept, 1);
     EXPECT_EQ(r.plan.wptIdent[2], "");  // the former last element is cleared
     EXPECT_EQ(r.plan.wptSpeed[2], -1);
     EXPECT_NEAR(r.plan.routeDistance, 180, 0.01);
@@ -101,12 +99,12 @@ TEST(Route, DeleteLimitsTheActiveAndPageIndexToTheNewLastWaypoint) {
     EXPECT_FALSE(DeleteWaypoint(r.plan, kMaxWaypoints, r.aircraft));
     ASSERT_TRUE(DeleteWaypoint(r.plan, 1, r.aircraft));
     r.plan.activeIndex = 0;
-    r.plan.pageIndex = 0;
+    kept = 0;
     double distance = r.plan.routeDistance;
-    ASSERT_TRUE(DeleteWaypoint(r.plan, 0, r.aircraft));  // the only one
+    ASSERT_TRUE(DeleteWaypoint(r.plan, 0, r.aircraft, &kept));  // the only one
     EXPECT_EQ(r.plan.wptCount, 0);
     EXPECT_EQ(r.plan.activeIndex, -1);
-    EXPECT_EQ(r.plan.pageIndex, -1);
+    EXPECT_EQ(kept, -1);
     EXPECT_EQ(r.plan.routeDistance, distance);  // an empty plan computes nothing
 }
 

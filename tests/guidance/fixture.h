@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,8 +55,10 @@ class GuidanceCore {
     explicit GuidanceCore(stub::StubVersion version, const std::string& name = "guidance")
         : version_(version), sim_(system_, version) {
         static int counter = 0;
+        // The random part keeps two test runs at once on one machine out of each other's way.
         dir_ = std::filesystem::temp_directory_path() /
-               ("volmira-" + name + "-" + std::to_string(counter++));
+               ("volmira-" + name + "-" + std::to_string(counter++) + "-" +
+                std::to_string(std::random_device{}()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         core.SetExeDir(dir_.string());

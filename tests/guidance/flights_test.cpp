@@ -29,6 +29,7 @@
 #include "navdata/geo.h"
 #include "navdata/settings.h"
 #include "navdata/text.h"
+#include "test_files.h"
 #include "world.h"
 
 using namespace volmira;
@@ -200,8 +201,9 @@ constexpr int kMaxTicks = 4 * 3600 * 2;  // four hours of 500 ms ticks
 
 void FlyPlan(const FlightCase& flight, Flight& f) {
     const fs::path source = VOLMIRA_SOURCE_DIR;
-    const fs::path dir = fs::temp_directory_path() / ("volmira-flight-" + std::string(flight.name));
-    fs::remove_all(dir);
+    // A folder of this run's own: two runs at once must not share one.
+    const volmira::testing::TempDir temp;
+    const fs::path dir = fs::path(temp.Path()) / flight.name;
     fs::copy(source / "sample", dir, fs::copy_options::recursive);
     const FlownPlan& plan = flight.plan;
     if (plan.route)
@@ -242,7 +244,7 @@ void FlyPlan(const FlightCase& flight, Flight& f) {
             x.active = core.active.activeIndex;
             x.lnav = core.guidance.lnav;
             x.runwayLeg = core.guidance.runwayLeg != 0;
-            x.routeDistance = core.active.routeDistance;
+            x.routeDistance = core.times.routeDistance;
             x.writes = Decode(flight.version, world.Stub().TakeWrites());
             f.samples.push_back(std::move(x));
         }
@@ -260,7 +262,6 @@ void FlyPlan(const FlightCase& flight, Flight& f) {
         f.shown = FiguresOf(session.console.flightTrack);
         f.output = session.out.str();
     }
-    fs::remove_all(dir);
 }
 
 // The writes contain the expected ones in this order (others may come between).

@@ -56,17 +56,19 @@ struct Flying {
     clsWaypoint plan;
     AircraftState aircraft;
     GuidanceState guidance;
+    RouteTimes times;  // as the refresh tick's times leave them before the step
+    Passage lastPassage;
 
     SimTarget Target() const { return {version, map}; }
     Writes Of(const GuidanceResult& r) const { return Named(map, r.writes); }
-    // A result's state and what it changes in the plan kept, as the refresh tick keeps them;
+    // A result's state, active index and passage kept, as the refresh tick keeps them;
     // its writes.
     Writes Keep(const GuidanceResult& r) {
         guidance = r.state;
-        KeepInPlan(r, plan);
+        KeepProgress(r, plan, lastPassage);
         return Of(r);
     }
-    Writes Step() { return Keep(GuidanceStep(aircraft, plan, guidance, Target())); }
+    Writes Step() { return Keep(GuidanceStep(aircraft, plan, times, guidance, Target())); }
     Writes Command(VnavTarget target) {
         SimWrites out(Target());
         VnavCommand(aircraft, plan, guidance, target, out);

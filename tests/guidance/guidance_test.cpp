@@ -18,8 +18,10 @@ namespace {
 constexpr SimVersionId kVersions[] = {SimVersionId::FS6, SimVersionId::FS98, SimVersionId::FS2000};
 
 // South from Seattle, the VORs of the sample data: SEA, OLM (a turn of about 35 degrees to
-// the right), BTG, and the arrival at Portland.
-void SeattlePortland(clsWaypoint& p, int32_t cruiseFt = 16000, double cruiseSpeed = 300) {
+// the right), BTG, and the arrival at Portland; the times as EXEC leaves them (the route to go
+// is the length of the legs).
+void SeattlePortland(Flying& f, int32_t cruiseFt = 16000, double cruiseSpeed = 300) {
+    clsWaypoint& p = f.plan;
     SetProfile(p, cruiseFt, cruiseSpeed);
     MakePlan(p, 47.4638, -122.3078,
              {{"SEA", 47.4353, -122.3096, "DMV", "116.80", -1, -1, "SID"},
@@ -29,6 +31,7 @@ void SeattlePortland(clsWaypoint& p, int32_t cruiseFt = 16000, double cruiseSpee
     p.arrIlsFreq = "111.30";
     p.arrIlsCourse = 104;
     ComputeVerticalProfile(p, 500);
+    RestartTimes(f.times, p.routeDistance);
 }
 
 // In cruise between OLM and BTG, with 3 degrees between true and magnetic.
@@ -52,13 +55,13 @@ void Targets(clsWaypoint& p, int i, double altitudeFt, double speed) {
     p.tdLegIndex = -1;
 }
 
-// The distances that the times of the refresh tick leave in the plan: to the active waypoint
-// from the aircraft, and 100 NM to the destination.
+// The distances that the times of the refresh tick leave: to the active waypoint from the
+// aircraft, and 100 NM to the destination.
 void Times(Flying& f) {
-    clsWaypoint& a = f.plan;
-    a.activeRange = GreatCircleDistance(f.aircraft.latitude, f.aircraft.longitude,
-                                        a.wptLat[a.activeIndex], a.wptLon[a.activeIndex]);
-    a.routeDistance = 100;
+    const clsWaypoint& a = f.plan;
+    f.times.activeRange = GreatCircleDistance(f.aircraft.latitude, f.aircraft.longitude,
+                                              a.wptLat[a.activeIndex], a.wptLon[a.activeIndex]);
+    f.times.routeDistance = 100;
 }
 
 // The aircraft that many NM due north of waypoint i.
@@ -90,7 +93,7 @@ TEST(Turn, RadiusAndLeadDistance) {
 
 TEST(LnavSwitch, TurningOffClearsTheIlsFlag) {
     Flying f;
-    SeattlePortland(f.plan);
+    SeattlePortland(f);
     f.guidance.ilsTuned = 1;
     for (int i = 0; i < 3; ++i)
         f.Keep(LnavSwitch(f.aircraft, f.plan, f.guidance, false, f.Target()));
@@ -106,7 +109,7 @@ TEST(VnavSwitch, EngagesWithLnavOnlyAndSendsTheTargets) {
     for (SimVersionId v : kVersions) {
         SCOPED_TRACE(SimVersionName(v));
         Flying f(v);
-        SeattlePortland(f.plan);
+        SeattlePortland(f);
         Cruising(f.aircraft, 12000);
         Targets(f.plan, 2, 16000, 300);
         Times(f);
@@ -161,7 +164,7 @@ TEST(VnavCommand, VerticalSpeedByTheAltitudeToGo) {
     for (SimVersionId v : {SimVersionId::FS98, SimVersionId::FS2000})
         for (const Row& r : rows) {
             Flying f(v);
-            SeattlePortland(f.plan);
+            SeattlePortland(f);
             Cruising(f.aircraft, r.altitudeFt);
             Targets(f.plan, 2, 16000, 300);
             f.guidance.vnav = VnavMode::On;
@@ -176,7 +179,7 @@ TEST(VnavCommand, VerticalSpeedByTheAltitudeToGo) {
 TEST(VnavCommand, NoAltitudeTargetBelowZero) {
     for (SimVersionId v : kVersions) {
         Flying f(v);
-        SeattlePortland(f.plan);
+        SeattlePortland(f);
         Cruising(f.aircraft, 3000);
         Targets(f.plan, 2, -1, 250);
         f.guidance.vnav = VnavMode::On;
@@ -202,7 +205,7 @@ TEST(VnavCommand, MachModeAt22200Feet) {
     };
     for (const auto& [version, cruise, mach, back] : rows) {
         Flying f(version);
-        SeattlePortland(f.plan, 31000, cruise);
+        SeattlePortland(f, 31000, cruise);
         Cruising(f.aircraft, 22199);
         Targets(f.plan, 2, 31000, cruise);
         Times(f);
@@ -231,7 +234,7 @@ TEST(VnavCommand, MachModeAt22200Feet) {
     }
     // On FS6 there is no Mach mode.
     Flying f(SimVersionId::FS6);
-    SeattlePortland(f.plan, 31000, 0.78);
+    SeattlePortland(f, 31000, 0.78);
     Cruising(f.aircraft, 25000);
     f.plan.activeIndex = 2;
     Times(f);
@@ -256,7 +259,7 @@ TEST(VnavCommand, SpeedRestrictionBelowTheRestrictionAltitude) {
     };
     for (const Row& r : rows) {
         Flying f;
-        SeattlePortland(f.plan);
+        SeattlePortland(f);
         Cruising(f.aircraft, r.altitudeFt);
         Targets(f.plan, 1, 16000, r.speed);
         f.guidance.vnav = VnavMode::On;
@@ -265,7 +268,7 @@ TEST(VnavCommand, SpeedRestrictionBelowTheRestrictionAltitude) {
             << r.name;
     }
     Flying f;
-    SeattlePortland(f.plan);
+    SeattlePortland(f);
     Cruising(f.aircraft, 9000);
     Targets(f.plan, 2, 16000, 300);
     Times(f);
@@ -286,7 +289,7 @@ TEST(VnavCommand, SpeedRestrictionBelowTheRestrictionAltitude) {
 // waypoint.
 TEST(GuidanceStep, HeadingDeadBandAndTheLastTwoMiles) {
     Flying f;
-    SeattlePortland(f.plan);
+    SeattlePortland(f);
     Cruising(f.aircraft);
     f.aircraft.driftAngle = -4;
     f.plan.activeIndex = 2;
@@ -309,7 +312,7 @@ TEST(GuidanceStep, HeadingDeadBandAndTheLastTwoMiles) {
 
     f.aircraft.apHeading = 0;
     f.guidance.lnav = LnavMode::Route;
-    f.plan.activeRange = 1.9;
+    f.times.activeRange = 1.9;
     EXPECT_TRUE(f.Step().empty()) << "en-route waypoint within 2 NM";
     f.plan.wptSegment[2] = "STA";
     EXPECT_EQ(ValuesOf(f.Step(), "apHeadingValue").size(), 1u) << "procedure waypoint";
@@ -323,7 +326,7 @@ TEST(GuidanceStep, HeadingDeadBandAndTheLastTwoMiles) {
 // hands the new active waypoint and the passage back and leaves the plan as it was.
 TEST(GuidanceStep, RouteModeSequencesAtTheLeadDistance) {
     Flying f;
-    SeattlePortland(f.plan);
+    SeattlePortland(f);
     // On the leg from SEA (221.165 degrees true) before OLM, at 250 kt: OLM lies 218.188
     // magnetic ahead, the leg to BTG 166.962 magnetic (the degree every course carries left
     // out of both); the turn of 51.23 degrees needs a lead of R tan(25.61) = 1.730 NM.
@@ -346,10 +349,10 @@ TEST(GuidanceStep, RouteModeSequencesAtTheLeadDistance) {
         EXPECT_EQ(f.plan.activeIndex, 1) << nm;
     }
     before(1.730 - 0.01);
-    const GuidanceResult r = GuidanceStep(f.aircraft, f.plan, f.guidance, f.Target());
+    const GuidanceResult r = GuidanceStep(f.aircraft, f.plan, f.times, f.guidance, f.Target());
     EXPECT_EQ(r.activeIndex, 2);
     EXPECT_EQ(f.plan.activeIndex, 1) << "the plan is not changed";
-    EXPECT_EQ(f.plan.lastIdent, "");
+    EXPECT_EQ(f.lastPassage.ident, "");
     EXPECT_EQ(r.state.waypointChanged, 0);  // consumed by the heading write
     ASSERT_TRUE(r.passage.has_value());
     EXPECT_TRUE(r.passed);
@@ -358,7 +361,7 @@ TEST(GuidanceStep, RouteModeSequencesAtTheLeadDistance) {
     EXPECT_EQ(r.passage->altitudeText, "15999");
     const Writes w = f.Keep(r);
     EXPECT_EQ(f.plan.activeIndex, 2);
-    EXPECT_EQ(f.plan.lastIdent, "OLM");
+    EXPECT_EQ(f.lastPassage.ident, "OLM");
     EXPECT_EQ(ValuesOf(w, "nav1Freq"), std::vector<int64_t>{0x1660});  // BTG 116.60
     // BTG, 170.998 degrees true from the aircraft 1.72 NM before OLM: 168.998 magnetic with the
     // added degree.
@@ -370,10 +373,40 @@ TEST(GuidanceStep, RouteModeSequencesAtTheLeadDistance) {
     EXPECT_EQ(f.plan.activeIndex, 1);
 }
 
+// The arrival ILS goes into NAV 1 at the first step under 20 NM to go with LNAV engaged, and
+// once: the steps after it write no radio, and the next waypoint's VOR goes into NAV 2.
+TEST(GuidanceStep, TheArrivalIlsIsTunedOnce) {
+    Flying f;
+    SeattlePortland(f);
+    Cruising(f.aircraft);
+    f.plan.activeIndex = 2;  // BTG 116.60
+    Times(f);
+    auto radios = [](const Writes& w) {
+        std::vector<int64_t> v = ValuesOf(w, "nav1Freq");
+        for (int64_t x : ValuesOf(w, "nav2Freq"))
+            v.push_back(x + 0x10000);  // NAV 2 told apart
+        return v;
+    };
+    f.times.routeDistance = 19.9;
+    EXPECT_TRUE(radios(f.Step()).empty()) << "LNAV off";
+    f.guidance.lnav = LnavMode::Direct;
+    f.times.routeDistance = 20;
+    EXPECT_TRUE(radios(f.Step()).empty()) << "20 NM to go";
+    f.times.routeDistance = 19.9;
+    EXPECT_EQ(radios(f.Step()), std::vector<int64_t>{0x1130}) << "ILS 111.30 into NAV 1";
+    EXPECT_EQ(f.guidance.ilsTuned, 1);
+    for (double togo : {19.8, 10.0, 0.5}) {
+        f.times.routeDistance = togo;
+        EXPECT_TRUE(radios(f.Step()).empty()) << togo << " NM to go";
+    }
+    f.guidance.waypointChanged = 1;
+    EXPECT_EQ(radios(f.Step()), std::vector<int64_t>{0x11660}) << "BTG into NAV 2";
+}
+
 // Within 1 NM of the last waypoint LNAV and VNAV switch off and the runway leg begins.
 TEST(GuidanceStep, TheLastWaypointEndsTheRoute) {
     Flying f;
-    SeattlePortland(f.plan);
+    SeattlePortland(f);
     Cruising(f.aircraft, 3000);
     f.plan.activeIndex = 2;
     f.guidance.lnav = LnavMode::Route;
@@ -388,7 +421,7 @@ TEST(GuidanceStep, TheLastWaypointEndsTheRoute) {
     EXPECT_EQ(f.guidance.lnav, LnavMode::Off);
     EXPECT_EQ(f.guidance.vnav, VnavMode::Off);
     EXPECT_EQ(f.guidance.runwayLeg, 1);
-    EXPECT_EQ(f.plan.lastIdent, "BTG");
+    EXPECT_EQ(f.lastPassage.ident, "BTG");
     for (const Written& x : w)
         EXPECT_EQ(x.entry.rfind("ap", 0), std::string::npos) << x;  // no autopilot write
     // The next waypoint change (a step, EXEC) ends the runway leg.
@@ -400,7 +433,7 @@ TEST(GuidanceStep, TheLastWaypointEndsTheRoute) {
 // At the T/D waypoint the descent waits at cruise altitude until 1 NM before the T/D point.
 TEST(GuidanceStep, DescentWaitsForTheTopOfDescent) {
     Flying f;
-    SeattlePortland(f.plan, 16000, 300);
+    SeattlePortland(f, 16000, 300);
     ASSERT_EQ(f.plan.tdLegIndex, 2);  // on the leg OLM - BTG
     Cruising(f.aircraft, 16000);
     f.guidance.lnav = LnavMode::Route;
@@ -424,10 +457,55 @@ TEST(GuidanceStep, DescentWaitsForTheTopOfDescent) {
     EXPECT_EQ(ValuesOf(w, "apVsValue"), std::vector<int64_t>{-2000});
 }
 
+// VNAV engaged again at the T/D waypoint (an EXEC in flight turns it off): before the T/D the
+// profile is at cruise, so VNAV holds or goes back to cruise altitude and speed, never towards
+// the waypoint's altitude below; from 1 NM before the T/D it descends. Once the T/D comes, the
+// descent follows the climb back.
+TEST(VnavSwitch, AtTheTopOfDescentWaypoint) {
+    const int64_t cruiseFt = 319605964, btgFt = 9987686;  // 16000 and 500 ft, FS98's encoding
+    struct Row {
+        const char* name;
+        double altitudeFt, beforeTdNm;
+        std::vector<int64_t> altitude, speed, vs;
+    } rows[] = {
+        {"500 ft below cruise, 15 NM before: climbs", 15500, 15, {cruiseFt}, {300}, {2500}},
+        {"within 100 ft of cruise: holds", 15950, 15, {}, {}, {}},
+        {"500 ft above cruise: to cruise", 16500, 15, {cruiseFt}, {300}, {-2000}},
+        {"below cruise, 0.99 NM before: descends", 15500, 0.99, {btgFt}, {280}, {-2000}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Flying f;
+        SeattlePortland(f, 16000, 300);
+        ASSERT_EQ(f.plan.tdLegIndex, 2);  // BTG
+        Cruising(f.aircraft, r.altitudeFt);
+        f.guidance.lnav = LnavMode::Route;
+        f.plan.activeIndex = 2;
+        NorthOf(f, 2, f.plan.tdDistance + r.beforeTdNm);
+        const Writes w = f.Keep(VnavSwitch(f.aircraft, f.plan, f.guidance, f.Target()));
+        EXPECT_EQ(ValuesOf(w, "apAltitudeValue"), r.altitude);
+        EXPECT_EQ(ValuesOf(w, "apSpeedValue"), r.speed);
+        EXPECT_EQ(ValuesOf(w, "apVsValue"), r.vs);
+    }
+    Flying f;
+    SeattlePortland(f, 16000, 300);
+    Cruising(f.aircraft, 15500);
+    f.guidance.lnav = LnavMode::Route;
+    f.plan.activeIndex = 2;
+    NorthOf(f, 2, f.plan.tdDistance + 15);
+    f.Keep(VnavSwitch(f.aircraft, f.plan, f.guidance, f.Target()));
+    f.guidance.aboveRestriction = f.guidance.belowRestriction = 1;
+    EXPECT_TRUE(ValuesOf(f.Step(), "apAltitudeValue").empty());
+    EXPECT_EQ(f.guidance.descentArmed, 1);
+    f.aircraft.altitude = 16000;
+    NorthOf(f, 2, f.plan.tdDistance + 0.99);
+    EXPECT_EQ(ValuesOf(f.Step(), "apAltitudeValue"), std::vector<int64_t>{btgFt});
+}
+
 // The waypoint after the T/C, below cruise altitude: VNAV climbs to cruise at cruise speed.
 TEST(GuidanceStep, ClimbToCruiseAfterTheTopOfClimb) {
     Flying f;
-    SeattlePortland(f.plan);
+    SeattlePortland(f);
     f.plan.tcLegIndex = 0;
     f.plan.wptAltitude[1] = 9000;
     Cruising(f.aircraft, 8000);
@@ -450,7 +528,7 @@ TEST(GuidanceStep, ClimbToCruiseAfterTheTopOfClimb) {
 // waypoint or on the runway leg.
 TEST(CrossTrackOf, FromTheLegOrFromThePath) {
     Flying f;
-    SeattlePortland(f.plan);
+    SeattlePortland(f);
     Cruising(f.aircraft);
     f.plan.activeIndex = 1;
     // 1 NM right of the middle of the leg SEA - OLM, whose course there is 220.95 true.
@@ -475,6 +553,49 @@ TEST(CrossTrackOf, FromTheLegOrFromThePath) {
     f.guidance.runwayLeg = 0;
     f.plan.activeIndex = -1;
     EXPECT_FALSE(CrossTrackOf(f.aircraft, f.plan, f.guidance).shown);
+}
+
+// A DIRECT TO BTG made abeam the middle of SEA - OLM: in every LNAV mode the cross-track is
+// measured from the new leg, from where the aircraft was (holding the leg, the path begins
+// there), not from OLM - BTG; a new active plan forgets it.
+TEST(CrossTrackOf, FromWhereADirectToWasMade) {
+    const GeoPoint made{47.214752, -122.625527}, olm{46.9716, -122.9018}, btg{45.7478, -122.5915};
+    const struct Row {
+        const char* name;
+        LnavMode lnav;
+        uint8_t track;
+    } rows[] = {{"LNAV off", LnavMode::Off, 0},
+                {"direct", LnavMode::Direct, 0},
+                {"route", LnavMode::Route, 0},
+                {"route holding the leg", LnavMode::Route, 1}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Flying f;
+        SeattlePortland(f);
+        Cruising(f.aircraft);
+        f.guidance.lnav = r.lnav;
+        f.guidance.track = r.track;
+        f.aircraft.latitude = made.lat;
+        f.aircraft.longitude = made.lon;
+        f.aircraft.trueTrack = TrueCourse(made, btg);
+        f.plan.activeIndex = 2;
+        f.guidance = DirectTo(f.aircraft, f.guidance, 2);
+        EXPECT_EQ(f.guidance.waypointChanged, 1);
+        for (double along : {0.0, 0.5}) {
+            const GeoPoint p = PointBetween(made, btg, along);
+            f.aircraft.latitude = p.lat;
+            f.aircraft.longitude = p.lon;
+            const LnavDeviation x = CrossTrackOf(f.aircraft, f.plan, f.guidance);
+            ASSERT_TRUE(x.shown);
+            EXPECT_NEAR(x.crossTrackNm, 0, 0.01) << along;
+            EXPECT_NEAR(x.desiredTrueDeg, TrueCourse(p, btg), 0.1) << along;
+        }
+        if (r.track) continue;
+        Disengage(f.guidance, DisengageFor::NewActivePlan);
+        const GeoPoint p{f.aircraft.latitude, f.aircraft.longitude};
+        EXPECT_NEAR(CrossTrackOf(f.aircraft, f.plan, f.guidance).crossTrackNm,
+                    AbeamOfGreatCircle(olm, btg, p).crossTrackNm, 1e-9);
+    }
 }
 
 // Holding the leg, a VOR entered twice: past the middle of the turn there the first entry is
@@ -502,8 +623,8 @@ TEST(GuidanceStep, AWaypointEnteredTwiceIsSequencedTwiceInOrder) {
     f.guidance.track = 1;
     EXPECT_EQ(ValuesOf(f.Step(), "apHeadingValue").size(), 1u);
     EXPECT_EQ(f.plan.activeIndex, 2);
-    EXPECT_EQ(f.plan.lastIdent, "OLM");
-    const GuidanceResult r = GuidanceStep(f.aircraft, f.plan, f.guidance, f.Target());
+    EXPECT_EQ(f.lastPassage.ident, "OLM");
+    const GuidanceResult r = GuidanceStep(f.aircraft, f.plan, f.times, f.guidance, f.Target());
     EXPECT_EQ(r.activeIndex, 3);
     ASSERT_TRUE(r.passed);
     EXPECT_EQ(r.passage->ident, "OLM");

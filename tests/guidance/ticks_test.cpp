@@ -124,13 +124,13 @@ TEST(RefreshTick, ReadTimesDrawGuidanceInThisOrder) {
     EXPECT_NEAR(c.aircraft.latitude, 47.3, 1e-4);
     // OLM lies 28.421 NM away, 226.292 degrees true, 227.292 with the degree every course
     // carries: 211.292 magnetic with 16 degrees east.
-    EXPECT_NEAR(c.active.activeRange, 28.421, 0.01);
-    EXPECT_EQ(c.active.wptRange[0], c.active.activeRange);
-    EXPECT_NEAR(c.active.wptBearing[0], 227.292, 0.01);
+    EXPECT_NEAR(c.times.activeRange, 28.421, 0.01);
+    EXPECT_EQ(c.projection.active.range[0], c.times.activeRange);
+    EXPECT_NEAR(c.projection.active.bearing[0], 227.292, 0.01);
     const Writes w = g.TakeWrites();
     EXPECT_TRUE(OneHeadingWrite(w, 211.292));
     EXPECT_EQ(ValuesOf(w, "nav1Freq"), std::vector<int64_t>{0x1340});
-    EXPECT_FALSE(c.active.toEtaText.empty());
+    EXPECT_FALSE(c.times.toEtaText.empty());
 }
 
 // In PLN mode the ND projects the plans about the PLN centre (here OLM itself); guidance works
@@ -140,7 +140,7 @@ TEST(RefreshTick, PlanModeSteersFromTheAircraft) {
     Core& c = g.core;
     PlanByOlm(c.active, {"OLM", 46.9716, -122.9018, "DMV", "113.40"});
     PlanByOlm(c.modified);
-    c.modified.pageIndex = 0;
+    c.page.pageIndex = 0;
     c.page.execLamp = true;
     c.nd.mode = kNdPln;
     c.active.activeIndex = 0;
@@ -149,7 +149,7 @@ TEST(RefreshTick, PlanModeSteersFromTheAircraft) {
     std::string reply;
     ASSERT_TRUE(g.Simulator().Command("set lat=47.3 lon=-122.4 hdg=200 magvar=16 tas=280", reply));
     FireTimer(c, TimerId::Nd);
-    EXPECT_EQ(c.active.wptRange[0], 0) << "projected about OLM";
+    EXPECT_EQ(c.projection.active.range[0], 0) << "projected about OLM";
     EXPECT_TRUE(OneHeadingWrite(g.TakeWrites(), 211.292));  // as in MAP mode above
 }
 
@@ -160,10 +160,10 @@ TEST(RefreshTick, AFailedExchangeRunsOnTheLastValues) {
     ASSERT_TRUE(DirectToOlmTick(g));
     std::string reply;
     ASSERT_TRUE(g.Simulator().Command("fault silent", reply));
-    c.active.activeRange = 0;
+    c.times.activeRange = 0;
     FireTimer(c, TimerId::Nd);
     EXPECT_NEAR(c.aircraft.latitude, 47.3, 1e-4);
-    EXPECT_NEAR(c.active.activeRange, 28.421, 0.01);  // from the last position, as above
+    EXPECT_NEAR(c.times.activeRange, 28.421, 0.01);  // from the last position, as above
 }
 
 // A simulator that answers badly costs a tick one exchange, never two: the guidance, whose

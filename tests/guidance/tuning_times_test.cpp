@@ -25,7 +25,7 @@ void Plan(Core& c) {
              45.5952, -122.6215);
     c.aircraft.trueHeading = 180;
     c.aircraft.magHeading = 177;
-    c.active.routeDistance = 100;
+    c.times.routeDistance = 100;
 }
 
 TEST(TuneNavaids, VorIntoNav1WithTheMagneticCourse) {
@@ -68,11 +68,11 @@ TEST(TuneNavaids, TheIlsIsTunedOnceAndKeptInNav1) {
     c.active.arrIlsFreq = "110.30";
     c.active.arrIlsCourse = 245;
     c.active.activeIndex = 2;
-    c.active.routeDistance = 20;
+    c.times.routeDistance = 20;
     TuneNavaids(c);
     EXPECT_EQ(c.guidance.ilsTuned, 0);
     EXPECT_EQ(ValuesOf(g.TakeWrites(), "nav1Freq"), std::vector<int64_t>{0x1660});
-    c.active.routeDistance = 19;
+    c.times.routeDistance = 19;
     TuneNavaids(c);
     EXPECT_EQ(c.guidance.ilsTuned, 1);
     EXPECT_EQ(
@@ -93,7 +93,7 @@ TEST(TuneNavaids, Fs6WritesOnlyTheFrequencies) {
         c.active.activeIndex = i;
         TuneNavaids(c);
     }
-    c.active.routeDistance = 10;
+    c.times.routeDistance = 10;
     TuneNavaids(c);
     c.active.activeIndex = 0;
     TuneNavaids(c);
@@ -213,34 +213,35 @@ TEST(UpdateTimes, RangesAlongTheRouteAndOnTheRunwayLeg) {
     c.aircraft.trueAirspeed = 300;
     c.aircraft.clockHour = 15;
     clsWaypoint& a = c.active;
+    const RouteTimes& t = c.times;
     // From the aircraft: PND 23.005 NM; the legs PND - BTG 20.304, BTG - FIX1 2.890 and FIX1 to
     // the runway 6.352 NM. At 300 kt from 15:00:00, 23.0 NM take 4.6 min and 52.6 NM 10.5 min.
     a.activeIndex = 1;
     UpdateTimes(c);
-    EXPECT_NEAR(a.toRange, 23.005, 1e-3);
-    EXPECT_EQ(a.activeRange, a.toRange);
-    EXPECT_NEAR(a.nextRange, 23.005 + 20.304, 1e-3);
-    EXPECT_NEAR(a.routeDistance, 23.005 + 20.304 + 2.890 + 6.352, 1e-3);
-    EXPECT_EQ(a.toEtaText, "1504");
-    EXPECT_EQ(a.destEtaText, "1510");
+    EXPECT_NEAR(t.toRange, 23.005, 1e-3);
+    EXPECT_EQ(t.activeRange, t.toRange);
+    EXPECT_NEAR(t.nextRange, 23.005 + 20.304, 1e-3);
+    EXPECT_NEAR(t.routeDistance, 23.005 + 20.304 + 2.890 + 6.352, 1e-3);
+    EXPECT_EQ(t.toEtaText, "1504");
+    EXPECT_EQ(t.destEtaText, "1510");
 
     a.activeIndex = 3;  // the last waypoint, 21.936 NM away
     UpdateTimes(c);
-    EXPECT_EQ(a.nextRange, -1);
-    EXPECT_EQ(a.nextEtaText, "");
-    EXPECT_NEAR(a.routeDistance, 21.936 + 6.352, 1e-3);
+    EXPECT_EQ(t.nextRange, -1);
+    EXPECT_EQ(t.nextEtaText, "");
+    EXPECT_NEAR(t.routeDistance, 21.936 + 6.352, 1e-3);
 
     c.guidance.runwayLeg = 1;  // straight to the runway, 26.938 NM: 5.4 min
     UpdateTimes(c);
-    EXPECT_NEAR(a.toRange, 26.938, 1e-3);
-    EXPECT_NEAR(a.routeDistance, 26.938, 1e-3);
-    EXPECT_EQ(a.toEtaText, "1505");
-    EXPECT_EQ(a.destEtaText, "1505");
+    EXPECT_NEAR(t.toRange, 26.938, 1e-3);
+    EXPECT_NEAR(t.routeDistance, 26.938, 1e-3);
+    EXPECT_EQ(t.toEtaText, "1505");
+    EXPECT_EQ(t.destEtaText, "1505");
 
     a.activeIndex = -1;  // no active waypoint: the values stay
     c.aircraft.latitude = 10;
     UpdateTimes(c);
-    EXPECT_NEAR(a.routeDistance, 26.938, 1e-3);
+    EXPECT_NEAR(t.routeDistance, 26.938, 1e-3);
 }
 
 TEST(RecordPassage, TheWaypointBeforeTheActiveOne) {
@@ -252,24 +253,24 @@ TEST(RecordPassage, TheWaypointBeforeTheActiveOne) {
     c.aircraft.altitude = 1234.7;
     c.active.activeIndex = 0;
     RecordPassage(c);
-    EXPECT_EQ(c.active.lastIdent, "");
+    EXPECT_EQ(c.lastPassage.ident, "");
     c.active.activeIndex = 1;
     RecordPassage(c);
-    EXPECT_EQ(c.active.lastIdent, "OLM");
-    EXPECT_EQ(c.active.lastTimeText, "0705");
-    EXPECT_EQ(c.active.lastAltitudeText, " 1234");
+    EXPECT_EQ(c.lastPassage.ident, "OLM");
+    EXPECT_EQ(c.lastPassage.timeText, "0705");
+    EXPECT_EQ(c.lastPassage.altitudeText, " 1234");
     c.aircraft.altitude = 123456;
     c.guidance.runwayLeg = 1;
     RecordPassage(c);
-    EXPECT_EQ(c.active.lastIdent, "FIX1");  // the last waypoint on the runway leg
-    EXPECT_EQ(c.active.lastAltitudeText, "23456");
+    EXPECT_EQ(c.lastPassage.ident, "FIX1");  // the last waypoint on the runway leg
+    EXPECT_EQ(c.lastPassage.altitudeText, "23456");
     // Guidance restarting at waypoint 0 empties the three texts.
     c.active.activeIndex = 0;
     c.guidance.waypointChanged = 1;
     GuidanceStep(c);
-    EXPECT_EQ(c.active.lastIdent, "");
-    EXPECT_EQ(c.active.lastTimeText, "");
-    EXPECT_EQ(c.active.lastAltitudeText, "");
+    EXPECT_EQ(c.lastPassage.ident, "");
+    EXPECT_EQ(c.lastPassage.timeText, "");
+    EXPECT_EQ(c.lastPassage.altitudeText, "");
 }
 
 }  // namespace

@@ -22,13 +22,13 @@ inline void VnavCommand(Core& c, VnavTarget target) {
 
 inline void TuneNavaids(Core& c) {
     SimWrites out(SimTargetOf(c));
-    TuneNavaids(c.aircraft, c.active, c.guidance, out);
+    TuneNavaids(c.aircraft, c.active, c.times.routeDistance, c.guidance, out);
     SendWrites(c.sim, out.List());
 }
 
 // A passage rebuilds the progress page when it is shown.
 inline void RecordPassage(Core& c) {
-    if (RecordPassage(c.aircraft, c.guidance, c.active) && c.page.page == kPageProg)
+    if (RecordPassage(c.aircraft, c.guidance, c.active, c.lastPassage) && c.page.page == kPageProg)
         BuildProgressPage(c);
 }
 

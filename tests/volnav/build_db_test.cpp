@@ -10,6 +10,7 @@
 #endif
 
 #include "flightplan/database_entries.h"
+#include "navdata/files.h"
 #include "navdata/text.h"
 #include "test_util.h"
 #include "volnav/build_db.h"
@@ -117,6 +118,19 @@ TEST(BuildDb, MissingOrBrokenInputsWriteNothing) {
     EXPECT_EQ(BuildDatabase({DataSource::XPlane, root.Path(), root.Path("out")}, d.console()), 2);
     EXPECT_TRUE(d.Has("nav.dat version 740 is not supported")) << d.All();
     EXPECT_FALSE(fs::exists(root.Path("out")));
+}
+
+// An output that cannot be written is named with the reason.
+TEST(BuildDb, AnOutputThatCannotBeWrittenIsNamedWithTheReason) {
+    TempDir root("out-folder");
+    fs::create_directories(root.Path("DATA/apt.txt"));
+    Captured c;
+    EXPECT_EQ(BuildDatabase({DataSource::XPlane, SourcePath("data/xplane-pnw"), root.Path("DATA")},
+                            c.console()),
+              3);
+    EXPECT_TRUE(c.Has("volnav: cannot write " + JoinPath(root.Path("DATA"), "apt.txt") +
+                      ": it is a folder"))
+        << c.All();
 }
 
 // head -n 100 fix.dat: the build goes on with the 98 fixes and ends as before (status 0), and

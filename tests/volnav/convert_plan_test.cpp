@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "flightplan/plan_file.h"
+#include "navdata/format.h"
 #include "navdata/settings.h"
 #include "navdata/text.h"
 #include "test_util.h"
@@ -381,7 +383,7 @@ TEST(ConvertPlan, RunwaysOfAnXPlanePlanAndTheProfileOfTheProgramFolder) {
               "CRZALT=33000\r\nDESSPD=290\r\nDESVS=1800\r\nRESTSPD=250\r\nRESTALT=10000\r\n");
     Outcome r = Convert(Fixture("ksea-kpdx-1100.fms"), dir.Path("FLPN/SEAPDX.VRT"), SampleData());
     ASSERT_EQ(r.result, 0);
-    EXPECT_TRUE(r.Has("SID MNTNR2 not converted"));
+    EXPECT_TRUE(r.Has("SID MNTNR2 of KSEA not found: the program folder has no SID of KSEA"));
     clsWaypoint p;
     ASSERT_EQ(Load(dir.Path("FLPN/SEAPDX.VRT"), p), kLoadOk);
     EXPECT_EQ(p.model, "B737-400");
@@ -437,4 +439,208 @@ TEST(ConvertPlan, NothingIsWrittenForABrokenPlanOrABadName) {
     EXPECT_EQ(
         Convert(Fixture("ksea-kpdx-fs9.pln"), dir.Path("FLPN/X.VRT"), dir.Path("NODATA")).result,
         2);
+}
+
+namespace {
+
+// A program folder: the sample's (its DATA with the SIDs and STARs of KSEA and KPDX, its
+// Volmira.ini), or one with the Volmira.ini alone.
+std::string ProgramFolder(const TempDir& dir, const std::string& name, bool withProcedures) {
+    fs::create_directories(dir.Path(name + "/FLPN"));
+    fs::copy_file(SourcePath("sample/Volmira.ini"), dir.Path(name + "/Volmira.ini"));
+    if (withProcedures)
+        fs::copy(SampleData(), dir.Path(name + "/DATA"), fs::copy_options::recursive);
+    return dir.Path(name);
+}
+
+// The segments of the plan's waypoints, one letter each: S (SID), W (WPT), A (STA).
+std::string Segments(const clsWaypoint& p) {
+    std::string out;
+    for (int i = 0; i < p.wptCount; ++i)
+        out += p.wptSegment[i] == "SID" ? 'S' : p.wptSegment[i] == "STA" ? 'A' : 'W';
+    return out;
+}
+
+}  // namespace
+
+TEST(ConvertPlan, ASidOrStarThePlanNamesComesFromTheProgramFolder) {
+    TempDir dir("convert-procedures");
+    const std::string with = ProgramFolder(dir, "with", true);
+    const std::string bare = ProgramFolder(dir, "bare", false);
+    std::string transition = ReadFile(Fixture("kolm-kpdx.lnmpln"));
+    transition.replace(transition.find("<Name>HHOOD4"), 12, "<Name>HHOOD4.BTG");
+    WriteFile(dir.Path("transition.lnmpln"), transition);
+    struct Row {
+        std::string plan;
+        bool withProcedures;
+        const char* segments;
+        const char* sid;
+        const char* star;
+        double firstSpeed;  // of the first waypoint, and its altitude
+        double firstAltitude;
+        const char* said;
+    } rows[] = {
+        // SimBrief marks its SID and STAR points: the program folder's legs replace them, with
+        // the constraints of the procedure's file; without the files they stay, as SID and STA
+        // legs, without SimBrief's predicted altitudes.
+        {Fixture("ksea-kpdx-simbrief.xml"), true, "SSSWWAAA", "SUMMA1", "HHOOD4", 250, 5000,
+         "SID SUMMA1: its 3 legs from "},
+        {Fixture("ksea-kpdx-simbrief.xml"), false, "SSSWWAAA", "SUMMA1", "HHOOD4", -1, -1,
+         "SID SUMMA1 of KSEA not found: the program folder has no SID of KSEA ("},
+        // The other formats name their procedures only: the legs come before (SID) and after
+        // (STAR) the plan's own points.
+        {Fixture("ksea-kpdx-msfs2024-details.pln"), true, "SSSWWWWWAAA", "SUMMA1", "HHOOD4", 250,
+         5000, "STAR HHOOD4: its 3 legs from "},
+        {Fixture("ksea-kpdx-msfs2024-details.pln"), false, "WWWWW", "", "", -1, -1,
+         "STAR HHOOD4 of KPDX not found: the program folder has no STAR of KPDX ("},
+        {Fixture("ksea-kpdx-flightgear.xml"), true, "SSSWWWWW", "SUMMA1", "", 250, 5000,
+         "SID SUMMA1: its 3 legs from "},
+        {Fixture("kolm-kpdx.lnmpln"), true, "WWWWAAA", "", "HHOOD4", -1, -1,
+         "STAR HHOOD4: its 3 legs from "},
+        {dir.Path("transition.lnmpln"), true, "WWWWAAA", "", "HHOOD4", -1, -1,
+         "STAR HHOOD4.BTG: its 3 legs from "},
+        {Fixture("ksea-kpdx-1100.fms"), true, "WWWWW", "", "", -1, -1,
+         "SID MNTNR2 of KSEA not found: "},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.plan + (r.withProcedures ? " with" : " without") + " procedures");
+        const std::string out = (r.withProcedures ? with : bare) + "/FLPN/PROC.VRT";
+        Outcome o = Convert(r.plan, out, SampleData());
+        ASSERT_EQ(o.result, 0) << o.lines[0];
+        EXPECT_TRUE(o.Has(r.said)) << o.lines.back();
+        clsWaypoint p;
+        ASSERT_EQ(Load(out, p), kLoadOk);
+        EXPECT_EQ(Segments(p), r.segments);
+        EXPECT_EQ(TrimRight(p.sidName), r.sid);
+        EXPECT_EQ(TrimRight(p.starName), r.star);
+        EXPECT_EQ(p.wptSpeed[0], r.firstSpeed);
+        EXPECT_EQ(p.wptAltitude[0], r.firstAltitude);
+    }
+    // The SimBrief plan with the files: the procedures' legs, and its own points between them.
+    clsWaypoint p;
+    ASSERT_EQ(
+        Convert(Fixture("ksea-kpdx-simbrief.xml"), with + "/FLPN/OFP.VRT", SampleData()).result, 0);
+    ASSERT_EQ(Load(with + "/FLPN/OFP.VRT", p), kLoadOk);
+    const char* idents[] = {"FOURT", "BUWZO", "SUMMA", "PAAGE", "TROTS", "LAVAA", "HHOOD", "NOLGE"};
+    ASSERT_EQ(p.wptCount, 8);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(p.wptIdent[i], idents[i]);
+    EXPECT_EQ(p.wptAltitude[7], 3000);  // NOLGE's, from HHOOD4.txt
+    EXPECT_EQ(p.depRunway, "16L");
+    EXPECT_EQ(p.arrRunway, "28L");
+    EXPECT_EQ(p.cruiseAltitude, 22000);
+}
+
+TEST(ConvertPlan, WhatTheDatabaseHasOtherwiseOrNotIsNamedAtOnce) {
+    TempDir dir("convert-faults");
+    // A FlightGear route that stores its airports as navaid points (Little Navmap's .fgfp).
+    std::string fgfp = ReadFile(Fixture("ksea-kpdx-flightgear.xml"));
+    auto replaceElement = [](std::string& text, const std::string& start, const std::string& to) {
+        size_t from = text.find(start);
+        size_t end = text.find("</wp>", from) + 5;
+        text.replace(from, end - from, to);
+    };
+    replaceElement(fgfp, "<wp>",
+                   "<wp><type type=\"string\">navaid</type><ident type=\"string\">KSEA</ident>"
+                   "<lon type=\"double\">-122.309306</lon><lat type=\"double\">47.449</lat></wp>");
+    replaceElement(fgfp, "<wp n=\"7\">",
+                   "<wp n=\"7\"><type type=\"string\">navaid</type><ident "
+                   "type=\"string\">KPDX</ident><lon type=\"double\">-122.5975</lon>"
+                   "<lat type=\"double\">45.588722</lat></wp>");
+    WriteFile(dir.Path("airports.fgfp"), fgfp);
+    // Points 0.6 and 0.25 NM from the database's (GRF north, OLM east).
+    std::string fs9 = ReadFile(Fixture("ksea-kpdx-fs9.pln"));
+    fs9.replace(fs9.find("N47* 9.02'"), 10, "N47* 9.27'");
+    fs9.replace(fs9.find("W122* 54.11'"), 12, "W122* 53.23'");
+    WriteFile(dir.Path("moved.pln"), fs9);
+    // Two points that neither the plan nor the database places.
+    std::string msfs = ReadFile(Fixture("ksea-kpdx-msfs2024.pln"));
+    msfs.replace(msfs.find("<ICAOIdent>GRF"), 14, "<ICAOIdent>AMRIV");
+    msfs.replace(msfs.find("<ICAOIdent>COKAM"), 16, "<ICAOIdent>MOMIC");
+    WriteFile(dir.Path("missing.pln"), msfs);
+    struct Row {
+        const char* plan;
+        int result;
+        int waypoints;
+        const char* said;
+    } rows[] = {
+        {"airports.fgfp", 0, 5, "KSEA 16L to KPDX 10R, 5 waypoints (FlightGear route)"},
+        {"moved.pln", 0, 5,
+         "2 waypoints moved to the database's position, more than 0.1 NM from the plan's: GRF "
+         "0.25 NM, OLM 0.60 NM"},
+        {"missing.pln", 2, 0,
+         "missing.pln line 35: 2 waypoints have no position and are not in the database: AMRIV "
+         "(line 35), MOMIC (line 51)"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.plan);
+        const std::string out = dir.Path(std::string("FLPN/") + r.plan + ".VRT");
+        Outcome o = Convert(dir.Path(r.plan), out, SampleData());
+        EXPECT_EQ(o.result, r.result);
+        EXPECT_TRUE(o.Has(r.said)) << o.lines[0];
+        clsWaypoint p;
+        if (r.result == 0) {
+            ASSERT_EQ(Load(out, p), kLoadOk);
+            EXPECT_EQ(p.wptCount, r.waypoints);
+        } else {
+            EXPECT_FALSE(fs::exists(out));
+        }
+    }
+}
+
+TEST(ConvertPlan, FilesThatCannotBeReadOrWrittenSayWhy) {
+    TempDir dir("convert-files");
+    fs::create_directories(dir.Path("FLPN/FOLDER.VRT"));
+    WriteFile(dir.Path("FLPN/LOCKED.VRT"), "");
+    fs::permissions(dir.Path("FLPN/LOCKED.VRT"), fs::perms::owner_read | fs::perms::group_read);
+    { std::ofstream(dir.Path("huge.pln")); }
+    fs::resize_file(dir.Path("huge.pln"), uintmax_t{2} << 30);  // sparse: no disk is used
+    const std::string plan = Fixture("ksea-kpdx-fs9.pln");
+    struct Row {
+        std::string plan, out;
+        int result;
+        std::string said;
+    } rows[] = {
+        {dir.Path("none.pln"), dir.Path("FLPN/A.VRT"), 2,
+         "volnav: cannot read " + dir.Path("none.pln") + ": no such file"},
+        {dir.Path("FLPN"), dir.Path("FLPN/A.VRT"), 2,
+         "volnav: cannot read " + dir.Path("FLPN") + ": it is a folder"},
+        {dir.Path("huge.pln"), dir.Path("FLPN/A.VRT"), 2,
+         "volnav: cannot read " + dir.Path("huge.pln") +
+             ": it is 2048 MiB, and a plan file is read up to 16 MiB"},
+        {plan, dir.Path("FLPN/FOLDER.VRT"), 3,
+         "volnav: cannot write " + dir.Path("FLPN/FOLDER.VRT") + ": it is a folder"},
+        {plan, dir.Path("FLPN/LOCKED.VRT"), 3,
+         "volnav: cannot write " + dir.Path("FLPN/LOCKED.VRT") + ": the file is read-only"},
+    };
+    for (const Row& r : rows) {
+        Outcome o = Convert(r.plan, r.out);
+        EXPECT_EQ(o.result, r.result) << r.said;
+        EXPECT_EQ(o.lines.empty() ? "" : o.lines[0], r.said);
+    }
+    EXPECT_EQ(ReadFile(dir.Path("FLPN/LOCKED.VRT")), "");
+}
+
+TEST(ConvertPlan, AHundredThousandWaypointsKeepTheFirst512AndASummaryThatCanBeRead) {
+    TempDir dir("convert-many");
+    std::string fms = "I\n3 version\n1\n100001\n1 KSEA 0 47.449 -122.309\n";
+    for (int i = 0; i < 100000; ++i)
+        fms += Format("28 USERPOINT%06d 0 %.6f -122.5\n", i, 47.0 - i * 1e-5);
+    fms += "1 KPDX 0 45.5887 -122.5975\n";
+    WriteFile(dir.Path("many.fms"), fms);
+    Outcome o = Convert(dir.Path("many.fms"), dir.Path("FLPN/MANY.VRT"));
+    ASSERT_EQ(o.result, 0) << o.lines[0];
+    EXPECT_TRUE(
+        o.Has("volnav: warning: the plan has 100000 waypoints: only the first 512 are "
+              "kept (a plan holds 512)"));
+    EXPECT_TRUE(o.Has("512 identifiers shortened to 5 characters: USERPOINT000000 as 00000, "));
+    EXPECT_TRUE(o.Has("USERPOINT000019 as 00019 and 492 more"));
+    size_t said = 0;
+    for (const std::string& l : o.lines)
+        said += l.size();
+    EXPECT_LT(said, 4096u);
+    clsWaypoint p;
+    ASSERT_EQ(Load(dir.Path("FLPN/MANY.VRT"), p), kLoadOk);
+    EXPECT_EQ(p.wptCount, 512);
+    EXPECT_EQ(p.wptName[511], "USERPOINT000511");
 }

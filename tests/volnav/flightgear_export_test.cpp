@@ -117,8 +117,9 @@ TEST(FlightGearExport, TheRouteLoadsInFlightGearsRouteManager) {
     const int port = volmira::testing::FreeLoopbackPort(5490, 5499);
     if (port == 0) GTEST_SKIP() << "no free port from 5490 to 5499: not loaded";
 
-    // The sample plan (SID, route, STAR) and a converted bush trip (user points, which stay
-    // where the plan has them).
+    // The sample plan (SID, route, STAR), a converted bush trip (user points, which stay where
+    // the plan has them, by their whole names) and a plan whose arrival has no runway (the
+    // airport a navaid at its place).
     TempDir dir("flightgear-export");
     Console quiet;
     std::vector<std::string> said;
@@ -130,6 +131,11 @@ TEST(FlightGearExport, TheRouteLoadsInFlightGearsRouteManager) {
                           quiet),
               0);
     ASSERT_EQ(ExportPlan({dir.Path("FLPN/BUSH.VRT"), dir.Path("bush.xml")}, quiet), 0);
+    ASSERT_EQ(ConvertPlan({SourcePath("tests/volnav/fixtures/ksea-kpdx-fs9.pln"),
+                           dir.Path("FLPN/NORWY.VRT"), SourcePath("sample/DATA")},
+                          quiet),
+              0);
+    ASSERT_EQ(ExportPlan({dir.Path("FLPN/NORWY.VRT"), dir.Path("norwy.xml")}, quiet), 0);
     struct Route {
         std::string file;
         std::vector<Point> points;
@@ -147,17 +153,25 @@ TEST(FlightGearExport, TheRouteLoadsInFlightGearsRouteManager) {
           {"KPDX-28L", 0, 0}}},
         {dir.Path("bush.xml"),
          {{"KSHN-05", 0, 0},
-          {"1POI1", 47.2, -123.05},
-          {"1POI2", 47.17, -123.0},
-          {"2POI1", 47.14, -122.98},
-          {"2POI2", 47.11, -122.96},
-          {"L3POI", 47.08, -122.95},
-          {"0POI1", 47.06, -122.94},
-          {"0POI2", 47.04, -122.93},
-          {"0POI3", 47.02, -122.92},
-          {"0POI4", 47.0, -122.91},
-          {"L11PO", 46.99, -122.905},
+          {"L1 POI1", 47.2, -123.05},
+          {"L1 POI2", 47.17, -123.0},
+          {"L2 POI1", 47.14, -122.98},
+          {"L2 POI2", 47.11, -122.96},
+          {"L3 POI1", 47.08, -122.95},
+          {"L10 POI1", 47.06, -122.94},
+          {"L10 POI2", 47.04, -122.93},
+          {"L10 POI3", 47.02, -122.92},
+          {"L10 POI4", 47.0, -122.91},
+          {"L11 POI4", 46.99, -122.905},
           {"KOLM-26", 0, 0}}},
+        {dir.Path("norwy.xml"),
+         {{"KSEA-16L", 0, 0},
+          {"SEA", 47.435361, -122.309611},
+          {"GRF", 47.150306, -122.604639},
+          {"OLM", 46.971639, -122.901833},
+          {"COKAM", 46.498056, -122.7027},
+          {"BTG", 45.747806, -122.591528},
+          {"KPDX", 0, 0}}},  // FlightGear's airport, at its own place
     };
 
     FlightGear fg(port);

@@ -2,6 +2,8 @@
 // of coordinates and runways, and the broken lines each reader must name.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "navdata/text.h"
 #include "test_util.h"
 #include "volnav/imported_plan.h"
@@ -14,7 +16,7 @@ namespace {
 
 const char kUnknown[] =
     "not a flight plan volnav knows (FS9 or FSX/MSFS .PLN, X-Plane .fms, FlightGear route, "
-    "Little Navmap .lnmpln, Garmin .fpl)";
+    "Little Navmap .lnmpln, Garmin .fpl, SimBrief OFP)";
 
 std::string Fixture(const std::string& name) {
     return ReadFile(SourcePath("tests/volnav/fixtures/" + name));
@@ -286,6 +288,8 @@ TEST(PlanReaders, FlightGearLittleNavmapAndGarminPlans) {
         int cruise;
         std::vector<Point> route;
         std::vector<std::string> notes;
+        const char* sid;
+        const char* star;
     } rows[] = {
         {"ksea-kpdx-flightgear.xml",
          "FlightGear route",
@@ -298,8 +302,9 @@ TEST(PlanReaders, FlightGearLittleNavmapAndGarminPlans) {
           {"OLM", PointType::Navaid, 46.97163889, -122.9018333},
           {"TOLEDO", PointType::User, 46.44, -122.85},
           {"BTG", PointType::Navaid, 45.74780556, -122.5915278}},
-         {"SID SUMMA1 not converted (procedures are chosen on the CDU)",
-          "1 point that FlightGear made itself (generated) left out"}},
+         {"1 point that FlightGear made itself (generated) left out"},
+         "SUMMA1",
+         ""},
         {"kolm-kpdx.lnmpln",
          "Little Navmap LNMPLN",
          "KOLM",
@@ -310,8 +315,9 @@ TEST(PlanReaders, FlightGearLittleNavmapAndGarminPlans) {
           {"COKAM", PointType::Fix, 46.498056, -122.7027},
           {"WP1", PointType::User, 46.15, -122.65},
           {"BTG", PointType::Vor, 45.747806, -122.591528}},
-         {"STAR HHOOD4 not converted (procedures are chosen on the CDU)",
-          "Approach I10R not converted (procedures are chosen on the CDU)"}},
+         {"Approach I10R not converted (the CDU has SIDs and STARs, no approaches)"},
+         "",
+         "HHOOD4"},
         {"ksea-kpdx.fpl",
          "Garmin FPL",
          "KSEA",
@@ -323,7 +329,9 @@ TEST(PlanReaders, FlightGearLittleNavmapAndGarminPlans) {
           {"OLM", PointType::User, 46.921639, -122.901833},
           {"COKAM", PointType::Fix, 46.498056, -122.7027},
           {"BTG", PointType::Vor, 45.747806, -122.591528}},
-         {}},
+         {},
+         "",
+         ""},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.file);
@@ -335,6 +343,8 @@ TEST(PlanReaders, FlightGearLittleNavmapAndGarminPlans) {
         EXPECT_EQ(p.arrival.runway, r.arrRunway);
         EXPECT_EQ(p.cruiseAltitudeFt, r.cruise);
         EXPECT_EQ(p.notes, r.notes);
+        EXPECT_EQ(p.sid, r.sid);
+        EXPECT_EQ(p.star, r.star);
         ASSERT_EQ(p.route.size(), r.route.size());
         for (size_t i = 0; i < r.route.size(); ++i) {
             EXPECT_EQ(p.route[i].ident, r.route[i].ident);
@@ -394,4 +404,252 @@ TEST(PlanReaders, Msfs2024ArrivalRunwayAndCruise) {
                    "<ApproachDetails><RunwayNumberFP>3</RunwayNumberFP><RunwayDesignatorFP>NONE"
                    "</RunwayDesignatorFP></ApproachDetails>"),
               "03");
+}
+
+TEST(PlanReaders, ASimBriefOfpInItsOwnRootOrAnothers) {
+    const std::string ofp = Fixture("ksea-kpdx-simbrief.xml");
+    std::string wrapped = ofp;  // a virtual airline's program: the OFP's children in its root
+    wrapped.replace(wrapped.find("<OFP>"), 5, "<VMSAcars version=\"2\">");
+    wrapped.replace(wrapped.find("</OFP>"), 6, "</VMSAcars>");
+    struct Point {
+        const char* ident;
+        const char* procedure;
+        double lat, lon;
+    } route[] = {
+        {"FOURT", "SUMMA1", 47.297764, -122.484147}, {"BUWZO", "SUMMA1", 46.952275, -122.309617},
+        {"SUMMA", "SUMMA1", 46.617858, -121.988322}, {"PAAGE", "", 46.422778, -121.745556},
+        {"TROTS", "", 45.938506, -121.546017},       {"LAVAA", "HHOOD4", 45.746667, -121.855556},
+        {"HHOOD", "HHOOD4", 45.529478, -121.715014}, {"NOLGE", "HHOOD4", 45.512414, -122.434467}};
+    for (const std::string& text : {ofp, wrapped}) {
+        SCOPED_TRACE(text.substr(38, 24));
+        ImportedPlan p = ReadPlan(text);
+        EXPECT_EQ(p.format, "SimBrief OFP");
+        EXPECT_EQ(p.departure.ident, "KSEA");
+        EXPECT_EQ(p.departure.runway, "16L");
+        EXPECT_EQ(p.departure.name, "SEATTLE-TACOMA INTL");
+        ASSERT_TRUE(p.departure.position);
+        EXPECT_DOUBLE_EQ(p.departure.position->lat, 47.449);
+        EXPECT_EQ(p.arrival.ident, "KPDX");
+        EXPECT_EQ(p.arrival.runway, "28L");
+        EXPECT_EQ(p.cruiseAltitudeFt, 22000);
+        EXPECT_EQ(p.sid, "SUMMA1");
+        EXPECT_EQ(p.star, "HHOOD4");
+        // Neither TOC nor TOD, nor the arrival airport that closes the navlog.
+        ASSERT_EQ(p.route.size(), std::size(route));
+        for (size_t i = 0; i < std::size(route); ++i) {
+            EXPECT_EQ(p.route[i].ident, route[i].ident);
+            EXPECT_EQ(p.route[i].type, PointType::Fix) << route[i].ident;
+            EXPECT_EQ(p.route[i].procedure, route[i].procedure) << route[i].ident;
+            EXPECT_DOUBLE_EQ(p.route[i].position.lat, route[i].lat) << route[i].ident;
+            EXPECT_DOUBLE_EQ(p.route[i].position.lon, route[i].lon) << route[i].ident;
+            // altitude_feet is SimBrief's prediction, not a constraint.
+            EXPECT_FALSE(p.route[i].altitudeFt) << route[i].ident;
+        }
+        EXPECT_EQ(p.notes, (std::vector<std::string>{
+                               "alternate KSLE not converted (its route is not this plan's)",
+                               "2 pseudo fixes (TOC, TOD: the top of climb and of descent) left "
+                               "out"}));
+    }
+
+    std::string noPosition = ofp;
+    noPosition.replace(noPosition.find("<pos_lat>46.422778</pos_lat>"), 28, "");
+    std::string noNavlog = ofp;
+    noNavlog.replace(noNavlog.find("<navlog>"), 8, "<navlog_x>");
+    noNavlog.replace(noNavlog.find("</navlog>"), 9, "</navlog_x>");
+    std::string noOrigin = ofp;
+    noOrigin.replace(noOrigin.find("<origin>"), 8, "<origin_x>");
+    noOrigin.replace(noOrigin.find("</origin>"), 9, "</origin_x>");
+    const char* kIncomplete = "a SimBrief OFP without its origin, destination or navlog element";
+    for (auto [text, line, message] :
+         {std::tuple{noPosition, 100, "a position without its latitude or longitude"},
+          std::tuple{noNavlog, 2, kIncomplete}, std::tuple{noOrigin, 2, kIncomplete}})
+        EXPECT_EQ(ErrorOf(text), (std::pair<int64_t, std::string>{line, message}));
+}
+
+TEST(PlanReaders, CruiseLevelsAndTheAltitudeConstraintsAFileStates) {
+    const std::string fpl = Fixture("ksea-kpdx.fpl");
+    std::string garmin = fpl;  // ForeFlight's flight-data beside the table
+    garmin.insert(garmin.find("<waypoint-table>"),
+                  "<flight-data><etd-zulu>20240504T18:00:00Z</etd-zulu>"
+                  "<altitude-ft>11000</altitude-ft></flight-data>\n");
+    std::string flightgear = Fixture("ksea-kpdx-flightgear.xml");
+    auto restrict = [&](const char* ident, const char* restriction, const char* feet) {
+        std::string at = std::string("<ident type=\"string\">") + ident + "</ident>";
+        flightgear.insert(flightgear.find(at), std::string("<alt-restrict type=\"string\">") +
+                                                   restriction +
+                                                   "</alt-restrict><altitude-ft type=\"double\">" +
+                                                   feet + "</altitude-ft>\n");
+    };
+    restrict("GRF", "at", "9000");
+    restrict("OLM", "above", "7000");
+    restrict("TOLEDO", "at", "0");  // FlightGear's "at" of a point without an altitude
+    struct Row {
+        std::string text;
+        int cruise;
+        std::vector<int> altitudes;  // of the route's points; -1: none
+        const char* note;
+    } rows[] = {
+        {garmin, 11000, {-1, -1, -1, -1, -1}, nullptr},
+        {flightgear,
+         12000,
+         {-1, 9000, -1, -1, -1},
+         "altitude restrictions other than \"at\" not taken (the CDU's constraint is the "
+         "altitude at the waypoint): OLM above 7000 ft"},
+        // The waypoints' altitudes of FS9 and X-Plane files, and SimBrief's, are predictions.
+        {Fixture("ksea-kpdx-fs9.pln"), 12000, {-1, -1, -1, -1, -1}, nullptr},
+        {Fixture("ksea-kpdx-1100.fms"), 0, {-1, -1, -1, -1, -1}, nullptr},
+    };
+    for (const Row& r : rows) {
+        ImportedPlan p = ReadPlan(r.text);
+        SCOPED_TRACE(p.format);
+        EXPECT_EQ(p.cruiseAltitudeFt, r.cruise);
+        ASSERT_EQ(p.route.size(), r.altitudes.size());
+        for (size_t i = 0; i < r.altitudes.size(); ++i)
+            EXPECT_EQ(p.route[i].altitudeFt.value_or(-1), r.altitudes[i]) << p.route[i].ident;
+        bool noted = false;
+        for (const std::string& n : p.notes)
+            noted = noted || (r.note && n == r.note);
+        EXPECT_EQ(noted, r.note != nullptr);
+    }
+}
+
+TEST(PlanReaders, GarminTableEntriesGivenTwiceAndPrefixedElements) {
+    const std::string fpl = Fixture("ksea-kpdx.fpl");
+    // The same key again, elsewhere: the first is taken, and the user is told.
+    std::string twice = fpl;
+    twice.insert(twice.find("  </waypoint-table>"),
+                 "    <waypoint>\n      <identifier>GRF</identifier>\n      <type>NDB</type>\n"
+                 "      <country-code>K1</country-code>\n      <lat>40.0</lat>\n"
+                 "      <lon>-120.0</lon>\n    </waypoint>\n");
+    ImportedPlan p = ReadPlan(twice);
+    EXPECT_DOUBLE_EQ(p.route[1].position.lat, 47.150306);
+    EXPECT_EQ(p.warnings,
+              std::vector<std::string>{"the waypoint-table gives 1 waypoint twice (the same "
+                                       "identifier, type and country code); the first is taken: "
+                                       "GRF (NDB) at lines 21 and 61"});
+    // A prefix on every element, as on the root.
+    std::string prefixed;
+    for (size_t i = 0; i < fpl.size(); ++i) {
+        prefixed += fpl[i];
+        if (fpl[i] == '<' && i + 1 < fpl.size() && fpl[i + 1] != '?') {
+            if (fpl[i + 1] == '/') prefixed += fpl[++i];
+            prefixed += "fpl:";
+        }
+    }
+    prefixed.replace(prefixed.find("xmlns="), 6, "xmlns:fpl=");
+    ImportedPlan q = ReadPlan(prefixed);
+    EXPECT_EQ(q.format, "Garmin FPL");
+    EXPECT_EQ(q.route.size(), 5u);
+    EXPECT_TRUE(q.warnings.empty());
+}
+
+TEST(PlanReaders, TextsTheCduCannotShowAreLeftOutAndNamed) {
+    const std::string lnm = Fixture("kolm-kpdx.lnmpln");
+    auto with = [](std::string text, const std::string& from, const std::string& to) {
+        return text.replace(text.find(from), from.size(), to);
+    };
+    const char* kOutside =
+        "1 text with characters outside the Windows character set or bytes that are not UTF-8, "
+        "written without them: ";
+    struct Row {
+        std::string text;
+        size_t index;  // of the route's point, or of the departure when past the route
+        const char* ident;
+        std::string note;
+    } rows[] = {
+        // Bytes that are not UTF-8 in a UTF-8 file.
+        {with(lnm, "<Ident>COKAM",
+              "<Ident>TOL\xFF\xFE"
+              "DO"),
+         1, "TOLDO", std::string(kOutside) + "TOL<0xFF><0xFE>DO (line 45) as TOLDO"},
+        {"I\n3 version\n1\n2\n1 KSEA 0 47.449 -122.309\n28 TOL\xFF\xFE"
+         "DO 0 47.0 -122.5\n"
+         "1 KPDX 0 45.5887 -122.5975\n",
+         0, "TOLDO", std::string(kOutside) + "TOL<0xFF><0xFE>DO (line 6) as TOLDO"},
+        // Characters that the Windows character set does not have: a name for the identifier.
+        {with(lnm, "<Ident>COKAM", "<Ident>\xE6\x9D\xB1\xE4\xBA\xAC"), 1, "WPT2",
+         std::string(kOutside) + "<U+6771><U+4EAC> (line 45) as WPT2"},
+        {with(lnm, "<Ident>COKAM", "<Ident>GAP\xE8\x88\xAA"), 1, "GAP",
+         std::string(kOutside) + "GAP<U+822A> (line 45) as GAP"},
+        // Letters it has, or Latin letters for them: no note.
+        {with(lnm, "<Ident>COKAM", "<Ident>\xC3\x85S\xC5\x81"), 1, "\xC5SL", ""},
+        // Flight Simulator's own .PLN is in the Windows code page: its bytes are letters.
+        {with(Fixture("ksea-kpdx-fs9.pln"), "departure_name=Seattle", "departure_name=Z\xFCrich"),
+         99, "Z\xFCrich-Tacoma Intl", ""},
+        {with(Fixture("ksea-kpdx-fsx.pln"), "<DepartureName>Seattle",
+              "<DepartureName>\xE6\x9D\xB1\xE4\xBA\xAC Seattle"),
+         99, "Seattle-Tacoma Intl",
+         std::string(kOutside) + "departure airport name <U+6771><U+4EAC> Seattle-Tacoma Intl as "
+                                 "Seattle-Tacoma Intl"},
+    };
+    for (const Row& r : rows) {
+        ImportedPlan p = ReadPlan(r.text);
+        SCOPED_TRACE(p.format);
+        if (r.index < p.route.size())
+            EXPECT_EQ(p.route[r.index].ident, r.ident);
+        else
+            EXPECT_EQ(p.departure.name, r.ident);
+        bool noted = false;
+        for (const std::string& n : p.notes)
+            noted = noted || n == r.note;
+        EXPECT_EQ(noted, !r.note.empty()) << (p.notes.empty() ? "" : p.notes.back());
+    }
+    // An airport must be found by its identifier: one the character set does not have is
+    // refused.
+    EXPECT_EQ(ErrorOf(with(lnm, "<Ident>KPDX", "<Ident>\xE6\x9D\xB1")),
+              (std::pair<int64_t, std::string>{
+                  66,
+                  "arrival airport <U+6771> has characters outside the Windows character set "
+                  "(or bytes that are not UTF-8)"}));
+}
+
+TEST(PlanReaders, EncodingsDocumentTypesAndTinyNumbers) {
+    const std::string fpl = Fixture("ksea-kpdx.fpl");
+    std::string doctype = fpl;
+    doctype.insert(doctype.find("<flight-plan"),
+                   "<!DOCTYPE flight-plan [ <!ENTITY b \"<!-- > -->\"> <!ENTITY c 'x'> ]>\n");
+    std::string used = doctype;
+    used.replace(used.find("KSEA TO KPDX"), 12, "&b;");
+    std::string utf16 = Utf16Le(fpl).substr(2);  // no byte order mark
+    std::string latin1 = fpl;
+    latin1.replace(latin1.find("encoding=\"utf-8\""), 16, "encoding=\"ISO-8859-1\"");
+    latin1.replace(latin1.find("<identifier>KSEA"), 16, "<identifier>K\xC9S");
+    latin1.replace(latin1.find("<waypoint-identifier>KSEA"), 25, "<waypoint-identifier>K\xC9S");
+    std::string tiny = fpl;
+    tiny.replace(tiny.find("<lon>-122.702700"), 16, "<lon>1e-999");
+    struct Good {
+        std::string text;
+        const char* departure;
+        double cokamLon;
+    } good[] = {{doctype, "KSEA", -122.7027},
+                {utf16, "KSEA", -122.7027},
+                {latin1, "K\xC9S", -122.7027},
+                {tiny, "KSEA", 0}};
+    for (const Good& g : good) {
+        ImportedPlan p = ReadPlan(g.text);
+        EXPECT_EQ(p.departure.ident, g.departure);
+        ASSERT_EQ(p.route.size(), 5u);
+        EXPECT_EQ(p.route[3].position.lon, g.cokamLon);
+    }
+    std::string huge = fpl;
+    huge.replace(huge.find("<lon>-122.702700"), 16, "<lon>1e999");
+    std::string shiftJis = fpl;
+    shiftJis.replace(shiftJis.find("utf-8"), 5, "Shift_JIS");
+    struct Bad {
+        std::string text;
+        int64_t line;
+        const char* message;
+    } bad[] = {
+        {used, 64,
+         "an unknown reference &b; (the document type, DOCTYPE, where it would be declared, is "
+         "not read)"},
+        {shiftJis, 1,
+         "the file is in the encoding SHIFT_JIS (its XML declaration says so): volnav reads "
+         "UTF-8, UTF-16, ISO-8859-1 and windows-1252"},
+        {std::string("<\0\0\0?\0\0\0", 8) + "x", 1,
+         "the file is in UTF-32: volnav reads UTF-8, UTF-16, ISO-8859-1 and windows-1252"},
+        {huge, 42, "longitude '1e999' is not a number"},
+    };
+    for (const Bad& b : bad)
+        EXPECT_EQ(ErrorOf(b.text), (std::pair<int64_t, std::string>{b.line, b.message}));
 }

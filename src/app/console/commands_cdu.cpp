@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 #include <type_traits>
 
 #include "app/glue.h"
@@ -10,6 +11,7 @@
 #include "cdu/input.h"
 #include "console.h"
 #include "display/cdu_render.h"
+#include "display/nd_projection.h"
 #include "display/png.h"
 #include "flightplan/elements.h"
 #include "navdata/format.h"
@@ -192,6 +194,19 @@ struct PlanLines {
     }
 };
 
+// What the console prints beside a plan, from the parts that hold it, in the places the plan
+// record once held them: the ND's projection of the plan and its view; the PLN centre of the
+// page state (for the modified plan; the active plan has none and prints 0, as it always did);
+// the times and the record of the last passage (of the active plan; for the modified one, which
+// nothing is flown along, empty, and the route to go is the length of its legs).
+struct BesideThePlan {
+    const NdProjection& projection;
+    const NdView& view;
+    int pageIndex;
+    const RouteTimes& times;
+    const Passage& last;
+};
+
 void PrintPerformance(const PlanLines& out, const clsWaypoint& p) {
     out.Text("model", p.model);
     out.Text("navData", p.navData);
@@ -205,7 +220,7 @@ void PrintPerformance(const PlanLines& out, const clsWaypoint& p) {
     out.Number("restrictionAltitude", p.restrictionAltitude);
 }
 
-void PrintAirports(const PlanLines& out, const clsWaypoint& p) {
+void PrintAirports(const PlanLines& out, const clsWaypoint& p, const BesideThePlan& b) {
     out.Text("depIdent", p.depIdent);
     out.Text("depName", p.depName);
     out.Text("depRunway", p.depRunway);
@@ -226,65 +241,82 @@ void PrintAirports(const PlanLines& out, const clsWaypoint& p) {
     out.Text("arrIlsFreq", p.arrIlsFreq);
     out.Number("arrIlsCourse", p.arrIlsCourse);
     out.Text("starName", p.starName);
-    out.Points("depRunwayScreenPts", p.depRunwayScreenPts);
-    out.Points("arrRunwayScreenPts", p.arrRunwayScreenPts);
+    out.Points("depRunwayScreenPts", b.projection.depRunway);
+    out.Points("arrRunwayScreenPts", b.projection.arrRunway);
 }
 
-void PrintWaypointArrays(const PlanLines& out, const clsWaypoint& p) {
+void PrintWaypointArray(const PlanLines& out, const std::string& n, const auto& a) {
+    using Element = std::decay_t<decltype(a[0])>;
+    if constexpr (std::is_same_v<Element, std::string>) {
+        out.Each(n, [&](int i) { return Quoted(a[i]); });
+    } else if constexpr (std::is_same_v<Element, ScreenPoint>) {
+        out.Each(n + ".x", [&](int i) { return ConsoleNumber(a[i].x); });
+        out.Each(n + ".y", [&](int i) { return ConsoleNumber(a[i].y); });
+    } else {
+        out.Each(n, [&](int i) { return ConsoleNumber(static_cast<double>(a[i])); });
+    }
+}
+
+void PrintWaypointArrays(const PlanLines& out, const clsWaypoint& p, const BesideThePlan& b) {
     ForEachNamedWaypointArray(p, [&](const char* name, const auto& a) {
-        using Element = std::decay_t<decltype(a[0])>;
-        const std::string n = name;
-        if constexpr (std::is_same_v<Element, std::string>) {
-            out.Each(n, [&](int i) { return Quoted(a[i]); });
-        } else if constexpr (std::is_same_v<Element, ScreenPoint>) {
-            out.Each(n + ".x", [&](int i) { return ConsoleNumber(a[i].x); });
-            out.Each(n + ".y", [&](int i) { return ConsoleNumber(a[i].y); });
-        } else {
-            out.Each(n, [&](int i) { return ConsoleNumber(static_cast<double>(a[i])); });
+        PrintWaypointArray(out, name, a);
+        if (std::string_view(name) == "wptLon") {  // the projection followed the positions
+            PrintWaypointArray(out, "wptScreenPos", b.projection.screenPos);
+            PrintWaypointArray(out, "wptBearing", b.projection.bearing);
+            PrintWaypointArray(out, "wptRange", b.projection.range);
         }
     });
 }
 
 // The active waypoint, the progress figures and the ND's view of the plan.
-void PrintProgress(const PlanLines& out, const clsWaypoint& p) {
+void PrintProgress(const PlanLines& out, const clsWaypoint& p, const BesideThePlan& b) {
     out.Number("wptCount", p.wptCount);
     out.Number("activeIndex", p.activeIndex);
-    out.Number("activeRange", p.activeRange);
-    out.Number("pageIndex", p.pageIndex);
-    out.Text("lastIdent", p.lastIdent);
-    out.Text("lastAltitudeText", p.lastAltitudeText);
-    out.Text("lastTimeText", p.lastTimeText);
-    out.Number("toRange", p.toRange);
-    out.Text("toEtaText", p.toEtaText);
-    out.Number("nextRange", p.nextRange);
-    out.Text("nextEtaText", p.nextEtaText);
-    out.Number("routeDistance", p.routeDistance);
-    out.Text("destEtaText", p.destEtaText);
+    const RouteTimes& t = b.times;
+    out.Number("activeRange", t.activeRange);
+    out.Number("pageIndex", b.pageIndex);
+    out.Text("lastIdent", b.last.ident);
+    out.Text("lastAltitudeText", b.last.altitudeText);
+    out.Text("lastTimeText", b.last.timeText);
+    out.Number("toRange", t.toRange);
+    out.Text("toEtaText", t.toEtaText);
+    out.Number("nextRange", t.nextRange);
+    out.Text("nextEtaText", t.nextEtaText);
+    out.Number("routeDistance", t.routeDistance);
+    out.Text("destEtaText", t.destEtaText);
     out.Number("tcDistance", p.tcDistance);
     out.Number("tcLegIndex", p.tcLegIndex);
-    out.Number("tcScreenX", p.tcScreenX);
-    out.Number("tcScreenY", p.tcScreenY);
+    out.Number("tcScreenX", b.projection.tcMark.x);
+    out.Number("tcScreenY", b.projection.tcMark.y);
     out.Number("tdDistance", p.tdDistance);
     out.Number("tdLegIndex", p.tdLegIndex);
-    out.Number("tdScreenX", p.tdScreenX);
-    out.Number("tdScreenY", p.tdScreenY);
-    out.Number("ndScale", p.ndScale);
-    out.Number("ndCentreX", p.ndCentreX);
-    out.Number("ndCentreY", p.ndCentreY);
+    out.Number("tdScreenX", b.projection.tdMark.x);
+    out.Number("tdScreenY", b.projection.tdMark.y);
+    out.Number("ndScale", b.view.scale);
+    out.Number("ndCentreX", b.view.centreX);
+    out.Number("ndCentreY", b.view.centreY);
 }
 
-void PrintPlan(Console& console, const clsWaypoint& p) {
+void PrintPlan(Console& console, const clsWaypoint& p, const BesideThePlan& b) {
     const PlanLines out{console, std::clamp<int>(p.wptCount, 0, kMaxWaypoints)};
     PrintPerformance(out, p);
-    PrintAirports(out, p);
-    PrintWaypointArrays(out, p);
-    PrintProgress(out, p);
+    PrintAirports(out, p, b);
+    PrintWaypointArrays(out, p, b);
+    PrintProgress(out, p, b);
 }
 
 bool CmdPlan(Console& console, const ConsoleLine& line) {
     if (line.args.size() != 1 || (line.args[0] != "active" && line.args[0] != "modified"))
         return console.Fail("plan needs active or modified");
-    PrintPlan(console, line.args[0] == "active" ? console.core.active : console.core.modified);
+    const Core& c = console.core;
+    if (line.args[0] == "active") {
+        PrintPlan(console, c.active, {c.projection.active, c.nd.view, 0, c.times, c.lastPassage});
+    } else {
+        RouteTimes none;
+        none.routeDistance = c.modified.routeDistance;
+        PrintPlan(console, c.modified,
+                  {c.projection.modified, c.nd.view, c.page.pageIndex, none, Passage{}});
+    }
     return true;
 }
 
