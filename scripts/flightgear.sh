@@ -100,11 +100,30 @@ elif [ "$cmd" = get ] || [ "$cmd" = set ]; then
   [[ $value != *[[:cntrl:]]* ]] || refuse "the value holds a line break or another control character"
 fi
 picked=0
+# A port picked is claimed until this start ends (by then fgfs listens on it): fgfs opens its
+# port only seconds after it starts, and two starts at once would otherwise both find it free.
+# A claim is a folder holding the pid of the start that made it, made whole by one rename; the
+# claim of a start that is no longer running is taken over.
+claims=/tmp/volmira-fg-claims
+claim() {  # claim PORT
+  local c=$claims/$1 t o
+  mkdir -p "$claims" 2>/dev/null && chmod 1777 "$claims" 2>/dev/null
+  t=$(mktemp -d "$claims/.new-XXXXXX" 2>/dev/null) || return 1
+  echo $$ >"$t/pid"
+  if ! mv -T "$t" "$c" 2>/dev/null; then
+    o=$(cat "$c/pid" 2>/dev/null)
+    if [ -n "$o" ] && [ -d "/proc/$o" ]; then rm -rf "$t"; return 1; fi
+    rm -rf "$c"
+    mv -T "$t" "$c" 2>/dev/null || { rm -rf "$t"; return 1; }
+  fi
+  trap 'rm -rf "$claims/$port"' EXIT
+}
 if [ "$cmd" = start ] && [ -z "$port" ]; then
-  # The first port from 5401 that nothing listens on (nor answers at) now.
+  # The first port from 5401 that nothing listens on (nor answers at) now, and that no other
+  # start has claimed.
   for p in $(seq 5401 5499); do
     if ! (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null &&
-      ! ss -Hltn "sport = :$p" 2>/dev/null | grep -q .; then port=$p; break; fi
+      ! ss -Hltn "sport = :$p" 2>/dev/null | grep -q . && claim "$p"; then port=$p; break; fi
   done
   [ -n "$port" ] || { echo "flightgear.sh: no free port from 5401 to 5499" >&2; exit 1; }
   picked=1

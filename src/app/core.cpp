@@ -22,10 +22,11 @@ Core::Core(Shell& shellRef)
                                                           assets,         active,      modified,
                                                           planExecutions, aircraft,    guidance,
                                                           times,          lastPassage, nd,
-                                                          settings,       exeDir,      *cduHost_} {
-    settings.SetWarning([this](const std::string& text) {
-        shell.ShowMessageBox(MessageKind::Warning, "Volmira", text);
-    });
+                                                          settings,       exeDir,      *cduHost_} {}
+
+void Core::ShowSettingsWarning() {
+    if (std::optional<std::string> text = settings.TakeWarning())
+        Tell(shell, MessageKind::Warning, "Volmira", *text);
 }
 
 Core::~Core() = default;

@@ -78,6 +78,10 @@ struct Core : ProcessValues, NdWindowState, FmsWindowState {
     CduContext& Cdu() { return cdu_; }
     operator CduContext&() { return cdu_; }
 
+    // The warning the settings file holds for the user, shown in a box captioned "Volmira"
+    // (RunHandler does it after each handler).
+    void ShowSettingsWarning();
+
   private:
     std::unique_ptr<CduHost> cduHost_;
     CduContext cdu_;

@@ -196,7 +196,7 @@ bool LocateSimulator(DetectionPlatform& platform, const std::string& simVersion,
                      Shell& shell) {
     const ModuleLocation module = LocateSimulatorModule(platform, simVersion, settings);
     if (!module.found)
-        shell.ShowMessageBox(MessageKind::Warning, "Volmira", module.path + "\n" + "Not Found.");
+        Tell(shell, MessageKind::Warning, "Volmira", module.path + "\n" + "Not Found.");
     return module.found;
 }
 

@@ -12,8 +12,6 @@ namespace volmira {
 
 namespace {
 
-constexpr int kFmsWidth = 224, kFmsHeight = 370;  // the CDU body
-
 bool Checked(const Core& core, const char* item) {
     const MenuItem* m = core.fmsMenu.Find(item);
     return m && m->checked;
@@ -52,7 +50,7 @@ void CreateFmsWindow(Core& core) {
     core.screen = CduScreen{};
     core.page = CduPageState{};
     core.page.transitionAltitude = core.settings.ReadInteger("FMS", "TRANSALT", 14000);
-    core.shell.SetPanelSize(PanelId::Fms, kFmsWidth, kFmsHeight);
+    core.shell.SetPanelSize(PanelId::Fms, kFmsBodyArea.Width(), kFmsBodyArea.Height());
     core.shell.MovePanel(PanelId::Fms, core.settings.ReadInteger("FMS", "FMSX", 0),
                          core.settings.ReadInteger("FMS", "FMSY", 0));
 }
@@ -101,17 +99,23 @@ void mnuUndockClick(Core& core) {
 }
 
 void QuitProgram(Core& core, bool ask) {
-    if (ask && !core.shell.ShowMessageBox(MessageKind::Question, "Quit Volmira",
-                                          "Do you really want to quit Volmira?"))
+    if (ask) {
+        AskYesNo(core.shell, "Quit Volmira", "Do you really want to quit Volmira?",
+                 [&core] { QuitProgram(core, false); });
         return;
+    }
+    SavePanelPositions(core);
+    std::setlocale(LC_ALL, "C");
+    core.shell.Terminate();
+}
+
+void SavePanelPositions(Core& core) {
     if (FmsUndocked(core))
         WritePosition(core, PanelId::Fms, "FMS", "FMSX2", "FMSY2");
     else
         WritePosition(core, PanelId::Fms, "FMS", "FMSX", "FMSY");
     WritePosition(core, PanelId::Nd, core.nd.mini ? "MINI" : "NORMAL", "X", "Y");
     WritePosition(core, PanelId::Cdu, "FMS", "CDUX", "CDUY");
-    std::setlocale(LC_ALL, "C");
-    core.shell.Terminate();
 }
 
 bool MenuItemClick(Core& core, const std::string& name) {

@@ -31,10 +31,14 @@ void mnuFMSHideClick(Core& core);
 // to FMSX, FMSY), or docks it back at FMSX, FMSY (writing the undocked place to FMSX2, FMSY2).
 void mnuUndockClick(Core& core);
 
-// Ends the program: with ask, only after Yes to "Do you really want to quit Volmira?"; saves
-// the positions of the FMS panel (docked or undocked keys), the ND panel (NORMAL or MINI) and
-// the small CDU panel, selects the C locale and terminates the shell's message loop.
+// Ends the program: with ask, only after Yes to "Do you really want to quit Volmira?" (the
+// question is asked and the program goes on; the end follows the answer); saves the positions
+// of the panels (SavePanelPositions), selects the C locale and terminates the shell's message
+// loop.
 void QuitProgram(Core& core, bool ask);
+// The positions Exit saves: the FMS panel's (the docked or the undocked keys, as it stands), the
+// ND panel's (NORMAL or MINI) and the small CDU panel's.
+void SavePanelPositions(Core& core);
 
 // A click on an item of mnuND or mnuFMS by its control name. False when no visible item of
 // either menu has that name (nothing is done).

@@ -1,6 +1,7 @@
 // The one place where an error that ends an event handler or a timer tick is caught: the rest
 // of the handler is abandoned, the shell shows the message in its standard error box, and the
-// program goes on with the next event.
+// program goes on with the next event. A warning the settings file has for the user (it cannot
+// be read) is shown once the handler has ended.
 #pragma once
 
 #include <exception>
@@ -13,15 +14,17 @@ namespace volmira {
 // Runs the handler; false when an error ended it (the shell has shown it).
 template <typename Handler>
 bool RunHandler(Core& core, Handler&& handler) {
+    bool ran = false;
     try {
         handler();
-        return true;
+        ran = true;
     } catch (const std::exception& e) {
-        core.shell.ShowError(e.what());
+        ShowError(core.shell, e.what());
     } catch (...) {
-        core.shell.ShowError("Unknown error");
+        ShowError(core.shell, "Unknown error");
     }
-    return false;
+    core.ShowSettingsWarning();
+    return ran;
 }
 
 }  // namespace volmira

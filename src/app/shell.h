@@ -1,30 +1,39 @@
 // What the core asks of the window shell: the panels (shown, hidden, docked into the
-// simulator's window, moved), message boxes, the three timers, and the end of the program.
-// The Win32 shell does it with real windows; the headless shell keeps it as state.
+// simulator's window, moved), questions and messages, the three timers, and the end of the
+// program. The Win32 shell does it with real windows; the native program's through the
+// instrument host (app/host.h); the headless shell keeps it as state.
 #pragma once
 
+#include <functional>
 #include <string>
+
+#include "display/instrument_layout.h"
+#include "display/question_box.h"
 
 namespace volmira {
 
-enum class PanelId { Fms, Nd, Cdu };     // pnlFMS, pnlND, pnlCDU (the small progress screen)
 enum class TimerId { Nd, Vs, KeyHook };  // tmrND, tmrVS, tmrKeyHook
-enum class MessageKind { Information, Warning, Question };
+// The order in which timers due at the same moment fire.
+inline constexpr TimerId kTimerOrder[3] = {TimerId::Nd, TimerId::Vs, TimerId::KeyHook};
 
 struct PanelPosition {
     int left = 0;
     int top = 0;
 };
 
+// What follows a question once it is answered: the index of the button chosen.
+using Answer = std::function<void(int button)>;
+
 class Shell {
   public:
     virtual ~Shell() = default;
 
-    // A message box with one OK button, or Yes and No for a question: true for OK or Yes.
-    virtual bool ShowMessageBox(MessageKind kind, const std::string& caption,
-                                const std::string& text) = 0;
-    // The standard error box of an error that ended a handler or tick (caption "Volmira").
-    virtual void ShowError(const std::string& text) = 0;
+    // Shows the question or message; the timers go on while it is open. Once the user has
+    // chosen a button, then (when given) runs with its index, after every question shown before
+    // it has been answered. Whether that is before Ask returns (a modal box whose own loop runs
+    // the timers, an answer given at once) or later is the platform's: a caller does after Ask
+    // only what holds whatever the answer will be.
+    virtual void Ask(const Question& question, Answer then) = 0;
 
     virtual void SetPanelVisible(PanelId panel, bool visible) = 0;
     virtual bool PanelVisible(PanelId panel) const = 0;
@@ -53,5 +62,13 @@ class Shell {
     // Ends the message loop; the program then exits.
     virtual void Terminate() = 0;
 };
+
+// A message box with one OK button; nothing follows it.
+void Tell(Shell& shell, MessageKind kind, const std::string& caption, const std::string& text);
+// The standard error box of an error that ended a handler or tick: caption "Volmira".
+void ShowError(Shell& shell, const std::string& text);
+// A question with the buttons Yes and No; onYes runs after Yes, nothing after No.
+void AskYesNo(Shell& shell, const std::string& caption, const std::string& text,
+              std::function<void()> onYes);
 
 }  // namespace volmira

@@ -20,8 +20,7 @@ bool StartUp(Core& core, bool mini, bool hideStartDialog) {
     ApplyCduColours(core);
 
     if (!FindSimulator(core)) {
-        shell.ShowMessageBox(MessageKind::Information, "Volmira",
-                             "Please Execute Flight Simulator First!!");
+        Tell(shell, MessageKind::Information, "Volmira", "Please Execute Flight Simulator First!!");
         return false;
     }
     if (!LocateSimulator(core)) return false;

@@ -9,6 +9,7 @@
 #include "navdata/files.h"
 #include "navdata/format.h"
 #include "navdata/text.h"
+#include "navdata/version.h"
 
 namespace volmira {
 
@@ -305,7 +306,7 @@ void BuildInfoPage(CduContext& cdu) {
     BeginPage(cdu);
     auto& r = cdu.screen.rows;
     r[kTitleRow] = "       VERSION INFORMATION       ";
-    r[LabelRow(2)] = "         VOLMIRA V2.5.4";
+    r[LabelRow(2)] = std::string("         VOLMIRA V") + kVersion;
     r[LabelRow(4)] = "   FLIGHT MANAGEMENT SYSTEM FOR";
     r[DataRow(4)] = "       FS6 FS98 AND FS2000";  // no commas: the font has no glyph for them
     r[LabelRow(6)] = cdu.screen.divider;

@@ -1,6 +1,7 @@
 #include "display/cdu_render.h"
 
 #include "display/font.h"
+#include "display/instrument_layout.h"
 
 namespace volmira {
 
@@ -132,7 +133,7 @@ Picture ComposeFmsPicture(const DisplayAssets& a) {
         const CduKeyInfo& info = KeyInfo(static_cast<CduKey>(k));
         Blit(p, info.x, info.y, a.keys.Shown(static_cast<CduKey>(k)));
     }
-    Blit(p, 28, 14, a.cdu);
+    Blit(p, kFmsScreenArea.left, kFmsScreenArea.top, a.cdu);
     return p;
 }
 

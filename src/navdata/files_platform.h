@@ -44,4 +44,24 @@ bool IsReadOnlyFile(const std::string& path);
 // Renames from onto to, replacing an existing to in one step.
 bool MoveReplacing(const std::string& from, const std::string& to);
 
+// Holds the update of one file for this process and thread while it lives: another process or
+// thread that asks for the same file waits (up to a few seconds, then goes on without it). A
+// read, change and replace of the file under it loses nothing another one wrote meanwhile. On
+// POSIX systems an exclusive lock on the file's folder (flock), on Windows a named mutex of the
+// file's full path.
+class FileUpdateLock {
+  public:
+    explicit FileUpdateLock(const std::string& path);
+    ~FileUpdateLock();
+    FileUpdateLock(const FileUpdateLock&) = delete;
+    FileUpdateLock& operator=(const FileUpdateLock&) = delete;
+
+    bool Held() const { return held_; }
+
+  private:
+    void* handle_ = nullptr;  // Windows: the mutex
+    int fd_ = -1;             // POSIX: the folder
+    bool held_ = false;
+};
+
 }  // namespace volmira

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "navdata/files.h"
+#include "navdata/files_platform.h"
 #include "navdata/format.h"
 #include "navdata/text.h"
 
@@ -160,14 +161,18 @@ bool Settings::WriteString(const std::string& sectionName, const std::string& ke
                            const std::string& value) {
     std::string section = Trim(sectionName), key = Trim(keyName);
     if (path_.empty() || section.empty() || key.empty()) return false;
+    // Another program on the same folder (a second console, volmira beside volmira-console)
+    // may write its own key meanwhile: the file is read, changed and replaced under one lock,
+    // so that the other keys are kept as the file holds them now.
+    const FileUpdateLock lock(path_);
     std::vector<RawLine> lines;
     if (ReadRaw(path_, lines) == WholeFile::Unreadable) {
         // Writing the one key would replace every other setting of the file.
-        if (warning_ && !warned_) {
+        if (!warned_) {
             warned_ = true;
-            warning_(path_ +
-                     " cannot be read: Volmira goes on with its default settings and does not "
-                     "write the file, so that the settings in it are kept.");
+            warning_ = path_ +
+                       " cannot be read: Volmira goes on with its default settings and does not "
+                       "write the file, so that the settings in it are kept.";
         }
         return false;
     }

@@ -6,14 +6,17 @@
 // match without regard to case; blanks around names and values are not part of them, and one
 // pair of matching quotes around a value is dropped. When a section or a key appears twice, the
 // first one counts. A write rewrites only the line of its key (or adds one) and keeps every other
-// byte of the file; the new file replaces the old one only once it is complete. A file that is
+// byte of the file; the new file replaces the old one only once it is complete, and the read,
+// the change and the replace of one write hold the file's update lock (FileUpdateLock), so that
+// two programs writing keys of one file lose none of each other's. A file that is
 // there but cannot be read whole (no read permission, a read error, a directory or a FIFO of the
 // name) reads as missing and is never written.
 #pragma once
 
 #include <cstdint>
-#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace volmira {
 
@@ -34,20 +37,19 @@ class Settings {
                            const std::string& def) const;
     // Creates the file, the section or the key as needed; the rest of the file stays as it was.
     // A failed write is silent (false is returned for the tests), except for a file that cannot
-    // be read: that write is refused and the warning is given, once for this object.
+    // be read: that write is refused and a warning is kept for the user, once for this object.
     bool WriteString(const std::string& section, const std::string& key, const std::string& value);
     bool WriteInteger(const std::string& section, const std::string& key, int32_t value);
 
-    // Where the warning about a file that cannot be read goes (the program shows it in a box).
-    void SetWarning(std::function<void(const std::string&)> warning) {
-        warning_ = std::move(warning);
-    }
+    // The warning about a file that cannot be read, once it is there: handed out once (the
+    // program shows it in a box when the handler that wrote has ended).
+    std::optional<std::string> TakeWarning() { return std::exchange(warning_, std::nullopt); }
 
     static constexpr size_t kMaxText = 254;
 
   private:
     std::string path_;
-    std::function<void(const std::string&)> warning_;
+    std::optional<std::string> warning_;
     bool warned_ = false;
 };
 

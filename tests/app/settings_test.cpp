@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #ifdef _WIN32
@@ -201,6 +203,30 @@ const char* const kUsersFile =
     "[FMS]\r\nTRANSALT=18000\r\nFMSX=10\r\nFMSY=20\r\n[AIRCRAFT]\r\nMODEL=B737-800\r\n"
     "CLBSPD=0.78\r\nCRZALT=35000\r\n";
 
+// Two programs on one folder (a console setting TRANSALT on the OPTION page while another docks
+// and undocks the FMS) write their keys into one file at the same time: none of the keys either
+// wrote is lost, nor any of the user's.
+TEST(Settings, WritersOnOneFileAtOnceKeepEachOthersKeys) {
+    TempDir dir;
+    const std::string path = dir / "Volmira.ini";
+    WriteFile(path, kUsersFile);
+    constexpr int kWriters = 6, kWrites = 300;
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w)
+        writers.emplace_back([&path, w] {
+            Settings own(path);  // each writer with its own object, as each program has
+            for (int i = 1; i <= kWrites; ++i)
+                own.WriteInteger("FMS", "KEY" + std::to_string(w), i);
+        });
+    for (std::thread& t : writers)
+        t.join();
+    const Settings s(path);
+    for (int w = 0; w < kWriters; ++w)
+        EXPECT_EQ(s.ReadInteger("FMS", "KEY" + std::to_string(w), 0), kWrites) << "writer " << w;
+    EXPECT_EQ(s.ReadString("AIRCRAFT", "MODEL", ""), "B737-800");
+    EXPECT_EQ(s.ReadInteger("FMS", "TRANSALT", 0), 18000);
+}
+
 // A file that is there but cannot be read whole would be replaced by the one key written: the
 // write is refused (with one warning however often it is tried), what is there stays, and the
 // reads give the defaults.
@@ -235,12 +261,17 @@ TEST(Settings, AFileThatCannotBeReadIsNeverWritten) {
         TempDir dir;
         Settings s(dir / "Volmira.ini");
         std::vector<std::string> warnings;
-        s.SetWarning([&](const std::string& text) { warnings.push_back(text); });
+        auto take = [&] {
+            if (std::optional<std::string> w = s.TakeWarning()) warnings.push_back(*w);
+        };
         r.make(s.Path());
         EXPECT_EQ(s.ReadInteger("COMMON", "INTERVAL1", 500), 500);
         EXPECT_EQ(s.ReadString("AIRCRAFT", "MODEL", "none"), "none");
+        take();
         EXPECT_FALSE(s.WriteString("COMMON", "FS98DIR", "C:\\FS98"));
+        take();
         EXPECT_FALSE(s.WriteInteger("FMS", "CDUX", 5));
+        take();
         EXPECT_TRUE(r.unchanged(s.Path()));
         EXPECT_FALSE(fs::exists(s.Path() + ".new"));
         ASSERT_EQ(warnings.size(), 1u);
@@ -263,11 +294,10 @@ TEST(Settings, AFileAnotherProgramLocksIsNeverWritten) {
     HANDLE lock = CreateFileA(s.Path().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(lock, INVALID_HANDLE_VALUE);
-    int warnings = 0;
-    s.SetWarning([&](const std::string&) { ++warnings; });
     EXPECT_EQ(s.ReadString("AIRCRAFT", "MODEL", "none"), "none");
     EXPECT_FALSE(s.WriteString("COMMON", "FS98DIR", "C:\\FS98"));
-    EXPECT_EQ(warnings, 1);
+    EXPECT_TRUE(s.TakeWarning().has_value());
+    EXPECT_FALSE(s.TakeWarning().has_value());
     CloseHandle(lock);
     EXPECT_EQ(ReadFile(s.Path()), kUsersFile);
 }

@@ -1,12 +1,14 @@
 // volmira.exe's own resources: the finger cursor "IDC_FINGER" made from its drawing, and the
-// version 2.5.4.
+// version of the build (CMake's project(VERSION), 2.5.4).
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "navdata/version.h"
 #include "resources/pictures.h"
 
 namespace volmira {
@@ -68,7 +70,9 @@ TEST_F(ProgramFile, FingerCursorIsTheDrawnHand) {
     DestroyCursor(cursor);
 }
 
-TEST(ProgramVersion, Is254) {
+TEST(ProgramVersion, IsTheProjectsVersion) {
+    unsigned major = 0, minor = 0, patch = 0;
+    ASSERT_EQ(std::sscanf(kVersion, "%u.%u.%u", &major, &minor, &patch), 3) << kVersion;
     DWORD ignored = 0;
     const DWORD size = GetFileVersionInfoSizeA(VOLMIRA_EXE, &ignored);
     ASSERT_GT(size, 0u);
@@ -77,12 +81,15 @@ TEST(ProgramVersion, Is254) {
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT length = 0;
     ASSERT_TRUE(VerQueryValueA(data.data(), "\\", reinterpret_cast<void**>(&fixed), &length));
-    EXPECT_EQ(fixed->dwFileVersionMS, MAKELONG(5, 2));
-    EXPECT_EQ(fixed->dwFileVersionLS, MAKELONG(0, 4));
+    EXPECT_EQ(fixed->dwFileVersionMS, MAKELONG(minor, major));
+    EXPECT_EQ(fixed->dwFileVersionLS, MAKELONG(0, patch));
     char* text = nullptr;
     ASSERT_TRUE(VerQueryValueA(data.data(), "\\StringFileInfo\\040904E4\\FileVersion",
                                reinterpret_cast<void**>(&text), &length));
-    EXPECT_EQ(std::string(text), "2.5.4");
+    EXPECT_EQ(std::string(text), kVersion);
+    ASSERT_TRUE(VerQueryValueA(data.data(), "\\StringFileInfo\\040904E4\\ProductVersion",
+                               reinterpret_cast<void**>(&text), &length));
+    EXPECT_EQ(std::string(text), kVersion);
 }
 
 }  // namespace

@@ -105,6 +105,17 @@ vnav_colour() {
   echo none
 }
 
+# A digest of the top of the ND on the screen (its heading box and compass), where no message
+# box in the middle of the screen covers it; nd_changed DIGEST: it is another now.
+nd_top() {
+  local p sx sy
+  p=$(point pnlND/imgND 0 0)
+  [ -n "$p" ] || return
+  read -r sx sy <<<"$p"
+  import -window root -crop "203x40+${sx}+${sy}" +repage rgb:- 2>/dev/null | md5sum
+}
+nd_changed() { [ "$(nd_top)" != "$1" ]; }
+
 # --- The programs ----------------------------------------------------------------------------
 
 # Starts the stand-in of the version with the start state; its main window's class and caption.
@@ -504,6 +515,12 @@ windows_checks() {
   if wait_until 10 message_box "Do you really want to quit Volmira?"; then
     equal "the question's caption" "$(tops '#32770' | cut -d' ' -f7-)" "Quit Volmira"
     shot 50-quit-question
+    # The refresh goes on while the question is open: the aircraft turns, the ND shows it.
+    local nd_before
+    nd_before=$(nd_top)
+    sim_send "set hdg=250" >/dev/null
+    wait_until 10 nd_changed "$nd_before"
+    check "the ND is drawn anew while the exit question is open" nd_changed "$nd_before"
     click '&No'
   else
     fail "no question on exit"

@@ -51,6 +51,8 @@ LOG=$OUT/e2e_native.log
 : >"$LOG"
 # shellcheck source=tests/e2e/checks.sh
 source "$root/tests/e2e/checks.sh"
+# shellcheck source=tests/e2e_native/native_program.sh
+source "$here/native_program.sh"
 
 # The X server of this test, and the session's runtime folder (the single-instance lock).
 Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$OUT/display" >"$OUT/xvfb.log" 2>&1 &
@@ -69,36 +71,6 @@ trap cleanup EXIT
 
 # --- The windows -----------------------------------------------------------------------------
 
-# The window of that title ("Volmira ND", "Volmira FMS", "Volmira PROG", "Volmira menu", a
-# message box's caption), the one on the screen when there are several; empty when there is
-# none. (xdotool's search does not see the names of SDL's message boxes.)
-window() {
-  local ids id first=''
-  ids=$(xwininfo -root -tree | awk -v n=" \"$1\": " 'index($0, n) { print $1 }')
-  for id in $ids; do
-    [ -n "$first" ] || first=$id
-    if xwininfo -id "$id" | grep -q 'Map State: IsViewable'; then echo "$id"; return; fi
-  done
-  echo "$first"
-}
-# "X Y W H" of the window.
-geometry() {
-  local w
-  w=$(window "$1")
-  [ -n "$w" ] || return 1
-  xwininfo -id "$w" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
-    /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x, y, w, h }'
-}
-place() { geometry "$1" | awk '{ print $1, $2 }'; }
-size() { geometry "$1" | awk '{ print $3 "x" $4 }'; }
-# 1 while the window is on the screen, 0 otherwise.
-shown() {
-  local w
-  w=$(window "$1")
-  if [ -n "$w" ] && xwininfo -id "$w" | grep -q 'Map State: IsViewable'; then echo 1; else echo 0; fi
-}
-is_shown() { [ "$(shown "$1")" = 1 ]; }
-not_shown() { [ "$(shown "$1")" = 0 ]; }
 # The three instruments: FMS, ND, PROG shown (1) or not (0).
 panels() { echo "$(shown 'Volmira FMS')$(shown 'Volmira ND')$(shown 'Volmira PROG')"; }
 
@@ -199,6 +171,8 @@ soon() {
   done
   equal "$what" "$got" "$expected"
 }
+# The top of the ND differs from what it showed when the exit question opened.
+nd_redrawn() { [ "$(screen_vs "$OUT/nd-asked.png" "Volmira ND" 0 0 203 40)" != 0 ]; }
 # The count of pixels of the colour (#RRGGBB) in the rectangle W x H at (X, Y) of the window.
 pixels() {
   grab "$1" "$OUT/pixels.png" "$2" "$3" "$4" "$5"
@@ -246,29 +220,6 @@ typed() {
 
 # --- The program -----------------------------------------------------------------------------
 
-# The program folder: volmira beside the sample data and a settings file of the test.
-make_program_dir() {
-  PROG=$OUT/$1
-  rm -rf "$PROG"
-  mkdir -p "$PROG"
-  cp -r "$SAMPLE/DATA" "$SAMPLE/FLPN" "$PROG/"
-  cp "$VOLMIRA" "$PROG/volmira"
-  cp "$SAMPLE/Volmira.ini" "$PROG/Volmira.ini"
-}
-# start_volmira ARGS...: its standard input is the pipe of fd 7 (the commands of `say`).
-start_volmira() {
-  rm -f "$OUT/in.fifo"
-  mkfifo "$OUT/in.fifo"
-  "$PROG/volmira" "$@" <"$OUT/in.fifo" >"$PROG/out.log" 2>"$PROG/err.log" &
-  VOL_PID=$!
-  exec 7>"$OUT/in.fifo"
-}
-# Waits for volmira to end: STATUS is its exit status (or "timeout").
-volmira_wait() {
-  wait_process "$VOL_PID" 10
-  VOL_PID=''
-  exec 7>&-
-}
 # say LINE: a command on the program's standard input.
 say() { echo "$*" >&7; }
 # query LINE: the command's output.
@@ -466,8 +417,9 @@ windows_checks() {
   drag "Volmira ND" 100 100 -40 -30
   soon "the ND moved" "520 370" place 'Volmira ND'
   key PROG
+  soon "the small progress screen went with the ND" "520 590" place 'Volmira PROG'
   drag "Volmira PROG" 60 40 30 10
-  soon "the small progress screen moved" "590 630" place 'Volmira PROG'
+  soon "the small progress screen moved" "550 600" place 'Volmira PROG'
   shot 41-moved
   # On the PROG page the menu has no Undock entry: MENU is its 7th item.
   rclick "Volmira PROG" 60 40
@@ -489,6 +441,16 @@ windows_checks() {
   ini_before=$(md5sum <"$PROG/Volmira.ini")
   rclick "Volmira FMS" 88 250
   menu_click last
+  # The program goes on while its question is open: the refresh reads the stand-in (which turns
+  # here) and draws the ND anew.
+  if wait_until 30 is_shown "Quit Volmira"; then
+    grab "Volmira ND" "$OUT/nd-asked.png" 0 0 203 40
+    say "sim set hdg=250"
+    wait_until 10 nd_redrawn
+    check "the exit question open: the ND is drawn anew" nd_redrawn
+    equal "the exit question open: the refresh read the new heading" \
+      "$(query state | awk '$1 == "trueHeading" { print int($2 + 0.5) }')" 250
+  fi
   answer "Quit Volmira" Escape 50-quit-question
   check "No: the program goes on" kill -0 "$VOL_PID"
   equal "No: nothing written" "$(md5sum <"$PROG/Volmira.ini")" "$ini_before"
@@ -500,7 +462,7 @@ windows_checks() {
   equal "NORMAL X, Y at exit" "$(ini NORMAL X) $(ini NORMAL Y)" "520 370"
   equal "FMSX, FMSY at exit" "$(ini FMS FMSX) $(ini FMS FMSY)" "780 360"
   equal "FMSX2, FMSY2 kept" "$(ini FMS FMSX2) $(ini FMS FMSY2)" "350 230"
-  equal "CDUX, CDUY at exit" "$(ini FMS CDUX) $(ini FMS CDUY)" "590 630"
+  equal "CDUX, CDUY at exit" "$(ini FMS CDUX) $(ini FMS CDUY)" "550 600"
   check "its windows are gone" test -z "$(window 'Volmira ND')"
 }
 

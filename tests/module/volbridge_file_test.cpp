@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "navdata/version.h"
 
 namespace {
 
@@ -96,10 +99,15 @@ TEST(VolbridgeFile, VersionResource) {
     ASSERT_GT(size, 0u);
     std::vector<char> info(size);
     ASSERT_TRUE(GetFileVersionInfoA(path.c_str(), 0, size, info.data()));
-    EXPECT_EQ(VersionText(info, "FileDescription"), "FS2000 Module for Volmira V2.5.4");
+    // The build's version (CMake's project(VERSION), 2.5.4).
+    using volmira::kVersion;
+    unsigned major = 0, minor = 0, patch = 0;
+    ASSERT_EQ(std::sscanf(kVersion, "%u.%u.%u", &major, &minor, &patch), 3) << kVersion;
+    EXPECT_EQ(VersionText(info, "FileDescription"),
+              std::string("FS2000 Module for Volmira V") + kVersion);
     EXPECT_EQ(VersionText(info, "Comments"), "*** FS2000 ONLY ***");
-    EXPECT_EQ(VersionText(info, "FileVersion"), "2.5.4");
-    EXPECT_EQ(VersionText(info, "ProductVersion"), "2.5.4");
+    EXPECT_EQ(VersionText(info, "FileVersion"), kVersion);
+    EXPECT_EQ(VersionText(info, "ProductVersion"), kVersion);
     EXPECT_EQ(VersionText(info, "OriginalFilename"), "volbridge.dll");
 
     VS_FIXEDFILEINFO* fixed = nullptr;
@@ -107,9 +115,9 @@ TEST(VolbridgeFile, VersionResource) {
     ASSERT_TRUE(VerQueryValueA(info.data(), "\\", reinterpret_cast<void**>(&fixed), &n));
     ASSERT_GE(n, sizeof *fixed);
     EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDu);
-    EXPECT_EQ(fixed->dwFileVersionMS, 0x00020005u);
-    EXPECT_EQ(fixed->dwFileVersionLS, 0x00040000u);
-    EXPECT_EQ(fixed->dwProductVersionMS, 0x00020005u);
+    EXPECT_EQ(fixed->dwFileVersionMS, (major << 16) | minor);
+    EXPECT_EQ(fixed->dwFileVersionLS, patch << 16);
+    EXPECT_EQ(fixed->dwProductVersionMS, (major << 16) | minor);
     EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_DLL));
 }
 

@@ -46,12 +46,13 @@ class RecordingShell : public HeadlessShell {
   public:
     std::vector<Box> boxes;
     std::vector<std::string> errors;
-    bool ShowMessageBox(MessageKind kind, const std::string& caption,
-                        const std::string& text) override {
-        boxes.push_back({kind, caption, text});
-        return HeadlessShell::ShowMessageBox(kind, caption, text);
+    void Ask(const Question& q, Answer then) override {
+        if (q.kind == MessageKind::Error)
+            errors.push_back(q.text);
+        else
+            boxes.push_back({q.kind, q.caption, q.text});
+        HeadlessShell::Ask(q, std::move(then));
     }
-    void ShowError(const std::string& text) override { errors.push_back(text); }
 };
 
 // A window of a HeadlessSystem that serves FS6IPC batches on a plain 64 KiB block, nothing

@@ -29,7 +29,6 @@ class FlightSession {
 
     ::testing::AssertionResult Start() {
         if (!StartUp(core, false, false)) return ::testing::AssertionFailure() << out.str();
-        console.StartClock();
         return ::testing::AssertionSuccess();
     }
     ::testing::AssertionResult Exec(const std::string& line) {

@@ -20,9 +20,9 @@ namespace volmira::testing {
 class Boxes : public HeadlessShell {
   public:
     std::vector<std::string> texts;
-    bool ShowMessageBox(MessageKind, const std::string&, const std::string& text) override {
-        texts.push_back(text);
-        return true;
+    void Ask(const Question& q, Answer then) override {
+        texts.push_back(q.text);
+        HeadlessShell::Ask(q, std::move(then));
     }
 };
 

@@ -7,6 +7,7 @@
 
 #include "app/glue.h"
 #include "app/instrument_windows.h"
+#include "app/pc_keys.h"
 #include "cdu/input.h"
 #include "console.h"
 #include "display/cdu_render.h"
@@ -133,27 +134,10 @@ bool CmdPcKey(Console& console, const ConsoleLine& line) {
         else
             break;
     }
-    static const std::pair<const char*, int> kKeys[] = {{"BACKSPACE", kPcBackspace},
-                                                        {"DELETE", kPcDelete},
-                                                        {"HOME", kPcHome},
-                                                        {"CLEAR", kPcClear},
-                                                        {"PAGEUP", kPcPageUp},
-                                                        {"PAGEDOWN", kPcPageDown},
-                                                        {"F1", kPcF1},
-                                                        {"F2", kPcF2},
-                                                        {"F3", kPcF3},
-                                                        {"F4", kPcF4},
-                                                        {"F5", kPcF5},
-                                                        {"F6", kPcF6},
-                                                        {"F7", kPcF7},
-                                                        {"F8", kPcF8}};
-    for (const auto& [n, code] : kKeys)
-        if (name == n) {
-            const int key = code;  // clang 14 cannot capture a structured binding
-            console.Handle([&] { FormKeyUp(console.core, key, shift, ctrl, alt); });
-            return true;
-        }
-    return console.Fail("unknown PC key: " + name);
+    const KeyCode key = PcKeyOfName(name);
+    if (key == kNoKey) return console.Fail("unknown PC key: " + name);
+    console.Handle([&] { FormKeyUp(console.core, key, shift, ctrl, alt); });
+    return true;
 }
 
 bool CmdMenu(Console& console, const ConsoleLine& line) {

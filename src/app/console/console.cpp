@@ -16,8 +16,6 @@ std::map<std::string, ConsoleCommand>& Table() {
     return table;
 }
 
-constexpr TimerId kTimers[3] = {TimerId::Nd, TimerId::Vs, TimerId::KeyHook};
-
 }  // namespace
 
 const std::map<std::string, ConsoleCommand>& ConsoleCommands() {
@@ -49,7 +47,9 @@ bool ParseConsoleLine(const std::string& text, ConsoleLine& line) {
 }
 
 Console::Console(Core& coreRef, HeadlessShell& shellRef, StandInAccess& simRef, std::ostream& out)
-    : core(coreRef), shell(shellRef), sim(simRef), out_(out) {}
+    : core(coreRef), shell(shellRef), sim(simRef), out_(out) {
+    shell.clock = &clock_;
+}
 
 void Console::Print(const std::string& line) {
     out_ << line << '\n';
@@ -60,45 +60,27 @@ bool Console::Fail(const std::string& why) {
     return false;
 }
 
-void Console::StartClock() {
-    SyncTimers();
-}
-
-// A timer whose interval was set anew starts again from now, as a window timer does.
-void Console::SyncTimers() {
-    for (int i = 0; i < 3; ++i) {
-        const int interval = shell.TimerInterval(kTimers[i]);
-        if (interval != timers_[i].interval) {
-            timers_[i].interval = interval;
-            timers_[i].due = now_ + interval;
-        }
-    }
-}
-
 void Console::FlyTo(int64_t ms) {
     if (ms > flownTo_) sim.Fly(static_cast<double>(ms - flownTo_));
     flownTo_ = ms;
 }
 
+// The clock goes from one firing to the next: each tick runs at the very time it is due.
 void Console::Advance(int64_t ms) {
-    const int64_t target = now_ + ms;
-    SyncTimers();
+    const int64_t target = clock_.NowMs() + ms;
     while (!Ended()) {
-        int next = -1;
-        for (int i = 0; i < 3; ++i) {
-            if (timers_[i].interval <= 0 || timers_[i].due > target) continue;
-            if (next < 0 || timers_[i].due < timers_[next].due) next = i;
-        }
-        if (next < 0) break;
-        now_ = timers_[next].due;
-        FlyTo(now_);
-        timers_[next].due += timers_[next].interval;
-        FireTimer(core, kTimers[next]);
-        if (kTimers[next] == TimerId::Nd) flightTrack.Record(core);
-        SyncTimers();
+        const std::optional<int64_t> next = shell.Timers().NextDue();
+        if (!next || *next > target) break;
+        clock_.Set(std::max(*next, clock_.NowMs()));
+        FlyTo(clock_.NowMs());
+        shell.Timers().FireDue(clock_, [&](TimerId id) {
+            FireTimer(core, id);
+            if (id == TimerId::Nd) flightTrack.Record(core);
+            return !Ended();
+        });
     }
-    now_ = target;
-    FlyTo(now_);
+    clock_.Set(target);
+    FlyTo(target);
 }
 
 bool Console::Execute(const std::string& text) {

@@ -79,13 +79,11 @@ class Console {
         return RunHandler(core, handler);
     }
 
-    // The simulated clock, in ms since the start-up.
-    int64_t NowMs() const { return now_; }
+    // The simulated clock, in ms since the start-up; the shell's timers run on it.
+    int64_t NowMs() const { return clock_.NowMs(); }
     // Moves the clock on by ms: every timer fires when it is due (at equal times in the order
     // tmrND, tmrVS, tmrKeyHook) and the stand-in flies up to each firing.
     void Advance(int64_t ms);
-    // Takes the timer intervals the start-up set as running from now.
-    void StartClock();
 
     // One line of input; false when its command failed.
     bool Execute(const std::string& line);
@@ -100,17 +98,11 @@ class Console {
     FlightTrack flightTrack;
 
   private:
-    struct TimerSlot {
-        int interval = 0;
-        int64_t due = 0;
-    };
-    void SyncTimers();
     void FlyTo(int64_t ms);
 
     std::ostream& out_;
-    int64_t now_ = 0;
+    ManualClock clock_;
     int64_t flownTo_ = 0;
-    std::array<TimerSlot, 3> timers_{};
     bool quit_ = false;
 };
 

@@ -101,7 +101,6 @@ int main(int argc, char** argv) {
             return 1;
         }
         world->Started(core);
-        console.StartClock();
         status = console.Run(std::cin);
     }
     std::cout.flush();

@@ -2,14 +2,12 @@
 
 namespace volmira {
 
-bool HeadlessShell::ShowMessageBox(MessageKind kind, const std::string& caption,
-                                   const std::string& text) {
-    if (onMessage) onMessage("message: " + caption + ": " + text);
-    return kind == MessageKind::Question ? questionAnswer : true;
-}
-
-void HeadlessShell::ShowError(const std::string& text) {
-    if (onMessage) onMessage("error: " + text);
+void HeadlessShell::Ask(const Question& q, Answer then) {
+    if (onMessage)
+        onMessage(q.kind == MessageKind::Error ? "error: " + q.text
+                                               : "message: " + q.caption + ": " + q.text);
+    const bool question = q.kind == MessageKind::Question;
+    if (then) then(question && !questionAnswer ? q.escapeButton : q.returnButton);
 }
 
 }  // namespace volmira

@@ -5,7 +5,9 @@
 #include <map>
 #include <string>
 
+#include "app/clock.h"
 #include "app/shell.h"
+#include "app/timer_schedule.h"
 
 namespace volmira {
 
@@ -18,13 +20,13 @@ class HeadlessShell : public Shell {
         int width = 0, height = 0;
     };
 
-    // Called for every message box and error box; the answer of a question is questionAnswer.
+    // Called for every message box ("message: CAPTION: TEXT") and error box ("error: TEXT").
+    // Each is answered at once, before Ask returns: a question with its Return button when
+    // questionAnswer is true (Yes), else its Escape button (No); a message with OK.
     std::function<void(const std::string& line)> onMessage;
     bool questionAnswer = true;
 
-    bool ShowMessageBox(MessageKind kind, const std::string& caption,
-                        const std::string& text) override;
-    void ShowError(const std::string& text) override;
+    void Ask(const Question& question, Answer then) override;
     void SetPanelVisible(PanelId panel, bool visible) override { panels_[panel].visible = visible; }
     bool PanelVisible(PanelId panel) const override { return Panel(panel).visible; }
     void DockPanel(PanelId panel) override { panels_[panel].docked = true; }
@@ -38,11 +40,13 @@ class HeadlessShell : public Shell {
         panels_[panel].height = height;
     }
     void StartPanelDrag(PanelId) override {}
-    void SetTimerInterval(TimerId timer, int intervalMs) override { timers_[timer] = intervalMs; }
-    int TimerInterval(TimerId timer) const override {
-        auto it = timers_.find(timer);
-        return it == timers_.end() ? 0 : it->second;
+    // The timers run on the clock when one is given (the console's), else from time 0.
+    void SetTimerInterval(TimerId timer, int intervalMs) override {
+        timers_.SetInterval(timer, intervalMs, clock ? clock->NowMs() : 0);
     }
+    int TimerInterval(TimerId timer) const override { return timers_.Interval(timer); }
+    TimerSchedule& Timers() { return timers_; }
+    const HostClock* clock = nullptr;
     void BringSimulatorToFront() override {}
     void ActivateFmsWindow() override {}
     void UpdateScreen() override {}
@@ -57,7 +61,7 @@ class HeadlessShell : public Shell {
 
   private:
     std::map<PanelId, PanelState> panels_;
-    std::map<TimerId, int> timers_;
+    TimerSchedule timers_;
     bool terminated_ = false;
 };
 

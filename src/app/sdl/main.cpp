@@ -10,7 +10,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -23,8 +22,9 @@
 #include "app/console/world.h"
 #include "app/core.h"
 #include "app/headless/headless_shell.h"
+#include "app/instrument_windows.h"
 #include "app/run_handler.h"
-#include "app/startup.h"
+#include "app/start_dialog.h"
 #include "command_input.h"
 #include "key_state.h"
 #include "navdata/text.h"
@@ -37,6 +37,16 @@ using namespace volmira;
 namespace {
 
 constexpr const char* kInstanceLock = "Volmira V2.5";
+// The title of FlightGear's window, beside which the instruments are docked.
+constexpr const char* kFlightGearTitle = "FlightGear";
+
+// The video drivers of SDL that show windows on a screen; the others (offscreen, dummy, evdev)
+// draw into memory that no one sees.
+bool ShowsWindows(const char* driver) {
+    static const std::set<std::string> kShowing = {"x11",      "wayland", "kmsdrm",
+                                                   "directfb", "rpi",     "vivante"};
+    return driver && kShowing.count(driver) > 0;
+}
 
 // The console's commands that act on the running program as its own clicks, keys and menus do,
 // or print what it holds; the ones that move the console's own clock and panels are not here.
@@ -137,10 +147,19 @@ int Run(const Options& o) {
         std::cerr << "volmira: no display to show the instruments on: " << SDL_GetError() << '\n';
         return 1;
     }
+    // SDL falls back to drivers that show nothing where there is no display.
+    if (!ShowsWindows(SDL_GetCurrentVideoDriver())) {
+        std::cerr << "volmira: no display to show the instruments on (SDL's video driver "
+                  << SDL_GetCurrentVideoDriver() << " shows no windows)\n";
+        SDL_Quit();
+        return 1;
+    }
     KeepGoingWhenAWindowHasGone();
 
     int status = 0;
-    SdlShell shell;
+    SteadyClock clock;
+    SdlShell shell(clock);
+    if (!o.flightgear.empty()) shell.SetSimulatorWindow(kFlightGearTitle);
     {
         // The flight plans are made with the core, before the windows, and go after them.
         Core core(shell);
@@ -158,60 +177,60 @@ int Run(const Options& o) {
             SDL_Quit();
             return 1;
         }
+        // The X server gone: the places written as Exit writes them (from what SDL knows of
+        // the windows), then the end.
+        OnDisplayLost([&core] {
+            SavePanelPositions(core);
+            std::cerr << "volmira: the places of the instruments are written\n";
+        });
 
-        bool started = false;
-        if (o.size == "NORMAL" || o.size == "MINI") {
-            RunHandler(core, [&] { started = StartUp(core, o.size == "MINI", false); });
+        // The stand-in flies on the wall clock, up to each refresh and each command.
+        int64_t flown = clock.NowMs();
+        auto flyNow = [&] {
+            const int64_t now = clock.NowMs();
+            if (now > flown) world->Fly(static_cast<double>(now - flown));
+            flown = now;
+        };
+        // The console's own panels and clock stand behind the console session; the commands
+        // offered here do not use them.
+        HeadlessShell consoleShell;
+        Console console(core, consoleShell, *world, std::cout);
+        CommandInput input([&shell] { shell.Wake(); });
+        shell.onWake = [&] {
+            for (const std::string& line : input.Take()) {
+                if (shell.Terminated()) break;
+                ConsoleLine parsed;
+                if (!ParseConsoleLine(line, parsed)) continue;
+                if (!kOffered.count(parsed.command)) {
+                    std::cout << "volmira: " << parsed.command
+                              << " is not a command of the running program" << std::endl;
+                    continue;
+                }
+                flyNow();
+                console.Execute(line);
+            }
+        };
+        // Once the program runs: the world started, the standard input read.
+        auto started = [&] {
+            world->Started(core);
+            flown = clock.NowMs();
+            world->Fly(0);
+            shell.Host().beforeRefresh = flyNow;
+            input.Start();
+        };
+
+        bool mini = false;
+        if (SizeArgument(o.size, mini)) {
+            if (StartFromCommandLine(core, mini)) started();
         } else {
             // The start dialog: Start again as often as needed, Cancel ends the program.
-            while (!started) {
-                const int choice =
-                    shell.AskSize(core.settings.ReadInteger("COMMON", "STARTUP", 0) != 0);
-                if (choice < 0) break;
-                RunHandler(core, [&] { started = StartUp(core, choice == 1, true); });
-                if (started)
-                    core.settings.WriteString("COMMON", "STARTUP", choice == 1 ? "1" : "0");
-            }
-            std::setlocale(LC_ALL, "C");
+            AskStartDialog(core, [&] {
+                std::setlocale(LC_ALL, "C");
+                started();
+            });
         }
-
-        if (started) {
-            world->Started(core);
-            // The stand-in flies on the wall clock, up to each refresh and each command.
-            using Clock = std::chrono::steady_clock;
-            Clock::time_point flown = Clock::now();
-            world->Fly(0);
-            auto flyNow = [&] {
-                const Clock::time_point now = Clock::now();
-                const double ms = std::chrono::duration<double, std::milli>(now - flown).count();
-                flown = now;
-                if (ms > 0) world->Fly(ms);
-            };
-            shell.beforeRefresh = flyNow;
-
-            // The console's own panels and clock stand behind the console session; the commands
-            // offered here do not use them.
-            HeadlessShell consoleShell;
-            Console console(core, consoleShell, *world, std::cout);
-            CommandInput input([&shell] { shell.Wake(); });
-            shell.onWake = [&] {
-                for (const std::string& line : input.Take()) {
-                    if (shell.Terminated()) break;
-                    ConsoleLine parsed;
-                    if (!ParseConsoleLine(line, parsed)) continue;
-                    if (!kOffered.count(parsed.command)) {
-                        std::cout << "volmira: " << parsed.command
-                                  << " is not a command of the running program" << std::endl;
-                        continue;
-                    }
-                    flyNow();
-                    console.Execute(line);
-                }
-            };
-            input.Start();
-            shell.Run();
-            input.Stop();
-        }
+        shell.Run();
+        input.Stop();
         shell.Close();
     }
     SDL_Quit();

@@ -3,27 +3,21 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 
-#include "display/font.h"
-#include "navdata/text.h"
 #include "window_focus.h"
 
 namespace volmira {
 namespace {
 
-constexpr const char* kFontFiles[] = {
+const std::vector<std::string> kFontFiles = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
     "/usr/share/fonts/TTF/DejaVuSans.ttf",
     "/usr/share/fonts/dejavu/DejaVuSans.ttf",
 };
 constexpr int kFontPoints = 12;
-
-// The menu's look: a light body with a dark frame, the item under the pointer in blue.
-constexpr Colour kBody = Rgb(240, 240, 240), kFrame = Rgb(120, 120, 120);
-constexpr Colour kText = Rgb(0, 0, 0), kHighlight = Rgb(51, 153, 255);
-constexpr Colour kHighlightText = Rgb(255, 255, 255), kSeparator = Rgb(190, 190, 190);
-constexpr int kTextLeft = 24, kTextRight = 20, kRowPadding = 6, kSeparatorHeight = 7;
-constexpr int kMinimumWidth = 120;
+// What a font must draw to be taken: a caption of the menus, with ink in it.
+constexpr const char* kProbeText = "Exit Volmira";
 
 TTF_Font* Ttf(void* font) {
     return static_cast<TTF_Font*>(font);
@@ -39,15 +33,61 @@ void BlendPixel(Picture& p, int x, int y, Colour c, int alpha) {
                    mix(BlueOf(c), BlueOf(under))));
 }
 
+// The text drawn by the font as coverage: an ARGB surface (nullptr when it draws nothing).
+SDL_Surface* Coverage(TTF_Font* font, const std::string& text) {
+    SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!s) return nullptr;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    return argb;
+}
+
+// True when the font opened draws the probe text with some ink, in a sane height: a file that
+// opens with its glyphs damaged draws an empty box.
+bool DrawsText(TTF_Font* font) {
+    const int height = TTF_FontHeight(font);
+    if (height <= 0 || height > 8 * kFontPoints) return false;
+    SDL_Surface* s = Coverage(font, kProbeText);
+    if (!s) return false;
+    int ink = 0;
+    SDL_LockSurface(s);
+    for (int row = 0; row < s->h; ++row) {
+        const auto* px =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + row * s->pitch);
+        for (int col = 0; col < s->w; ++col)
+            if ((px[col] >> 24) > 128) ++ink;
+    }
+    SDL_UnlockSurface(s);
+    SDL_FreeSurface(s);
+    return ink > 0;
+}
+
+SDL_Rect ScreenOf(int x, int y) {
+    SDL_Rect screen{0, 0, 0, 0};
+    const SDL_Point at{x, y};
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+        SDL_Rect r;
+        if (SDL_GetDisplayBounds(d, &r) == 0 && SDL_PointInRect(&at, &r)) screen = r;
+    }
+    if (screen.w <= 0) SDL_GetDisplayBounds(0, &screen);
+    return screen;
+}
+
 }  // namespace
 
-MenuFont::MenuFont(const Font& bitmapFont) : bitmap_(bitmapFont) {
+MenuFont::MenuFont(const Font& bitmapFont) : MenuFont(bitmapFont, kFontFiles) {}
+
+MenuFont::MenuFont(const Font& bitmapFont, const std::vector<std::string>& files)
+    : bitmap_(bitmapFont) {
     if (!TTF_WasInit() && TTF_Init() != 0) return;
-    for (const char* file : kFontFiles) {
-        if (TTF_Font* f = TTF_OpenFont(file, kFontPoints)) {
+    for (const std::string& file : files) {
+        TTF_Font* f = TTF_OpenFont(file.c_str(), kFontPoints);
+        if (!f) continue;
+        if (DrawsText(f)) {
             ttf_ = f;
             return;
         }
+        TTF_CloseFont(f);
     }
 }
 
@@ -57,11 +97,11 @@ MenuFont::~MenuFont() {
 }
 
 int MenuFont::Height() const {
-    return ttf_ ? TTF_FontHeight(Ttf(ttf_)) : CellHeight(2);
+    return ttf_ ? TTF_FontHeight(Ttf(ttf_)) : bitmap_.Height();
 }
 
 int MenuFont::TextWidth(const std::string& text) const {
-    if (!ttf_) return static_cast<int>(text.size()) * CellWidth(2);
+    if (!ttf_) return bitmap_.TextWidth(text);
     int w = 0, h = 0;
     if (text.empty() || TTF_SizeUTF8(Ttf(ttf_), text.c_str(), &w, &h) != 0) return 0;
     return w;
@@ -70,16 +110,10 @@ int MenuFont::TextWidth(const std::string& text) const {
 void MenuFont::Draw(Picture& picture, int x, int y, const std::string& text, Colour colour) const {
     if (text.empty()) return;
     if (!ttf_) {
-        const bool light = RedOf(colour) + GreenOf(colour) + BlueOf(colour) > 3 * 128;
-        GTextOut(bitmap_, picture, x, y, Upper(text), light ? kMediumWhite : kMediumDarkGray);
+        bitmap_.Draw(picture, x, y, text, colour);
         return;
     }
-    const SDL_Color c{static_cast<Uint8>(RedOf(colour)), static_cast<Uint8>(GreenOf(colour)),
-                      static_cast<Uint8>(BlueOf(colour)), 255};
-    SDL_Surface* s = TTF_RenderUTF8_Blended(Ttf(ttf_), text.c_str(), c);
-    if (!s) return;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(s);
+    SDL_Surface* argb = Coverage(Ttf(ttf_), text);
     if (!argb) return;
     SDL_LockSurface(argb);
     for (int row = 0; row < argb->h; ++row) {
@@ -92,48 +126,56 @@ void MenuFont::Draw(Picture& picture, int x, int y, const std::string& text, Col
     SDL_FreeSurface(argb);
 }
 
-PopupMenu::PopupMenu(const Menu& model, const MenuFont& font, int screenX, int screenY)
-    : font_(font) {
-    const int rowHeight = font_.Height() + kRowPadding;
-    int top = 2, textWidth = 0;
-    for (const MenuItem& item : model.items) {
-        if (!item.visible) continue;
-        Row row;
-        if (item.caption == "-") {
-            row.height = kSeparatorHeight;
-        } else {
-            row.name = item.name;
-            row.checked = item.checked;
-            for (size_t i = 0; i < item.caption.size(); ++i) {
-                if (item.caption[i] == '&' && i + 1 < item.caption.size()) {
-                    ++i;
-                    if (item.caption[i] != '&' && !row.mnemonic)
-                        row.mnemonic = Upper(std::string(1, item.caption[i]))[0];
-                }
-                row.caption += item.caption[i];
-            }
-            row.height = rowHeight;
-            textWidth = std::max(textWidth, font_.TextWidth(row.caption));
-        }
-        row.top = top;
-        top += row.height;
-        rows_.push_back(row);
+bool PopupKeyOf(SDL_Keycode key, PopupKey& k, char& letter) {
+    letter = 0;
+    switch (key) {
+        case SDLK_UP:
+            k = PopupKey::Up;
+            return true;
+        case SDLK_DOWN:
+            k = PopupKey::Down;
+            return true;
+        case SDLK_LEFT:
+            k = PopupKey::Left;
+            return true;
+        case SDLK_RIGHT:
+            k = PopupKey::Right;
+            return true;
+        case SDLK_TAB:
+            k = PopupKey::Tab;
+            return true;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+        case SDLK_SPACE:
+            k = PopupKey::Return;
+            return true;
+        case SDLK_ESCAPE:
+            k = PopupKey::Escape;
+            return true;
+        default:
+            break;
     }
-    if (rows_.empty()) return;
-    width_ = std::max(kMinimumWidth, kTextLeft + textWidth + kTextRight);
-    height_ = top + 2;
+    if (key >= SDLK_a && key <= SDLK_z) {
+        k = PopupKey::Letter;
+        letter = static_cast<char>('A' + (key - SDLK_a));
+        return true;
+    }
+    return false;
+}
+
+// --- The pop-up menu -----------------------------------------------------------------------
+
+PopupMenu::PopupMenu(const Menu& model, const UiFont& font, int screenX, int screenY)
+    : view_(model, font) {
+    if (view_.Empty()) return;
+    const int w = view_.Width(), h = view_.Height();
     // Kept on the screen it opens on.
-    SDL_Rect screen{0, 0, 0, 0};
-    SDL_Point at{screenX, screenY};
-    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
-        SDL_Rect r;
-        if (SDL_GetDisplayBounds(d, &r) == 0 && SDL_PointInRect(&at, &r)) screen = r;
-    }
+    const SDL_Rect screen = ScreenOf(screenX, screenY);
     if (screen.w > 0) {
-        screenX = std::clamp(screenX, screen.x, std::max(screen.x, screen.x + screen.w - width_));
-        screenY = std::clamp(screenY, screen.y, std::max(screen.y, screen.y + screen.h - height_));
+        screenX = std::clamp(screenX, screen.x, std::max(screen.x, screen.x + screen.w - w));
+        screenY = std::clamp(screenY, screen.y, std::max(screen.y, screen.y + screen.h - h));
     }
-    window_ = SDL_CreateWindow("Volmira menu", screenX, screenY, width_, height_,
+    window_ = SDL_CreateWindow("Volmira menu", screenX, screenY, w, h,
                                SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP |
                                    SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_POPUP_MENU);
     if (!window_) return;
@@ -145,61 +187,24 @@ PopupMenu::~PopupMenu() {
     if (window_) SDL_DestroyWindow(window_);
 }
 
-int PopupMenu::RowAt(int y) const {
-    for (size_t i = 0; i < rows_.size(); ++i)
-        if (y >= rows_[i].top && y < rows_[i].top + rows_[i].height && !rows_[i].name.empty())
-            return static_cast<int>(i);
-    return -1;
-}
-
-void PopupMenu::Choose(int row) {
-    if (row < 0) return;
-    chosen_ = rows_[static_cast<size_t>(row)].name;
-    closed_ = true;
-}
-
 void PopupMenu::Handle(const SDL_Event& e) {
     if (!Open()) return;
     const Uint32 id = SDL_GetWindowID(window_);
     switch (e.type) {
         case SDL_MOUSEMOTION:
-            if (e.motion.windowID != id) return;
-            if (const int row = RowAt(e.motion.y); row != highlighted_) {
-                highlighted_ = row;
-                Paint();
-            }
+            if (e.motion.windowID == id && view_.PointerAt(e.motion.x, e.motion.y)) Paint();
             return;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.windowID == id) pressedInside_ = true;
             return;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.windowID != id) return;
             // The release over an item chooses it (either button, as on Windows).
-            if (e.button.x >= 0 && e.button.x < width_) Choose(RowAt(e.button.y));
+            if (e.button.windowID == id) view_.Released(e.button.x, e.button.y);
             return;
         case SDL_KEYDOWN: {
-            const SDL_Keycode k = e.key.keysym.sym;
-            const int n = static_cast<int>(rows_.size());
-            if (k == SDLK_ESCAPE) {
-                Close();
-            } else if (k == SDLK_DOWN || k == SDLK_UP) {
-                const int step = k == SDLK_DOWN ? 1 : -1;
-                int row = highlighted_;
-                for (int tries = 0; tries < n; ++tries) {
-                    row = row < 0 ? (step > 0 ? 0 : n - 1) : (row + step + n) % n;
-                    if (!rows_[static_cast<size_t>(row)].name.empty()) break;
-                }
-                highlighted_ = row;
-                Paint();
-            } else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) {
-                Choose(highlighted_);
-            } else if (k >= SDLK_a && k <= SDLK_z) {
-                for (int row = 0; row < n; ++row)
-                    if (rows_[static_cast<size_t>(row)].mnemonic == 'A' + (k - SDLK_a)) {
-                        Choose(row);
-                        break;
-                    }
-            }
+            PopupKey key;
+            char letter = 0;
+            if (PopupKeyOf(e.key.keysym.sym, key, letter) && view_.Key(key, letter)) Paint();
             return;
         }
         case SDL_WINDOWEVENT:
@@ -215,7 +220,7 @@ bool PopupMenu::WatchPointer() {
     int x = 0, y = 0, wx = 0, wy = 0;
     const Uint32 buttons = SDL_GetGlobalMouseState(&x, &y);
     SDL_GetWindowPosition(window_, &wx, &wy);
-    const bool inside = x >= wx && x < wx + width_ && y >= wy && y < wy + height_;
+    const bool inside = x >= wx && x < wx + view_.Width() && y >= wy && y < wy + view_.Height();
     if (buttons == 0) pressedInside_ = false;
     if (buttons == 0 || inside || pressedInside_) return false;
     Close();
@@ -223,45 +228,72 @@ bool PopupMenu::WatchPointer() {
 }
 
 void PopupMenu::Paint() {
-    Picture p(width_, height_, kBody);
-    const Pen frame{kFrame, 1, false};
-    DrawLine(p, 0, 0, width_ - 1, 0, frame);
-    DrawLine(p, width_ - 1, 0, width_ - 1, height_ - 1, frame);
-    DrawLine(p, width_ - 1, height_ - 1, 0, height_ - 1, frame);
-    DrawLine(p, 0, height_ - 1, 0, 0, frame);
-    const int textHeight = font_.Height();
-    for (size_t i = 0; i < rows_.size(); ++i) {
-        const Row& r = rows_[i];
-        if (r.name.empty()) {
-            const int y = r.top + r.height / 2;
-            DrawLine(p, 4, y, width_ - 4, y, Pen{kSeparator, 1, false});
-            continue;
-        }
-        const bool lit = static_cast<int>(i) == highlighted_;
-        if (lit) FillRect(p, Rect{2, r.top, width_ - 2, r.top + r.height}, kHighlight);
-        const Colour text = lit ? kHighlightText : kText;
-        const int y = r.top + (r.height - textHeight) / 2;
-        font_.Draw(p, kTextLeft, y, r.caption, text);
-        if (r.mnemonic) {
-            const size_t at = Upper(r.caption).find(r.mnemonic);
-            if (at != std::string::npos) {
-                const int x0 = kTextLeft + font_.TextWidth(r.caption.substr(0, at));
-                const int x1 = kTextLeft + font_.TextWidth(r.caption.substr(0, at + 1));
-                DrawLine(p, x0, y + textHeight - 2, x1, y + textHeight - 2, Pen{text, 1, false});
-            }
-        }
-        if (r.checked) {
-            // A tick in the left margin.
-            const int cx = 8, cy = r.top + r.height / 2;
-            const Pen tick{text, 2, false};
-            DrawLine(p, cx, cy, cx + 3, cy + 3, tick);
-            DrawLine(p, cx + 3, cy + 3, cx + 9, cy - 4, tick);
-        }
-    }
-    PaintWindow(window_, p);
+    PaintWindow(window_, view_.Draw());
 }
 
-void PaintWindow(SDL_Window* window, const Picture& picture) {
+// --- The question window -------------------------------------------------------------------
+
+QuestionWindow::QuestionWindow(const Question& question, const UiFont& font)
+    : question_(question), view_(question_, font) {
+    // In the middle of the screen, as volmira.exe's boxes are (not over an instrument at the
+    // screen's edge).
+    const SDL_Rect screen = ScreenOf(0, 0);
+    const int w = view_.Width(), h = view_.Height();
+    const int x = screen.w > 0 ? screen.x + (screen.w - w) / 2 : SDL_WINDOWPOS_CENTERED;
+    const int y = screen.h > 0 ? screen.y + (screen.h - h) / 2 : SDL_WINDOWPOS_CENTERED;
+    window_ = SDL_CreateWindow(question_.caption.c_str(), x, y, w, h,
+                               SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR);
+    if (!window_) return;
+    Paint();
+    GiveKeyboardFocus(window_);
+}
+
+QuestionWindow::~QuestionWindow() {
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+void QuestionWindow::Raise() {
+    if (window_) GiveKeyboardFocus(window_);
+}
+
+void QuestionWindow::Handle(const SDL_Event& e) {
+    if (!window_) return;
+    const Uint32 id = SDL_GetWindowID(window_);
+    bool changed = false;
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.windowID == id && e.button.button == SDL_BUTTON_LEFT)
+                changed = view_.Pressed(e.button.x, e.button.y);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.windowID == id && e.button.button == SDL_BUTTON_LEFT)
+                changed = view_.Released(e.button.x, e.button.y);
+            break;
+        case SDL_KEYDOWN: {
+            PopupKey key;
+            char letter = 0;
+            if (e.key.windowID == id && PopupKeyOf(e.key.keysym.sym, key, letter))
+                changed = view_.Key(key, letter);
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            if (e.window.windowID != id) break;
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) changed = view_.Key(PopupKey::Escape);
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED) changed = true;
+            break;
+        default:
+            break;
+    }
+    if (changed) Paint();
+}
+
+void QuestionWindow::Paint() {
+    PaintWindow(window_, view_.Draw());
+}
+
+// --- Painting ------------------------------------------------------------------------------
+
+void PaintWindow(SDL_Window* window, const Picture& picture, const PanelView& view) {
     SDL_Surface* target = SDL_GetWindowSurface(window);
     if (!target || picture.Empty()) return;
     SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
@@ -270,10 +302,23 @@ void PaintWindow(SDL_Window* window, const Picture& picture) {
         const_cast<Colour*>(picture.Pixels().data()), picture.Width(), picture.Height(), 32,
         picture.Width() * 4, SDL_PIXELFORMAT_RGB888);
     if (source) {
-        SDL_BlitSurface(source, nullptr, target, nullptr);
+        SDL_Rect to{view.shown.left, view.shown.top, view.shown.Width(), view.shown.Height()};
+        const bool whole = view.scale == std::floor(view.scale);
+        if (to.w == picture.Width() && to.h == picture.Height()) {
+            SDL_BlitSurface(source, nullptr, target, &to);
+        } else if (whole || target->format->format != source->format->format ||
+                   SDL_SoftStretchLinear(source, nullptr, target, &to) != 0) {
+            // Whole multiples repeat each pixel: crisp.
+            SDL_BlitScaled(source, nullptr, target, &to);
+        }
         SDL_FreeSurface(source);
     }
     SDL_UpdateWindowSurface(window);
+}
+
+void PaintWindow(SDL_Window* window, const Picture& picture) {
+    PaintWindow(window, picture,
+                FitPicture(picture.Width(), picture.Height(), picture.Width(), picture.Height()));
 }
 
 }  // namespace volmira

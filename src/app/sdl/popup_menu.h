@@ -1,83 +1,103 @@
-// The pop-up menus of the native program, drawn by Volmira itself (SDL has none): a borderless
-// window at the pointer with the visible items of the core's menu model, their check marks and
-// separators. An item is chosen with either button or with Up, Down and Return (or its
-// underlined letter); Escape, a press outside it and a new menu close it without a choice.
+// The windows the native program draws itself because SDL has none that leave its loop
+// running: the pop-up menus (display/menu_view.h) and the message boxes and questions
+// (display/question_box.h), each a borderless window (a box with the window manager's frame)
+// on top, with the keyboard while it is open; and the text face they are drawn with.
 #pragma once
 
 #include <SDL.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "display/menus.h"
+#include "display/instrument_layout.h"
+#include "display/menu_view.h"
 #include "display/picture.h"
+#include "display/question_box.h"
+#include "display/ui_font.h"
 
 namespace volmira {
 
-struct Font;
-
-// The captions' text: DejaVu Sans through SDL_ttf when the font is there, otherwise the
-// instruments' own bitmap font.
-class MenuFont {
+// The captions' text: the first of the font files that opens and draws (DejaVu Sans through
+// SDL_ttf), otherwise the instruments' own bitmap font. A file that opens but draws nothing (a
+// damaged font) counts as missing.
+class MenuFont : public UiFont {
   public:
     explicit MenuFont(const Font& bitmapFont);
-    ~MenuFont();
+    MenuFont(const Font& bitmapFont, const std::vector<std::string>& files);
+    ~MenuFont() override;
     MenuFont(const MenuFont&) = delete;
     MenuFont& operator=(const MenuFont&) = delete;
 
     bool Scalable() const { return ttf_ != nullptr; }
-    int Height() const;
-    int TextWidth(const std::string& text) const;
-    // Draws the text with its top-left corner at (x, y).
-    void Draw(Picture& picture, int x, int y, const std::string& text, Colour colour) const;
+    int Height() const override;
+    int TextWidth(const std::string& text) const override;
+    void Draw(Picture& picture, int x, int y, const std::string& text,
+              Colour colour) const override;
 
   private:
-    const Font& bitmap_;
+    BitmapUiFont bitmap_;
     void* ttf_ = nullptr;  // TTF_Font
 };
 
+// The key of a pop-up window for an SDL key (false: none of them).
+bool PopupKeyOf(SDL_Keycode key, PopupKey& popupKey, char& letter);
+
 class PopupMenu {
   public:
-    // Opens at the screen point; nothing shows when the model has no visible item.
-    PopupMenu(const Menu& model, const MenuFont& font, int screenX, int screenY);
+    // Opens at the screen point, kept on the screen it opens on; nothing shows when the model
+    // has no visible item.
+    PopupMenu(const Menu& model, const UiFont& font, int screenX, int screenY);
     ~PopupMenu();
     PopupMenu(const PopupMenu&) = delete;
     PopupMenu& operator=(const PopupMenu&) = delete;
 
-    bool Open() const { return window_ != nullptr && !closed_; }
+    bool Open() const { return window_ != nullptr && !view_.Closed(); }
     Uint32 WindowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
     // The control name of the item chosen; empty while none was.
-    const std::string& Chosen() const { return chosen_; }
+    const std::string& Chosen() const { return view_.Chosen(); }
 
     // The events of its window.
     void Handle(const SDL_Event& event);
     // A look at the pointer: a press outside the menu closes it (true then).
     bool WatchPointer();
-    void Close() { closed_ = true; }
+    void Close() { view_.Close(); }
 
   private:
-    struct Row {
-        std::string name;     // empty for a separator
-        std::string caption;  // without the "&"
-        char mnemonic = 0;    // the letter after "&", upper case
-        bool checked = false;
-        int top = 0, height = 0;
-    };
-    int RowAt(int y) const;
-    void Choose(int row);
     void Paint();
 
-    const MenuFont& font_;
-    std::vector<Row> rows_;
+    MenuView view_;
     SDL_Window* window_ = nullptr;
-    int width_ = 0, height_ = 0;
-    int highlighted_ = -1;
     bool pressedInside_ = false;
-    bool closed_ = false;
-    std::string chosen_;
 };
 
-// Shows the picture in the window (black beyond it).
+// A question or message in a window of its own, in the middle of the screen, on top, with the
+// keyboard; its caption is the window's title. Closing the window chooses the Escape button.
+class QuestionWindow {
+  public:
+    QuestionWindow(const Question& question, const UiFont& font);
+    ~QuestionWindow();
+    QuestionWindow(const QuestionWindow&) = delete;
+    QuestionWindow& operator=(const QuestionWindow&) = delete;
+
+    bool Shown() const { return window_ != nullptr; }
+    Uint32 WindowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
+    // The events of its window; the button chosen, or -1 while none is.
+    void Handle(const SDL_Event& event);
+    int Chosen() const { return view_.Chosen(); }
+    void Raise();
+
+  private:
+    void Paint();
+
+    Question question_;
+    QuestionView view_;
+    SDL_Window* window_ = nullptr;
+};
+
+// Shows the picture in the window as the view says (black around it): pixel for pixel at a whole
+// factor, smoothed between two.
+void PaintWindow(SDL_Window* window, const Picture& picture, const PanelView& view);
 void PaintWindow(SDL_Window* window, const Picture& picture);
 
 }  // namespace volmira

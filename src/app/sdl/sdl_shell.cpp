@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "app/core.h"
 #include "app/instrument_windows.h"
 #include "app/run_handler.h"
-#include "app/ticks.h"
-#include "display/cdu_render.h"
 #include "key_state.h"
 #include "popup_menu.h"
 #include "resources/pictures.h"
@@ -16,29 +15,15 @@
 namespace volmira {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // The windows' titles, by PanelId (Fms, Nd, Cdu).
 constexpr const char* kTitles[3] = {"Volmira FMS", "Volmira ND", "Volmira PROG"};
-constexpr Uint32 kPanelFlags =
-    SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
-
-// The CDU window's own pictures: its screen and the area that gives it the keyboard.
-constexpr int kScreenLeft = 28, kScreenTop = 14;
-constexpr int kActiveLeft = 184, kActiveTop = 192, kActiveSize = 17;
-
-// A press on one of the windows while a menu is open only closes the menu; a press that the
-// menu's look at the pointer saw first counts as that press when it comes within this time.
-constexpr auto kMenuCloseGrace = std::chrono::milliseconds(300);
-
-constexpr TimerId kTimerOrder[3] = {TimerId::Nd, TimerId::Vs, TimerId::KeyHook};
-
-constexpr SDL_MessageBoxButtonData kOk[1] = {
-    {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 1, "OK"}};
-
-bool Inside(int x, int y, int left, int top, int width, int height) {
-    return x >= left && y >= top && x < left + width && y < top + height;
-}
+constexpr Uint32 kPanelFlags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS |
+                               SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR |
+                               SDL_WINDOW_RESIZABLE;
+// The screen height [pixels] per whole multiple the instruments open with: 1 up to 1999 rows,
+// 2 on a 4K screen; their pictures are a 1990s screen's size.
+constexpr int kRowsPerScale = 1000;
+constexpr int kMaxScale = 6;
 
 int ButtonIndex(MouseButton b) {
     return b == MouseButton::Left ? 0 : b == MouseButton::Middle ? 1 : 2;
@@ -73,9 +58,25 @@ SDL_Cursor* MakeFingerCursor() {
                             c.hotX, c.hotY);
 }
 
+std::vector<Rect> Screens() {
+    std::vector<Rect> screens;
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+        SDL_Rect r;
+        if (SDL_GetDisplayBounds(d, &r) == 0 && r.w > 0 && r.h > 0)
+            screens.push_back(Rect{r.x, r.y, r.x + r.w, r.y + r.h});
+    }
+    return screens;
+}
+
+int InitialScale() {
+    SDL_Rect r;
+    if (SDL_GetDisplayBounds(0, &r) != 0) return 1;
+    return std::clamp(r.h / kRowsPerScale, 1, kMaxScale);
+}
+
 }  // namespace
 
-SdlShell::SdlShell() = default;
+SdlShell::SdlShell(const HostClock& clock, LoopLimits limits) : clock_(clock), limits_(limits) {}
 
 SdlShell::~SdlShell() {
     Close();
@@ -84,13 +85,18 @@ SdlShell::~SdlShell() {
 bool SdlShell::Open(Core& core, SdlKeyboardState& keyboard, std::string& error) {
     core_ = &core;
     keyboard_ = &keyboard;
+    host_ = std::make_unique<InstrumentHost>(core, clock_);
+    if (terminatedBeforeHost_) host_->Terminate();
     wakeEvent_ = SDL_RegisterEvents(1);
+    scale_ = InitialScale();
     const DisplayAssets& a = core.assets;
     const Picture* sizes[3] = {&a.fms, &a.ndNormal.background, &a.cduMiniBack};
     for (int i = 0; i < 3; ++i) {
         Window& w = windows_[static_cast<size_t>(i)];
-        w.window = SDL_CreateWindow(kTitles[i], 0, 0, std::max(sizes[i]->Width(), 1),
-                                    std::max(sizes[i]->Height(), 1), kPanelFlags);
+        w.pictureWidth = std::max(sizes[i]->Width(), 1);
+        w.pictureHeight = std::max(sizes[i]->Height(), 1);
+        w.window = SDL_CreateWindow(kTitles[i], 0, 0, w.pictureWidth * scale_,
+                                    w.pictureHeight * scale_, kPanelFlags);
         if (!w.window) {
             error = SDL_GetError();
             return false;
@@ -110,6 +116,7 @@ bool SdlShell::Open(Core& core, SdlKeyboardState& keyboard, std::string& error) 
 
 void SdlShell::Close() {
     menu_.reset();
+    question_.reset();
     if (core_) core_->sim.client.Close();
     for (Window& w : windows_) {
         if (w.window) SDL_DestroyWindow(w.window);
@@ -119,6 +126,7 @@ void SdlShell::Close() {
     if (arrow_) SDL_FreeCursor(arrow_);
     finger_ = arrow_ = nullptr;
     menuFont_.reset();
+    host_.reset();
     core_ = nullptr;
 }
 
@@ -128,77 +136,60 @@ void SdlShell::Wake() {
     SDL_PushEvent(&e);
 }
 
-// --- Message boxes -------------------------------------------------------------------------
+// --- Questions and the end ------------------------------------------------------------------
 
-// While a box is open nothing else runs: the windows are first painted as they stand (a menu
-// that just closed over them has left its pixels there).
-void SdlShell::BeforeMessageBox() {
-    for (Window& w : windows_)
-        w.exposed = true;
-    PaintPanels();
-}
-
-// Input that came while the box was open is dropped, as events that arrive while a handler
-// waits in a message box are; the windows are painted anew.
-void SdlShell::AfterMessageBox() {
-    SDL_PumpEvents();
-    SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
-    down_.fill(false);
-    for (Window& w : windows_)
-        w.exposed = true;
-}
-
-// One box: its answer, or the fallback when no box can be shown (the message then goes to the
-// terminal). The boxes stand alone in the middle of the screen, as volmira.exe's do (SDL centres
-// a box over its parent, which put it half off the screen beside an instrument at its edge).
-int SdlShell::RunMessageBox(Uint32 flags, const char* caption, const char* text,
-                            const SDL_MessageBoxButtonData* buttons, int count, int fallback) {
-    const SDL_MessageBoxData box{flags | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
-                                 nullptr,
-                                 caption,
-                                 text,
-                                 count,
-                                 buttons,
-                                 nullptr};
-    BeforeMessageBox();
-    int answer = fallback;
-    {
-        MessageBoxKeyboard keyboard;
-        if (SDL_ShowMessageBox(&box, &answer) != 0) {
-            std::fprintf(stderr, "volmira: %s: %s (no box: %s)\n", caption, text, SDL_GetError());
-            answer = fallback;
-        }
+void SdlShell::Ask(const Question& question, Answer then) {
+    if (!host_) {
+        // Before the windows: the terminal is all there is.
+        std::fprintf(stderr, "volmira: %s: %s\n", question.caption.c_str(), question.text.c_str());
+        return;
     }
-    AfterMessageBox();
-    return answer;
+    host_->Ask(question, std::move(then));
+    ShowQuestion();
 }
 
-bool SdlShell::ShowMessageBox(MessageKind kind, const std::string& caption,
-                              const std::string& text) {
-    const SDL_MessageBoxButtonData yesNo[2] = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
-                                               {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"}};
-    const bool question = kind == MessageKind::Question;
-    const Uint32 flags =
-        kind == MessageKind::Warning ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION;
-    return RunMessageBox(flags, caption.c_str(), text.c_str(), question ? yesNo : kOk,
-                         question ? 2 : 1, 1) == 1;
+bool SdlShell::QuestionShown() const {
+    return question_ && question_->Shown();
 }
 
-void SdlShell::ShowError(const std::string& text) {
-    RunMessageBox(SDL_MESSAGEBOX_ERROR, "Volmira", text.c_str(), kOk, 1, 1);
+// The window of the host's open question: a new one for each question, none when none is open.
+// The window that had the keyboard gets it back when the last one goes.
+void SdlShell::ShowQuestion() {
+    if (!host_ || !menuFont_) return;
+    const Question* open = host_->OpenQuestion();
+    if (open && question_ && questionNumber_ == host_->OpenQuestionNumber()) return;
+    if (!question_ && open) questionHadKeyboard_ = SDL_GetKeyboardFocus();
+    question_.reset();
+    if (!open) {
+        for (const Window& w : windows_)
+            if (w.window == questionHadKeyboard_ && w.visible) GiveKeyboardFocus(w.window);
+        questionHadKeyboard_ = nullptr;
+        return;
+    }
+    // A menu over the instruments closes for the box, as a modal box takes the input.
+    if (menu_) menu_->Close();
+    questionNumber_ = host_->OpenQuestionNumber();
+    question_ = std::make_unique<QuestionWindow>(*open, *menuFont_);
+    if (!question_->Shown()) {
+        // No window for it: the message goes to the terminal, answered as Return would.
+        std::fprintf(stderr, "volmira: %s: %s (no box: %s)\n", open->caption.c_str(),
+                     open->text.c_str(), SDL_GetError());
+        const int button = open->returnButton;
+        question_.reset();
+        host_->AnswerQuestion(button);
+        ShowQuestion();
+    }
 }
 
-int SdlShell::AskSize(bool miniPreselected) {
-    const Uint32 normalFlags = miniPreselected ? 0 : SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
-    const Uint32 miniFlags = miniPreselected ? SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT : 0;
-    const SDL_MessageBoxButtonData buttons[3] = {
-        {normalFlags, 0, "Normal"},
-        {miniFlags, 1, "Mini"},
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, -1, "Cancel"}};
-    return RunMessageBox(SDL_MESSAGEBOX_INFORMATION, "Volmira",
-                         "Version 2.5.4\nFlight management for FS6, FS98 and FS2000.\nFree "
-                         "software.\n\nThe size of the navigation display:",
-                         buttons, 3, -1);
+void SdlShell::Terminate() {
+    if (host_)
+        host_->Terminate();
+    else
+        terminatedBeforeHost_ = true;
+}
+
+bool SdlShell::Terminated() const {
+    return host_ ? host_->Terminated() : terminatedBeforeHost_;
 }
 
 // --- Panels --------------------------------------------------------------------------------
@@ -232,26 +223,86 @@ bool SdlShell::PanelVisible(PanelId panel) const {
     return Panel(panel).visible;
 }
 
-// No simulator window to dock into: the panel stays a window of its own where it is.
-void SdlShell::DockPanel(PanelId) {}
-void SdlShell::UndockPanel(PanelId) {}
+// Docked, the place is in the simulator window's coordinates (the screen's without it); as
+// SetParent does, the numbers of the place stay what they were.
+void SdlShell::DockPanel(PanelId panel) {
+    FollowSimulatorWindow();
+    const PanelPosition at = GetPanelPosition(panel);
+    Panel(panel).docked = true;
+    MovePanel(panel, at.left, at.top);
+}
+
+void SdlShell::UndockPanel(PanelId panel) {
+    const PanelPosition at = GetPanelPosition(panel);
+    Panel(panel).docked = false;
+    MovePanel(panel, at.left, at.top);
+}
+
+// The window at the screen place, brought onto a screen when none would show it.
+void SdlShell::PlaceWindow(PanelId panel, int screenX, int screenY) {
+    Window& w = Panel(panel);
+    if (!w.window) return;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(w.window, &width, &height);
+    const Point at =
+        PlaceOnScreens(Rect{screenX, screenY, screenX + width, screenY + height}, Screens());
+    SDL_SetWindowPosition(w.window, at.x, at.y);
+}
 
 void SdlShell::MovePanel(PanelId panel, int left, int top) {
-    if (Window& w = Panel(panel); w.window) SDL_SetWindowPosition(w.window, left, top);
+    const Window& w = Panel(panel);
+    if (!w.window) return;
+    PlaceWindow(panel, left + (w.docked ? simulatorOrigin_.x : 0),
+                top + (w.docked ? simulatorOrigin_.y : 0));
 }
 
 PanelPosition SdlShell::GetPanelPosition(PanelId panel) const {
     PanelPosition at;
-    if (const Window& w = Panel(panel); w.window)
-        SDL_GetWindowPosition(w.window, &at.left, &at.top);
+    const Window& w = Panel(panel);
+    if (!w.window) return at;
+    // SDL's own record of the place: no request to the display (this also runs when the
+    // connection to it has broken).
+    SDL_GetWindowPosition(w.window, &at.left, &at.top);
+    if (w.docked) {
+        at.left -= simulatorOrigin_.x;
+        at.top -= simulatorOrigin_.y;
+    }
     return at;
 }
 
+// The size of the panel's picture; its window that times the whole multiple it has now.
 void SdlShell::SetPanelSize(PanelId panel, int width, int height) {
     Window& w = Panel(panel);
     if (!w.window || width <= 0 || height <= 0) return;
-    SDL_SetWindowSize(w.window, width, height);
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(w.window, &ww, &wh);
+    const int scale = std::max(1, std::min(ww / w.pictureWidth, wh / w.pictureHeight));
+    w.pictureWidth = width;
+    w.pictureHeight = height;
+    SDL_SetWindowSize(w.window, width * scale, height * scale);
     w.exposed = true;
+}
+
+void SdlShell::ScalePanel(PanelId panel, int steps) {
+    Window& w = Panel(panel);
+    if (!w.window) return;
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(w.window, &ww, &wh);
+    const int now = std::max(1, std::min(ww / w.pictureWidth, wh / w.pictureHeight));
+    const int scale = std::clamp(now + steps, 1, kMaxScale);
+    SDL_SetWindowSize(w.window, w.pictureWidth * scale, w.pictureHeight * scale);
+    w.exposed = true;
+}
+
+PanelView SdlShell::ViewOf(PanelId panel) const {
+    const Window& w = Panel(panel);
+    int ww = w.pictureWidth, wh = w.pictureHeight;
+    if (w.window) SDL_GetWindowSize(w.window, &ww, &wh);
+    return FitPicture(w.pictureWidth, w.pictureHeight, ww, wh);
+}
+
+Point SdlShell::ToPicture(PanelId panel, int x, int y) const {
+    return ViewOf(panel).ToPicture(x, y);
 }
 
 void SdlShell::StartPanelDrag(PanelId panel) {
@@ -266,15 +317,48 @@ void SdlShell::StartPanelDrag(PanelId panel) {
     SDL_CaptureMouse(SDL_TRUE);
 }
 
+// The dragged window follows the pointer; the small progress screen goes with the ND.
 void SdlShell::FollowDrag() {
     if (!drag_.active) return;
     int gx = 0, gy = 0;
     const Uint32 buttons = SDL_GetGlobalMouseState(&gx, &gy);
-    if (SDL_Window* w = Panel(drag_.panel).window)
-        SDL_SetWindowPosition(w, gx - drag_.grabX, gy - drag_.grabY);
+    if (SDL_Window* w = Panel(drag_.panel).window) {
+        int wx = 0, wy = 0;
+        SDL_GetWindowPosition(w, &wx, &wy);
+        const int x = gx - drag_.grabX, y = gy - drag_.grabY;
+        if (x != wx || y != wy) {
+            SDL_SetWindowPosition(w, x, y);
+            if (drag_.panel == PanelId::Nd)
+                if (SDL_Window* small = Panel(PanelId::Cdu).window) {
+                    int sx = 0, sy = 0;
+                    SDL_GetWindowPosition(small, &sx, &sy);
+                    SDL_SetWindowPosition(small, sx + x - wx, sy + y - wy);
+                }
+        }
+    }
     if (!(buttons & SDL_BUTTON_LMASK)) {
         drag_.active = false;
         SDL_CaptureMouse(SDL_FALSE);
+    }
+}
+
+// The simulator's window looked for now and then; when it has appeared or moved, the docked
+// panels move with it, as child windows do (until it appears, its place is the screen's
+// top-left; when it goes, the last place stays).
+void SdlShell::FollowSimulatorWindow() {
+    if (simulatorTitle_.empty() || !windows_[0].window) return;
+    simulatorLookedAt_ = clock_.NowMs();
+    int x = 0, y = 0;
+    if (!FindTitledWindow(windows_[0].window, simulatorTitle_, x, y)) return;
+    const Point was = simulatorOrigin_;
+    simulatorOrigin_ = Point{x, y};
+    if (was.x == x && was.y == y) return;
+    for (PanelId p : kPanels) {
+        const Window& w = Panel(p);
+        if (!w.docked || !w.window) continue;
+        int wx = 0, wy = 0;
+        SDL_GetWindowPosition(w.window, &wx, &wy);
+        SDL_SetWindowPosition(w.window, wx + x - was.x, wy + y - was.y);
     }
 }
 
@@ -282,27 +366,14 @@ void SdlShell::ActivateFmsWindow() {
     if (Panel(PanelId::Fms).visible) GiveKeyboardFocus(Panel(PanelId::Fms).window);
 }
 
-Picture SdlShell::Compose(PanelId panel) const {
-    const DisplayAssets& a = core_->assets;
-    switch (panel) {
-        case PanelId::Fms:
-            return ComposeFmsPicture(a);
-        case PanelId::Nd:
-            return a.nd;
-        default:
-            return a.miniCdu;
-    }
-}
-
 void SdlShell::PaintPanels() {
-    if (!core_) return;
-    for (PanelId p : {PanelId::Fms, PanelId::Nd, PanelId::Cdu}) {
+    if (!host_) return;
+    for (PanelId p : kPanels) {
         Window& w = Panel(p);
         if (!w.window || !w.visible) continue;
-        Picture now = Compose(p);
-        if (!w.exposed && now == w.shown) continue;
-        PaintWindow(w.window, now);
-        w.shown = std::move(now);
+        Picture now;
+        if (!host_->TakePicture(p, now) && !w.exposed) continue;
+        PaintWindow(w.window, now, ViewOf(p));
         w.exposed = false;
     }
 }
@@ -310,46 +381,14 @@ void SdlShell::PaintPanels() {
 // --- Timers --------------------------------------------------------------------------------
 
 void SdlShell::SetTimerInterval(TimerId timer, int intervalMs) {
-    Timer& t = timers_[static_cast<size_t>(timer)];
-    t.intervalMs = std::max(intervalMs, 0);
-    t.due = Clock::now() + std::chrono::milliseconds(t.intervalMs);
+    if (host_) host_->SetTimerInterval(timer, intervalMs);
 }
 
 int SdlShell::TimerInterval(TimerId timer) const {
-    return timers_[static_cast<size_t>(timer)].intervalMs;
-}
-
-int SdlShell::MsToNextTimer() const {
-    const Clock::time_point now = Clock::now();
-    long long next = 1000;
-    for (const Timer& t : timers_)
-        if (t.intervalMs > 0)
-            next = std::min<long long>(
-                next, std::chrono::duration_cast<std::chrono::milliseconds>(t.due - now).count());
-    return static_cast<int>(std::max<long long>(next, 0));
-}
-
-// Each timer that is due fires once, in the order tmrND, tmrVS, tmrKeyHook. A tick that comes
-// late is not made up for: the next one is an interval after it.
-void SdlShell::FireDueTimers() {
-    for (TimerId id : kTimerOrder) {
-        Timer& t = timers_[static_cast<size_t>(id)];
-        const Clock::time_point now = Clock::now();
-        if (t.intervalMs <= 0 || now < t.due) continue;
-        const auto interval = std::chrono::milliseconds(t.intervalMs);
-        t.due += interval;
-        if (t.due <= now) t.due = now + interval;
-        if (id == TimerId::Nd && beforeRefresh) beforeRefresh();
-        FireTimer(*core_, id);
-        if (terminated_) return;
-    }
+    return host_ ? host_->TimerInterval(timer) : 0;
 }
 
 // --- Menus ---------------------------------------------------------------------------------
-
-const Menu* SdlShell::MenuOf(const Control& c) const {
-    return c.panel == PanelId::Nd ? &core_->ndMenu : &core_->fmsMenu;
-}
 
 void SdlShell::OpenMenu(const Menu& menu) {
     CloseMenu();
@@ -368,13 +407,13 @@ void SdlShell::CloseMenu() {
     for (const Window& w : windows_)
         if (w.window == menuHadKeyboard_ && w.visible) GiveKeyboardFocus(w.window);
     menuHadKeyboard_ = nullptr;
-    if (!chosen.empty()) RunHandler(*core_, [&] { MenuItemClick(*core_, chosen); });
+    host_->MenuChosen(chosen);
 }
 
 // --- Mouse and keys ------------------------------------------------------------------------
 
 bool SdlShell::PanelOfWindow(Uint32 windowId, PanelId& panel) const {
-    for (PanelId p : {PanelId::Fms, PanelId::Nd, PanelId::Cdu})
+    for (PanelId p : kPanels)
         if (Panel(p).window && SDL_GetWindowID(Panel(p).window) == windowId) {
             panel = p;
             return true;
@@ -382,71 +421,15 @@ bool SdlShell::PanelOfWindow(Uint32 windowId, PanelId& panel) const {
     return false;
 }
 
-SdlShell::Control SdlShell::ControlAt(PanelId panel, int x, int y) const {
-    Control c;
-    c.panel = panel;
-    if (panel == PanelId::Nd) {
-        c.kind = ControlKind::NdPicture;
-        return c;
-    }
-    if (panel == PanelId::Cdu) {
-        c.kind = ControlKind::SmallScreen;
-        return c;
-    }
-    for (int k = 0; k < kCduKeyCount; ++k) {
-        const CduKeyInfo& info = KeyInfo(static_cast<CduKey>(k));
-        if (Inside(x, y, info.x, info.y, KeyWidth(info.family), KeyHeight(info.family))) {
-            c.kind = ControlKind::FmsKey;
-            c.key = static_cast<CduKey>(k);
-            c.left = info.x;
-            c.top = info.y;
-            return c;
-        }
-    }
-    const Picture& screen = core_->assets.cduBack;
-    if (Inside(x, y, kActiveLeft, kActiveTop, kActiveSize, kActiveSize)) {
-        c.kind = ControlKind::FmsActive;
-        c.left = kActiveLeft;
-        c.top = kActiveTop;
-    } else if (Inside(x, y, kScreenLeft, kScreenTop, screen.Width(), screen.Height())) {
-        c.kind = ControlKind::FmsScreen;
-        c.left = kScreenLeft;
-        c.top = kScreenTop;
-    } else {
-        c.kind = ControlKind::FmsBody;
-    }
-    return c;
-}
-
 void SdlShell::MouseDown(PanelId panel, MouseButton button, int x, int y) {
     if (button == MouseButton::Left) swallowLeftUp_ = false;
-    const Control c = ControlAt(panel, x, y);
-    const int i = ButtonIndex(button);
-    pressed_[static_cast<size_t>(i)] = c;
-    down_[static_cast<size_t>(i)] = true;
-    const int lx = x - c.left, ly = y - c.top;
-    Core& core = *core_;
-    RunHandler(core, [&] {
-        switch (c.kind) {
-            case ControlKind::NdPicture:
-                imgNDMouseDown(core, button, lx, ly);
-                break;
-            case ControlKind::FmsBody:
-                imgFMSMouseDown(core, button);
-                break;
-            case ControlKind::FmsScreen:
-                imgCDUMouseDown(core, button, false);
-                break;
-            case ControlKind::SmallScreen:
-                imgCDUMouseDown(core, button, true);
-                break;
-            case ControlKind::FmsKey:
-                CduKeyMouseDown(core, c.key, button, lx, ly);
-                break;
-            default:
-                break;
-        }
-    });
+    // A message box is modal: a press on an instrument brings it to the front.
+    if (question_) {
+        question_->Raise();
+        return;
+    }
+    const Point at = ToPicture(panel, x, y);
+    host_->MouseDown(panel, button, at.x, at.y);
 }
 
 void SdlShell::MouseUp(PanelId panel, MouseButton button, int x, int y) {
@@ -455,30 +438,12 @@ void SdlShell::MouseUp(PanelId panel, MouseButton button, int x, int y) {
         FollowDrag();
         drag_.active = false;
         SDL_CaptureMouse(SDL_FALSE);
-        down_[0] = false;
+        host_->ForgetPress(button);
         return;
     }
-    const int i = ButtonIndex(button);
-    // The release goes to the control the button was pressed on, in its coordinates.
-    Control c =
-        down_[static_cast<size_t>(i)] ? pressed_[static_cast<size_t>(i)] : ControlAt(panel, x, y);
-    down_[static_cast<size_t>(i)] = false;
-    if (c.panel != panel) {
-        int fx = 0, fy = 0, tx = 0, ty = 0;
-        SDL_GetWindowPosition(Panel(panel).window, &fx, &fy);
-        SDL_GetWindowPosition(Panel(c.panel).window, &tx, &ty);
-        x += fx - tx;
-        y += fy - ty;
-    }
-    const int lx = x - c.left, ly = y - c.top;
-    Core& core = *core_;
-    RunHandler(core, [&] {
-        if (c.kind == ControlKind::FmsKey)
-            CduKeyMouseUp(core, c.key, button, lx, ly);
-        else if (c.kind == ControlKind::FmsActive)
-            imgActiveMouseUp(core);
-    });
-    if (button == MouseButton::Right && !terminated_) OpenMenu(*MenuOf(c));
+    const Point at = ToPicture(panel, x, y);
+    const Menu* menu = host_->MouseUp(panel, button, at.x, at.y);
+    if (menu && !host_->Terminated()) OpenMenu(*menu);
 }
 
 void SdlShell::MouseMove(PanelId panel, int x, int y) {
@@ -486,14 +451,8 @@ void SdlShell::MouseMove(PanelId panel, int x, int y) {
         FollowDrag();
         return;
     }
-    const Control c = ControlAt(panel, x, y);
-    bool finger = false;
-    if (c.kind == ControlKind::FmsKey)
-        finger = CduKeyCursor(c.key, x - c.left, y - c.top) == CduCursor::Finger;
-    else if (c.kind == ControlKind::FmsActive)
-        finger = true;
-    else if (c.kind == ControlKind::NdPicture)
-        finger = imgNDMouseMove(*core_, x, y) == CduCursor::Finger;
+    const Point at = ToPicture(panel, x, y);
+    const bool finger = host_->FingerAt(panel, at.x, at.y);
     if (finger != fingerShown_ && finger_ && arrow_) {
         SDL_SetCursor(finger ? finger_ : arrow_);
         fingerShown_ = finger;
@@ -504,23 +463,18 @@ void SdlShell::MouseMove(PanelId panel, int x, int y) {
 // the CDU's key handlers.
 void SdlShell::KeyEvent(PanelId panel, const SDL_Event& e) {
     if (e.type == SDL_KEYDOWN) keyboard_->OwnKeyDown(e.key);
-    if (panel == PanelId::Nd) return;
-    Core& core = *core_;
     if (e.type == SDL_TEXTINPUT) {
-        for (const char* p = e.text.text; *p; ++p) {
-            const char ch = *p;
-            if (static_cast<unsigned char>(ch) >= 0x80) continue;
-            RunHandler(core, [&] { FormKeyPress(core, ch); });
-            if (terminated_) return;
-        }
+        for (const char* p = e.text.text; *p && !host_->Terminated(); ++p)
+            host_->KeyTyped(panel, *p);
     } else if (e.type == SDL_KEYUP) {
         const Uint16 mod = e.key.keysym.mod;
-        const KeyCode key = KeyOfSdlKey(e.key.keysym.sym, mod);
-        if (key == kNoKey) return;
-        RunHandler(core, [&] {
-            FormKeyUp(core, key, (mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0,
-                      (mod & KMOD_ALT) != 0);
-        });
+        host_->KeyReleased(panel, KeyOfSdlKey(e.key.keysym.sym, mod), (mod & KMOD_SHIFT) != 0,
+                           (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0);
+    } else if (e.type == SDL_KEYDOWN && (e.key.keysym.mod & KMOD_CTRL)) {
+        // Ctrl and + or -: the instrument a whole multiple larger or smaller.
+        const SDL_Keycode k = e.key.keysym.sym;
+        if (k == SDLK_PLUS || k == SDLK_EQUALS || k == SDLK_KP_PLUS) ScalePanel(panel, 1);
+        if (k == SDLK_MINUS || k == SDLK_KP_MINUS) ScalePanel(panel, -1);
     }
 }
 
@@ -528,6 +482,16 @@ void SdlShell::Dispatch(const SDL_Event& e) {
     if (e.type == wakeEvent_) {
         if (onWake) onWake();
         return;
+    }
+    if (question_) {
+        question_->Handle(e);
+        if (question_->Chosen() >= 0) {
+            const int chosen = question_->Chosen();
+            question_.reset();
+            host_->AnswerQuestion(chosen);
+            ShowQuestion();
+            return;
+        }
     }
     if (menu_) {
         menu_->Handle(e);
@@ -572,16 +536,26 @@ void SdlShell::Dispatch(const SDL_Event& e) {
             RunHandler(*core_, [&] { QuitProgram(*core_, false); });
             return;
         case SDL_WINDOWEVENT:
-            if (PanelOfWindow(e.window.windowID, panel) &&
-                (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                 e.window.event == SDL_WINDOWEVENT_SHOWN))
-                Panel(panel).exposed = true;
+            if (!PanelOfWindow(e.window.windowID, panel)) return;
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    Panel(panel).exposed = true;
+                    break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    // The window manager's close: as Exit Volmira, with its question.
+                    if (!question_) RunHandler(*core_, [&] { QuitProgram(*core_, true); });
+                    break;
+                default:
+                    break;
+            }
             return;
         case SDL_MOUSEBUTTONDOWN:
-            if (Clock::now() < menuClosedAt_ + kMenuCloseGrace) {
+            if (menuClosedByPointer_ && clock_.NowMs() < menuClosedAt_ + limits_.menuCloseGraceMs) {
                 if (ButtonOf(e.button.button, button))
                     swallowUp_[static_cast<size_t>(ButtonIndex(button))] = true;
-                menuClosedAt_ = {};
+                menuClosedByPointer_ = false;
                 return;
             }
             if (PanelOfWindow(e.button.windowID, panel) && ButtonOf(e.button.button, button))
@@ -599,6 +573,12 @@ void SdlShell::Dispatch(const SDL_Event& e) {
         case SDL_MOUSEMOTION:
             if (PanelOfWindow(e.motion.windowID, panel)) MouseMove(panel, e.motion.x, e.motion.y);
             return;
+        case SDL_MOUSEWHEEL:
+            // Ctrl and the wheel: the instrument a whole multiple larger or smaller.
+            if (PanelOfWindow(e.wheel.windowID, panel) && (SDL_GetModState() & KMOD_CTRL) &&
+                e.wheel.y != 0)
+                ScalePanel(panel, e.wheel.y > 0 ? 1 : -1);
+            return;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (PanelOfWindow(e.key.windowID, panel)) KeyEvent(panel, e);
@@ -611,26 +591,38 @@ void SdlShell::Dispatch(const SDL_Event& e) {
     }
 }
 
-void SdlShell::Run() {
-    while (!terminated_) {
-        int wait = std::min(MsToNextTimer(), 500);
-        if (drag_.active || menu_) wait = std::min(wait, 10);
-        SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, wait)) {
+bool SdlShell::Turn() {
+    if (!host_ || host_->Ended()) return false;
+    int wait = static_cast<int>(host_->MsToNextTimer(limits_.maxWaitMs));
+    if (drag_.active || menu_) wait = std::min(wait, limits_.trackingWaitMs);
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, wait)) {
+        Dispatch(e);
+        while (!host_->Ended() && SDL_PollEvent(&e))
             Dispatch(e);
-            while (!terminated_ && SDL_PollEvent(&e))
-                Dispatch(e);
+    }
+    if (host_->Ended()) return false;
+    if (drag_.active) FollowDrag();
+    if (menu_) {
+        if (menu_->WatchPointer()) {
+            menuClosedAt_ = clock_.NowMs();
+            menuClosedByPointer_ = true;
         }
-        if (terminated_) break;
-        if (drag_.active) FollowDrag();
-        if (menu_) {
-            if (menu_->WatchPointer()) menuClosedAt_ = Clock::now();
-            if (!menu_->Open()) CloseMenu();
-        }
-        if (terminated_) break;
-        keyboard_->TakePresses();
-        FireDueTimers();
-        PaintPanels();
+        if (!menu_->Open()) CloseMenu();
+    }
+    if (host_->Ended()) return false;
+    keyboard_->TakePresses();
+    host_->FireDueTimers();
+    if (!simulatorTitle_.empty() &&
+        clock_.NowMs() >= simulatorLookedAt_ + limits_.simulatorWindowLookMs)
+        FollowSimulatorWindow();
+    ShowQuestion();
+    PaintPanels();
+    return !host_->Ended();
+}
+
+void SdlShell::Run() {
+    while (Turn()) {
     }
 }
 

@@ -2,7 +2,10 @@
 
 #include <SDL_syswm.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstring>
 
 #if VOLMIRA_X11
 #include <X11/Xatom.h>
@@ -51,6 +54,43 @@ bool Viewable(const X11Window& x) {
 using ErrorHandler = int (*)(Display*, XErrorEvent*);
 ErrorHandler g_previousHandler = nullptr;  // process-wide, as Xlib's handler is
 bool g_saidGone = false;
+
+std::function<void()>* g_displayLost = nullptr;
+
+int OnXIoError(Display*) {
+    std::fprintf(stderr, "volmira: the connection to the display broke\n");
+    if (g_displayLost && *g_displayLost) (*g_displayLost)();
+    std::fflush(nullptr);
+    _exit(1);
+}
+
+// The name of the window (WM_NAME), empty when it has none.
+std::string NameOf(Display* display, Window w) {
+    char* name = nullptr;
+    if (!XFetchName(display, w, &name) || !name) return {};
+    std::string s = name;
+    XFree(name);
+    return s;
+}
+
+// Depth first below the window, a window manager's frames being a few levels deep.
+Window Titled(Display* display, Window w, const std::string& title, int depth) {
+    if (depth > 4) return None;
+    Window root = None, parent = None, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, w, &root, &parent, &children, &count)) return None;
+    Window found = None;
+    for (unsigned i = 0; i < count && found == None; ++i) {
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(display, children[i], &a) || a.map_state != IsViewable) continue;
+        if (NameOf(display, children[i]) == title)
+            found = children[i];
+        else
+            found = Titled(display, children[i], title, depth + 1);
+    }
+    if (children) XFree(children);
+    return found;
+}
 
 int OnXError(Display* display, XErrorEvent* e) {
     if (e->error_code == BadWindow || e->error_code == BadMatch) {
@@ -118,23 +158,30 @@ void ShowWindowKeepingKeyboard(SDL_Window* window) {
     SDL_ShowWindow(window);
 }
 
-MessageBoxKeyboard::MessageBoxKeyboard() {
+bool FindTitledWindow(SDL_Window* onDisplay, const std::string& title, int& x, int& y) {
 #if VOLMIRA_X11
-    SDL_Window* focused = SDL_GetKeyboardFocus();
-    X11Window x;
-    if (!X11Of(focused, x) || WindowManagerRuns(x.display)) return;
-    Window now = None;
-    int revert = 0;
-    XGetInputFocus(x.display, &now, &revert);
-    if (now != x.window) return;
-    had_ = focused;
-    XSetInputFocus(x.display, PointerRoot, RevertToPointerRoot, CurrentTime);
-    XFlush(x.display);
+    X11Window any;
+    if (title.empty() || !X11Of(onDisplay, any)) return false;
+    const Window root = DefaultRootWindow(any.display);
+    const Window w = Titled(any.display, root, title, 0);
+    if (w == None) return false;
+    Window child = None;
+    return XTranslateCoordinates(any.display, w, root, 0, 0, &x, &y, &child) != 0;
+#else
+    (void)onDisplay, (void)title, (void)x, (void)y;
+    return false;
 #endif
 }
 
-MessageBoxKeyboard::~MessageBoxKeyboard() {
-    if (had_ && (SDL_GetWindowFlags(had_) & SDL_WINDOW_SHOWN)) GiveKeyboardFocus(had_);
+void OnDisplayLost(std::function<void()> lost) {
+#if VOLMIRA_X11
+    static std::function<void()> kept;
+    kept = std::move(lost);
+    g_displayLost = &kept;
+    XSetIOErrorHandler(OnXIoError);
+#else
+    (void)lost;
+#endif
 }
 
 }  // namespace volmira

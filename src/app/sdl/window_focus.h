@@ -1,14 +1,17 @@
-// The keyboard focus of Volmira's windows on an X11 display.
+// The X11 display of the native program: the keyboard focus of its windows, the simulator's
+// window found by its title, and the end of the connection to the display.
 //
 // Where no window manager runs (an Xvfb of its own), SDL gives every window it shows the
 // keyboard, to revert to none when the window goes: FlightGear would lose the keyboard to each
 // instrument shown, and once that instrument was hidden no window would have it. There the
 // keyboard stays where it was when a window is shown, a window that is given it reverts to the
-// pointer's window, and a message box (which no window manager focuses) is answered with the
-// keys under the pointer. With a window manager the window manager decides, as everywhere.
+// pointer's window. With a window manager the window manager decides, as everywhere.
 #pragma once
 
 #include <SDL.h>
+
+#include <functional>
+#include <string>
 
 namespace volmira {
 
@@ -23,17 +26,12 @@ void GiveKeyboardFocus(SDL_Window* window);
 // Shows the window; the keyboard stays with the window that has it.
 void ShowWindowKeepingKeyboard(SDL_Window* window);
 
-// Around one of SDL's message boxes: the keyboard follows the pointer while the box is open,
-// and goes back to Volmira's window that had it.
-class MessageBoxKeyboard {
-  public:
-    MessageBoxKeyboard();
-    ~MessageBoxKeyboard();
-    MessageBoxKeyboard(const MessageBoxKeyboard&) = delete;
-    MessageBoxKeyboard& operator=(const MessageBoxKeyboard&) = delete;
+// The top-left corner on the screen of the shown top-level window of that title (FlightGear's
+// "FlightGear"), on the display of the SDL window; false when there is none (or no X11).
+bool FindTitledWindow(SDL_Window* onDisplay, const std::string& title, int& x, int& y);
 
-  private:
-    SDL_Window* had_ = nullptr;
-};
+// After SDL_Init: what runs when the connection to the X display breaks (the X server ended);
+// then the process ends with status 1. It must not ask the display anything.
+void OnDisplayLost(std::function<void()> lost);
 
 }  // namespace volmira

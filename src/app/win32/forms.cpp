@@ -5,10 +5,9 @@
 #include "app/core.h"
 #include "app/instrument_windows.h"
 #include "app/run_handler.h"
-#include "app/startup.h"
+#include "app/start_dialog.h"
 #include "app/ticks.h"
 #include "cdu/input.h"
-#include "navdata/text.h"
 #include "resources/pictures.h"
 #include "win32_shell.h"
 
@@ -106,9 +105,12 @@ FmsWindow::FmsWindow(Core& c, Win32Shell& shell)
       form("frmFMS", "Volmira", kInstrumentFormStyle, kInstrumentFormExStyle, 0, 0, 0, 0),
       mnuFMS(c.fmsMenu, MenuClick(c)),
       pnlFMS(form, "pnlFMS"),
-      imgFMS(pnlFMS, "imgFMS", 0, 0, c.assets.fms.Width(), c.assets.fms.Height()),
-      imgCDU(pnlFMS, "imgCDU", 28, 14, c.assets.cduBack.Width(), c.assets.cduBack.Height()),
-      imgActive(pnlFMS, "imgActive", 184, 192, 17, 17) {
+      imgFMS(pnlFMS, "imgFMS", kFmsBodyArea.left, kFmsBodyArea.top, kFmsBodyArea.Width(),
+             kFmsBodyArea.Height()),
+      imgCDU(pnlFMS, "imgCDU", kFmsScreenArea.left, kFmsScreenArea.top, kFmsScreenArea.Width(),
+             kFmsScreenArea.Height()),
+      imgActive(pnlFMS, "imgActive", kFmsActiveArea.left, kFmsActiveArea.top,
+                kFmsActiveArea.Width(), kFmsActiveArea.Height()) {
     shell.fms = this;
     MakeKeys();
     form.popupMenu = &mnuFMS;
@@ -129,8 +131,8 @@ FmsWindow::FmsWindow(Core& c, Win32Shell& shell)
 
     // A transparent area: it shows the CDU body beneath it.
     imgActive.picture = [this] { return &core.assets.fms; };
-    imgActive.sourceX = 184;
-    imgActive.sourceY = 192;
+    imgActive.sourceX = kFmsActiveArea.left;
+    imgActive.sourceY = kFmsActiveArea.top;
     imgActive.cursor = vcl::kCursorFinger;
     imgActive.onMouseUp = [this](vcl::Button, vcl::ShiftState, int, int) {
         RunHandler(core, [&] { imgActiveMouseUp(core); });
@@ -203,12 +205,12 @@ StartDialog::StartDialog(Core& c, Win32Shell& shell)
     font_ = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     HWND w = form.Handle();
     const int x = kPictureLeft + kPictureSize + 12;
-    MakeControl(w, "STATIC", "Version 2.5.4", SS_LEFT, x, 10, 130, 16, -1, font_);
+    const StartDialogTexts texts = StartDialogText();
+    MakeControl(w, "STATIC", texts.version.c_str(), SS_LEFT, x, 10, 130, 16, -1, font_);
     // The maker's notice: two short lines beside the picture and one below it, each in room
     // enough for its text.
-    MakeControl(w, "STATIC", "Flight management for FS6, FS98 and FS2000.", SS_LEFT, x, 28, 130, 30,
-                -1, font_);
-    MakeControl(w, "STATIC", "Free software.", SS_LEFT, kPictureLeft,
+    MakeControl(w, "STATIC", texts.product.c_str(), SS_LEFT, x, 28, 130, 30, -1, font_);
+    MakeControl(w, "STATIC", texts.notice.c_str(), SS_LEFT, kPictureLeft,
                 kPictureTop + kPictureSize + 6, kPictureSize, 16, -1, font_);
     rdoNormal = MakeControl(w, "BUTTON", "&Normal", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, x,
                             62, 120, 18, 101, font_);
@@ -247,20 +249,16 @@ void StartDialog::FormCreate() {
     const int count = GetMenuItemCount(system);
     if (count > 0) EnableMenuItem(system, static_cast<UINT>(count - 1), MF_BYPOSITION | MF_GRAYED);
     std::setlocale(LC_ALL, "English_United States.437");
-    const bool normal = core.settings.ReadInteger("COMMON", "STARTUP", 0) == 0;
-    SendMessageA(normal ? rdoNormal : rdoMini, BM_SETCHECK, BST_CHECKED, 0);
+    SendMessageA(StartDialogMini(core) ? rdoMini : rdoNormal, BM_SETCHECK, BST_CHECKED, 0);
 }
 
 void StartDialog::btnStartClick() {
     const bool normal = SendMessageA(rdoNormal, BM_GETCHECK, 0, 0) == BST_CHECKED;
-    bool started = false;
-    RunHandler(core, [&] { started = StartUp(core, !normal, true); });
-    if (started) core.settings.WriteString("COMMON", "STARTUP", normal ? "0" : "1");
+    StartFromDialog(core, !normal);
 }
 
 void StartDialog::btnCancelClick() {
-    std::setlocale(LC_ALL, "C");
-    core.shell.Terminate();
+    CancelStartDialog(core);
 }
 
 // --- TGText ------------------------------------------------------------------------------------
@@ -268,13 +266,9 @@ void StartDialog::btnCancelClick() {
 GTextWindow::GTextWindow(Core& core, const std::string& sizeArgument)
     : form("GText", "GText", WS_POPUP, WS_EX_TOOLWINDOW, 0, 0, 0, 0) {
     // FormCreate: the command-line path of the start-up.
-    const std::string size = Upper(sizeArgument);
-    if (size != "NORMAL" && size != "MINI") return;
-    vcl::Application::Get().Event([&] {
-        bool started = false;
-        RunHandler(core, [&] { started = StartUp(core, size == "MINI", false); });
-        if (!started) core.shell.Terminate();
-    });
+    bool mini = false;
+    if (!SizeArgument(sizeArgument, mini)) return;
+    vcl::Application::Get().Event([&core, mini] { StartFromCommandLine(core, mini); });
 }
 
 }  // namespace volmira

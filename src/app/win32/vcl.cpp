@@ -278,7 +278,7 @@ bool Form::KeyMessage(UINT message, WPARAM wParam, LPARAM) {
 LRESULT Form::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_TIMER:
-            if (onTimer) Application::Get().Event([&] { onTimer(wParam); });
+            if (onTimer) Application::Get().Tick([&] { onTimer(wParam); });
             return 0;
         case WM_CHAR:
         case WM_KEYUP:

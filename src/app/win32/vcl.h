@@ -51,16 +51,23 @@ class Application {
     std::function<void()> afterEvent;
 
     // Runs an event handler, unless another one is still running (an event that arrives while a
-    // handler waits in a message box or a drag is dropped, as a tick that comes too late is).
+    // handler waits in a drag is dropped, as a tick that comes too late is).
     template <typename Handler>
     void Event(Handler&& handler) {
         if (busy_ > 0) return;
-        ++busy_;
-        handler();
-        --busy_;
-        if (afterEvent) afterEvent();
+        Dispatch(handler);
+    }
+    // A timer's tick: as an event, and also while the handler that runs waits in a message box
+    // (the box's own loop dispatches the timers; no box stops them).
+    template <typename Handler>
+    void Tick(Handler&& handler) {
+        if (busy_ > 0 && boxes_ == 0) return;
+        Dispatch(handler);
     }
     bool Busy() const { return busy_ > 0; }
+    // Around a message box of the program.
+    void BoxOpened() { ++boxes_; }
+    void BoxClosed() { --boxes_; }
 
     // Dialog windows get their keyboard navigation (Tab, arrows, mnemonics, Enter) in the loop.
     void AddDialog(HWND dialog) { dialogs_.push_back(dialog); }
@@ -72,7 +79,16 @@ class Application {
     bool Terminated() const { return terminated_; }
 
   private:
+    template <typename Handler>
+    void Dispatch(Handler& handler) {
+        ++busy_;
+        handler();
+        --busy_;
+        if (afterEvent) afterEvent();
+    }
+
     int busy_ = 0;
+    int boxes_ = 0;
     bool terminated_ = false;
     std::vector<HWND> dialogs_;
 };

@@ -31,28 +31,37 @@ vcl::Panel& Win32Shell::Panel(PanelId panel) const {
     }
 }
 
-bool Win32Shell::ShowMessageBox(MessageKind kind, const std::string& caption,
-                                const std::string& text) {
+void Win32Shell::Ask(const Question& q, Answer then) {
+    if (!then)
+        for (const Question& open : open_)
+            if (open == q) return;
     UINT flags = MB_TASKMODAL | MB_SETFOREGROUND;
-    switch (kind) {
+    // A question has Yes and No (the program asks nothing else in a box); a message OK.
+    const bool yesNo = q.buttons.size() == 2;
+    flags |= yesNo ? MB_YESNO : MB_OK;
+    switch (q.kind) {
         case MessageKind::Information:
-            flags |= MB_OK | MB_ICONINFORMATION;
+            flags |= MB_ICONINFORMATION;
             break;
         case MessageKind::Warning:
-            flags |= MB_OK | MB_ICONWARNING;
+            flags |= MB_ICONWARNING;
             break;
         case MessageKind::Question:
-            flags |= MB_YESNO | MB_ICONQUESTION;
+            flags |= MB_ICONQUESTION;
+            break;
+        case MessageKind::Error:
+            flags |= MB_ICONERROR;
             break;
     }
-    const int answer = MessageBoxA(nullptr, text.c_str(), caption.c_str(), flags);
-    return answer == IDOK || answer == IDYES;
-}
-
-void Win32Shell::ShowError(const std::string& text) {
-    const std::string title = vcl::Application::Get().title;
-    MessageBoxA(nullptr, text.c_str(), title.c_str(),
-                MB_OK | MB_ICONERROR | MB_TASKMODAL | MB_SETFOREGROUND);
+    // The standard error box has the application's title.
+    const std::string caption =
+        q.kind == MessageKind::Error ? vcl::Application::Get().title : q.caption;
+    open_.push_back(q);
+    vcl::Application::Get().BoxOpened();
+    const int answer = MessageBoxA(nullptr, q.text.c_str(), caption.c_str(), flags);
+    vcl::Application::Get().BoxClosed();
+    open_.pop_back();
+    if (then) then(yesNo && answer == IDNO ? 1 : 0);
 }
 
 void Win32Shell::SetPanelVisible(PanelId panel, bool visible) {

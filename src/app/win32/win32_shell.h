@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "app/shell.h"
 #include "vcl.h"
@@ -23,9 +24,10 @@ class Win32Shell : public Shell {
     FmsWindow* fms = nullptr;
     StartDialog* start = nullptr;
 
-    bool ShowMessageBox(MessageKind kind, const std::string& caption,
-                        const std::string& text) override;
-    void ShowError(const std::string& text) override;
+    // A message box of the window system: modal, its own loop dispatches the timers of the ND
+    // window while it is open; then runs before Ask returns. A message that is open already
+    // (a tick that fails again while its error box is open) is not shown a second time.
+    void Ask(const Question& question, Answer then) override;
 
     void SetPanelVisible(PanelId panel, bool visible) override;
     bool PanelVisible(PanelId panel) const override;
@@ -52,6 +54,7 @@ class Win32Shell : public Shell {
   private:
     vcl::Panel& Panel(PanelId panel) const;
     std::array<int, 3> intervals_{};
+    std::vector<Question> open_;  // the boxes open now, the innermost last
 };
 
 }  // namespace volmira

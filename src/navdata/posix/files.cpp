@@ -1,10 +1,13 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "navdata/files_platform.h"
 
@@ -137,6 +140,34 @@ bool IsReadOnlyFile(const std::string& path) {
 
 bool MoveReplacing(const std::string& from, const std::string& to) {
     return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+// How long a writer waits for another one to finish its write before it goes on without the
+// lock (a writer stopped in a debugger, or one that hangs, must not stop this program).
+constexpr auto kUpdateLockWait = std::chrono::seconds(5);
+constexpr auto kUpdateLockRetry = std::chrono::milliseconds(5);
+
+FileUpdateLock::FileUpdateLock(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? "."
+                            : slash == 0               ? "/"
+                                                       : path.substr(0, slash);
+    fd_ = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) return;
+    const auto until = std::chrono::steady_clock::now() + kUpdateLockWait;
+    for (;;) {
+        if (flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+            held_ = true;
+            return;
+        }
+        if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > until)
+            return;
+        std::this_thread::sleep_for(kUpdateLockRetry);
+    }
+}
+
+FileUpdateLock::~FileUpdateLock() {
+    if (fd_ >= 0) close(fd_);  // the lock goes with the descriptor
 }
 
 }  // namespace volmira

@@ -106,4 +106,33 @@ bool MoveReplacing(const std::string& from, const std::string& to) {
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
+// How long a writer waits for another one to finish its write before it goes on without the
+// lock (a writer stopped in a debugger, or one that hangs, must not stop this program).
+constexpr DWORD kUpdateLockWaitMs = 5000;
+
+// The mutex of a file: its full path in upper case (one file, whatever the spelling of its
+// path), with "\" (which a mutex name may not hold) as "/".
+FileUpdateLock::FileUpdateLock(const std::string& path) {
+    char full[MAX_PATH * 2] = {};
+    const DWORD n = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+    std::string name = n > 0 && n < sizeof full ? std::string(full, n) : path;
+    for (char& c : name) {
+        if (c == '\\') c = '/';
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    name = "Volmira update " + name;
+    if (name.size() >= MAX_PATH) name = name.substr(name.size() - (MAX_PATH - 1));
+    HANDLE mutex = CreateMutexA(nullptr, FALSE, name.c_str());
+    if (!mutex) return;
+    handle_ = mutex;
+    const DWORD waited = WaitForSingleObject(mutex, kUpdateLockWaitMs);
+    held_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+}
+
+FileUpdateLock::~FileUpdateLock() {
+    if (!handle_) return;
+    if (held_) ReleaseMutex(static_cast<HANDLE>(handle_));
+    CloseHandle(static_cast<HANDLE>(handle_));
+}
+
 }  // namespace volmira
